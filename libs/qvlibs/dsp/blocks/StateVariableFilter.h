@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/StereoFrame.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace QV::DSP {
+
+/// Trapezoidal two-pole filter with low-, band- and high-pass outputs. Its tuning uses the first three terms of the
+/// tangent's series, so high cut-offs come out lower than asked and stay stable beyond Nyquist: part of the sound.
+template <typename Sample>
+class BasicStateVariableFilter {
+public:
+    struct Outputs {
+        Sample low;
+        Sample band; ///< Peaks at 1 / damping.
+        Sample high;
+    };
+
+    Outputs tick(Sample input) {
+        const Sample delta = input - ic2_;
+        const Sample band = a1_ * ic1_ + a2_ * delta;
+        const Sample low = ic2_ + a2_ * ic1_ + a3_ * delta;
+        ic1_ = 2.0f * band - ic1_;
+        ic2_ = 2.0f * low - ic2_;
+        return {low, band, input - damping_ * band - low};
+    }
+
+    /// Forgets the signal and keeps the tuning.
+    void clearState() { ic1_ = ic2_ = {}; }
+    /// Forgets the tuning too.
+    void clear() { *this = {}; }
+
+    void setFrequency(float hz, float factor, float sampleRate) { setWarp(tangent(pi * hz / sampleRate) * factor); }
+
+    /// The cut-off as a fraction of the sample rate divided by the frequency scale.
+    void setFrequencyFraction(float fraction) {
+        fraction_ = fraction;
+        setWarp(tangent(fraction * pi * scale_));
+    }
+
+    /// With 2, fractions are fractions of Nyquist.
+    void setFrequencyScale(float divisor) {
+        scale_ = 1 / divisor;
+        setWarp(tangent(pi * scale_ * fraction_));
+    }
+
+    /// Damping is 1 / Q.
+    void setDamping(float damping) {
+        damping_ = damping;
+        setWarp(warp_);
+    }
+
+    /// The width between the band-pass's -3 dB points.
+    void setDampingFromOctaves(float octaves) {
+        const float edge = std::exp2(octaves * 0.5f);
+        setDamping((edge * edge - 1) / edge);
+    }
+
+    void setDampingFromResonance(float resonance) { setDamping(2 - 2 * resonance); }
+
+    /// Sets the integrators' gain, the tangent of half the angular cut-off, directly.
+    void setWarp(float warp) {
+        warp_ = warp;
+        a1_ = 1 / (warp * (warp + damping_) + 1);
+        a2_ = warp * a1_;
+        a3_ = warp * a2_;
+    }
+
+    float damping() const { return damping_; }
+    float fraction() const { return fraction_; }
+
+    static constexpr float tangent(float angle) {
+        const float square = angle * angle;
+        return angle + angle * square * (0.33333334f + 0.13333334f * square);
+    }
+
+private:
+    static constexpr float pi = std::numbers::pi_v<float>;
+
+    Sample ic1_{};
+    Sample ic2_{};
+    float a1_ = 0;
+    float a2_ = 0;
+    float a3_ = 0;
+    float damping_ = 0;
+    float fraction_ = 0;
+    float warp_ = 0;
+    float scale_ = 1;
+};
+
+using StateVariableFilter = BasicStateVariableFilter<float>;
+/// Two sides with one tuning.
+using StereoStateVariableFilter = BasicStateVariableFilter<StereoFrame>;
+
+} // namespace QV::DSP
