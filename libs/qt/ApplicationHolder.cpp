@@ -1,0 +1,55 @@
+#include "qt/ApplicationHolder.h"
+
+#include "platform/desktop/GuiApplication.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
+namespace qv::qt {
+
+namespace {
+
+void flushDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+ApplicationHolder::ApplicationHolder(const std::string& applicationName, const std::function<void()>& startUp) {
+    const bool isOurs = QCoreApplication::instance() == nullptr;
+    if (isOurs) QCoreApplication::setAttribute(Qt::AA_PluginApplication);
+    application_ = std::make_unique<QV::PLATFORM::GuiApplication>();
+    if (isOurs) {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+        QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
+    }
+    if (startUp) startUp();
+}
+
+ApplicationHolder::~ApplicationHolder() {
+    reset();
+}
+
+void ApplicationHolder::reset() {
+    if (!application_) return;
+    flushDeferredDeletes();
+    application_.reset();
+}
+
+void installDeferredDeleteFlush() {
+    // A host's dispatcher outlives the module, which may start any number of times.
+    static QMetaObject::Connection connection;
+    QObject::disconnect(connection);
+
+    QThread* const thread = QThread::currentThread();
+    connection = QObject::connect(thread->eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, thread, [thread] {
+        if (thread->loopLevel() == 0) flushDeferredDeletes();
+    });
+}
+
+bool canShowWindows() {
+    return QV::PLATFORM::GuiApplication::hasDisplay();
+}
+
+} // namespace qv::qt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace QV::PLATFORM {
+class GuiApplication;
+}
+
+namespace qv::qt {
+
+/// Holds the process's Qt application, set up as a plug-in needs it. A host's own application is used as it is.
+/// UI thread only; a program that makes the holder on its main thread makes that the UI thread.
+class ApplicationHolder {
+public:
+    /// `startUp` runs once the application exists.
+    explicit ApplicationHolder(const std::string& applicationName, const std::function<void()>& startUp = {});
+    ~ApplicationHolder();
+
+    /// Carries out pending deferred deletions and lets go of the application.
+    void reset();
+
+private:
+    std::unique_ptr<QV::PLATFORM::GuiApplication> application_;
+};
+
+/// Makes `deleteLater` work although no Qt event loop runs: deletions happen whenever the UI thread goes to sleep.
+void installDeferredDeleteFlush();
+
+/// Whether there is a widget application on an X11 display. Without one, everything but the editor still works.
+bool canShowWindows();
+
+} // namespace qv::qt

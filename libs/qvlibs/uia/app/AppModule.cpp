@@ -1,0 +1,56 @@
+#include "uia/app/AppModule.h"
+
+namespace QV::UIA {
+
+AppModule::AppModule() {
+    if (!instance_) instance_ = this;
+}
+
+AppModule::~AppModule() {
+    releaseApplication();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+bool AppModule::startApplication() {
+    if (!instance_) return false;
+    instance_->created_ = false;
+    instance_->created_ = instance_->createApplication();
+    return instance_->created_;
+}
+
+void AppModule::destroyApplication() {
+    if (instance_) instance_->destroyApplication(instance_->created_);
+}
+
+std::string AppModule::formatName(HostFormat format) {
+    switch (format) {
+    case HostFormat::Standalone: return "Standalone";
+    case HostFormat::Vst: return "VST";
+    case HostFormat::Vst3: return "VST3";
+    case HostFormat::AudioUnit: return "AU";
+    case HostFormat::Aax: return "AAX";
+    default: return "undefined";
+    }
+}
+
+bool AppModule::setApplication(std::unique_ptr<IApplication> application) {
+    if (application_ || !application) return false;
+    application_ = std::move(application);
+    application_->setModule(this);
+    const bool started = application_->start();
+    if (!started) application_->stop(false);
+    return started;
+}
+
+void AppModule::releaseApplication() {
+    if (!application_) return;
+    application_->stop(created_);
+    application_->setModule(nullptr);
+    application_.reset();
+}
+
+std::string AppModule::localeName(bool) const {
+    return {};
+}
+
+} // namespace QV::UIA

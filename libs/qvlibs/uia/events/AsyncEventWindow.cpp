@@ -1,0 +1,63 @@
+#include "uia/events/AsyncEventWindow.h"
+
+#include "uia/events/PostedCalls.h"
+
+#include <map>
+
+namespace QV::UIA::AsyncEventWindow {
+
+namespace {
+
+struct State {
+    std::recursive_mutex mutex; ///< A handler may add, remove and post.
+    std::map<TargetId, EventTarget*> targets;
+    TargetId lastId = 0;
+    std::unique_ptr<PostedCalls> calls;
+};
+
+/// Never destroyed: a host may exit while the framework is running on another thread.
+State& state() {
+    static auto* const instance = new State;
+    return *instance;
+}
+
+void deliver(EventId event, TargetId target) {
+    const std::scoped_lock lock(state().mutex);
+    if (const auto found = state().targets.find(target); found != state().targets.end())
+        found->second->sendEvent(event);
+}
+
+void reset(std::unique_ptr<PostedCalls> calls) {
+    const std::scoped_lock lock(state().mutex);
+    state().targets.clear();
+    state().calls = std::move(calls);
+}
+
+} // namespace
+
+void create() {
+    reset(std::make_unique<PostedCalls>());
+}
+
+void destroy() {
+    reset(nullptr);
+}
+
+TargetId addTarget(EventTarget& target) {
+    const std::scoped_lock lock(state().mutex);
+    if (!state().calls) return 0;
+    state().targets[++state().lastId] = &target;
+    return state().lastId;
+}
+
+void removeTarget(TargetId target) {
+    const std::scoped_lock lock(state().mutex);
+    state().targets.erase(target);
+}
+
+void post(EventId event, TargetId target) {
+    const std::scoped_lock lock(state().mutex);
+    if (state().calls) state().calls->post([=] { deliver(event, target); });
+}
+
+} // namespace QV::UIA::AsyncEventWindow

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "uia/events/EventTarget.h"
+
+/// Carries events without payload from any thread to targets on the UI thread. Targets are addressed by number, so
+/// an event for one that has gone is dropped. Open between the framework's `initialize` and `shutdown`.
+namespace QV::UIA::AsyncEventWindow {
+
+/// Never 0 for a registered target, and never used twice.
+using TargetId = std::uint32_t;
+
+/// UI thread. Either forgets all targets and undelivered events.
+void create();
+void destroy();
+
+/// Answers 0 while the window is closed.
+TargetId addTarget(EventTarget& target);
+
+/// Waits for a delivery that is under way on another thread.
+void removeTarget(TargetId target);
+
+void post(EventId event, TargetId target);
+
+} // namespace QV::UIA::AsyncEventWindow

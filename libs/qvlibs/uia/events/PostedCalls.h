@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/desktop/thread/WakeUp.h"
+
+#include <mutex>
+#include <vector>
+
+namespace QV::UIA {
+
+/// Calls on their way to the UI thread, where this object lives. What has not run at its end is dropped.
+class PostedCalls {
+public:
+    /// Any thread. Calls run in the order of posting, with no lock held.
+    void post(std::function<void()> call);
+
+private:
+    using Batch = std::vector<std::function<void()>>;
+
+    void runBatch();
+
+    std::mutex mutex_;
+    Batch pending_;
+    Batch spare_; ///< The last batch's storage, for reuse.
+    PLATFORM::WakeUp wakeUp_{[this] { runBatch(); }};
+};
+
+} // namespace QV::UIA
