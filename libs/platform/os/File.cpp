@@ -1,0 +1,118 @@
+#include "platform/os/File.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace QV::PLATFORM {
+namespace {
+
+struct OpenFlags {
+    int flags;
+    const char* streamMode;
+};
+
+OpenFlags flagsFor(File::Access access) {
+    switch (access) {
+    case File::Access::Write: return {O_WRONLY | O_CREAT, "wb"};
+    case File::Access::ReadWrite: return {O_RDWR | O_CREAT, "r+b"};
+    case File::Access::CreateNew: return {O_RDWR | O_CREAT | O_EXCL, "r+b"};
+    case File::Access::Read: break;
+    }
+    return {O_RDONLY, "rb"};
+}
+
+struct stat statusOf(int descriptor) {
+    struct stat status {};
+    fstat(descriptor, &status);
+    return status;
+}
+
+} // namespace
+
+std::optional<File> File::open(const std::filesystem::path& path, Access access) {
+    constexpr mode_t permissionsBeforeMask = 0666;
+    const auto [flags, streamMode] = flagsFor(access);
+    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, permissionsBeforeMask);
+    if (descriptor < 0) return std::nullopt;
+
+    std::FILE* stream = S_ISDIR(statusOf(descriptor).st_mode) ? nullptr : fdopen(descriptor, streamMode);
+    if (!stream) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    return File(stream);
+}
+
+// A C stream needs a seek between a read and a write.
+bool File::turn(Direction direction) {
+    const Direction previous = std::exchange(direction_, direction);
+    return previous == direction || previous == Direction::None || fseeko(stream_.get(), 0, SEEK_CUR) == 0;
+}
+
+std::uint64_t File::read(void* destination, std::uint64_t count) {
+    return count > 0 && turn(Direction::Reading) ? std::fread(destination, 1, count, stream_.get()) : 0;
+}
+
+std::uint64_t File::write(const void* source, std::uint64_t count) {
+    return count > 0 && turn(Direction::Writing) ? std::fwrite(source, 1, count, stream_.get()) : 0;
+}
+
+bool File::seek(std::int64_t offset, Anchor anchor) {
+    const int whence = anchor == Anchor::Begin ? SEEK_SET : anchor == Anchor::Current ? SEEK_CUR : SEEK_END;
+    return fseeko(stream_.get(), offset, whence) == 0;
+}
+
+std::int64_t File::position() const {
+    return ftello(stream_.get());
+}
+
+bool File::atEnd() const {
+    return std::feof(stream_.get()) != 0;
+}
+
+std::uint64_t File::size() const {
+    return static_cast<std::uint64_t>(statusOf(descriptor()).st_size);
+}
+
+bool File::truncate() {
+    return !S_ISREG(statusOf(descriptor()).st_mode) || ftruncate(descriptor(), 0) == 0;
+}
+
+bool File::flush() {
+    return direction_ != Direction::Writing || std::fflush(stream_.get()) == 0;
+}
+
+bool File::synchronize() {
+    // Some file systems cannot synchronise at all, which loses nothing.
+    return flush() && (fsync(descriptor()) == 0 || errno == EINVAL);
+}
+
+bool File::close() {
+    return std::fclose(stream_.release()) == 0;
+}
+
+bool File::lock(bool wait) {
+    while (flock(descriptor(), wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool File::unlock() {
+    return flock(descriptor(), LOCK_UN) == 0;
+}
+
+int File::descriptor() const {
+    return fileno(stream_.get());
+}
+
+bool isWritable(const std::filesystem::path& path) {
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace QV::PLATFORM

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace QV::PLATFORM {
+
+/// An open, buffered file that child processes do not inherit. Reads and writes may alternate freely.
+class File {
+public:
+    enum class Access {
+        Read,      ///< The file must exist.
+        Write,     ///< Creates a missing file; an existing one keeps its bytes until `truncate`.
+        ReadWrite, ///< Likewise.
+        CreateNew, ///< Reads and writes a file that must not exist yet.
+    };
+    enum class Anchor { Begin, Current, End };
+
+    /// Nothing for a folder or a file that cannot be opened. Never waits, not even for a pipe.
+    static std::optional<File> open(const std::filesystem::path& path, Access access);
+
+    std::uint64_t read(void* destination, std::uint64_t count);
+    std::uint64_t write(const void* source, std::uint64_t count);
+    bool seek(std::int64_t offset, Anchor anchor);
+    /// Negative on failure.
+    std::int64_t position() const;
+    bool atEnd() const;
+
+    /// The size on disk, which lacks what is still buffered.
+    std::uint64_t size() const;
+    bool truncate();
+
+    /// Hands buffered bytes to the system.
+    bool flush();
+    /// Waits until the bytes are on the medium.
+    bool synchronize();
+    /// False when buffered bytes were lost. Nothing else may be called afterwards.
+    bool close();
+
+    /// An exclusive lock of the whole file. It holds against every other `File`, also within this process.
+    bool lock(bool wait);
+    bool unlock();
+
+    /// The system's number for the file, for other back-end code.
+    int descriptor() const;
+
+private:
+    struct Closer {
+        void operator()(std::FILE* stream) const { std::fclose(stream); }
+    };
+    enum class Direction { None, Reading, Writing };
+
+    explicit File(std::FILE* stream) : stream_(stream) {}
+    bool turn(Direction direction);
+
+    std::unique_ptr<std::FILE, Closer> stream_;
+    Direction direction_ = Direction::None;
+};
+
+/// Whether this process may write to an existing file or folder.
+bool isWritable(const std::filesystem::path& path);
+
+} // namespace QV::PLATFORM

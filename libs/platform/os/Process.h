@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace QV::PLATFORM {
+
+/// The library or program that this code is linked into.
+struct Module {
+    const void* handle = nullptr; ///< Its load address.
+    std::filesystem::path path;   ///< Absolute, with links resolved.
+};
+
+const Module& ownModule();
+
+std::int64_t monotonicNanoseconds();
+
+/// From the system's cryptographic source; throws `std::system_error` when there is none.
+void fillWithRandomBytes(std::span<std::uint8_t> bytes);
+
+/// Whether the process runs with the administrator's rights.
+bool isProcessElevated();
+
+/// Writes the text in one piece to where a developer looks for it: standard error.
+void writeDebugOutput(std::string_view text);
+
+/// Flushes the C streams and ends the process without running destructors.
+[[noreturn]] void exitProcess(int exitCode);
+
+} // namespace QV::PLATFORM

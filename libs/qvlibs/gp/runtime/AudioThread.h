@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cfenv>
+
+namespace QV::GP {
+
+/// Makes the calling thread's arithmetic fit for audio: no traps, rounding to nearest, denormals as zero.
+void setupFloatingPointUnit();
+
+/// Sets up the floating-point unit for its lifetime and then gives the thread its own settings back.
+class ScopedFloatingPointSetup {
+public:
+    ScopedFloatingPointSetup() {
+        std::fegetenv(&saved_);
+        setupFloatingPointUnit();
+    }
+    ~ScopedFloatingPointSetup() { std::fesetenv(&saved_); }
+    ScopedFloatingPointSetup(const ScopedFloatingPointSetup&) = delete;
+    ScopedFloatingPointSetup& operator=(const ScopedFloatingPointSetup&) = delete;
+
+private:
+    std::fenv_t saved_{};
+};
+
+/// Mark the calling thread as inside the audio callback. The mark is there for a debugger to show.
+void enterAudioThreadScope();
+void leaveAudioThreadScope();
+
+} // namespace QV::GP
