@@ -1,0 +1,160 @@
+#include "ab/instrument/InterfaceBase.h"
+
+#include "gp/runtime/AudioThread.h"
+#include "gp/runtime/Clock.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace QV::AB {
+namespace {
+
+/// From nanoseconds per frame and frames per second to percent, with a tenth added for what is not measured.
+constexpr float loadScale = 1.1e-7f;
+constexpr float loadMemory = 0.7f;
+constexpr float loadResponse = 0.3f;
+constexpr float fullLoad = 100;
+
+bool areComplete(float* const* channels, std::uint32_t count) {
+    return count == 0 || (channels && std::find(channels, channels + count, nullptr) == channels + count);
+}
+
+void writeSilence(std::span<float* const> channels, std::uint32_t frames) {
+    for (float* channel : channels)
+        if (channel) std::fill_n(channel, frames, 0.0f);
+}
+
+/// Gives each block the next of the host's channels, and answers those that are left over.
+std::span<float* const> wrapBlocks(AudioBlockList& list, std::span<float* const> channels, std::uint32_t frames) {
+    for (const auto& block : list.blocks) {
+        const std::uint32_t count = block->channelCount();
+        block->wrap(channels.first(count), frames);
+        channels = channels.subspan(count);
+    }
+    list.frames = list.allocatedFrames = frames;
+    return channels;
+}
+
+void resizeBlocks(AudioBlockList& list, std::uint32_t frames) {
+    for (const auto& block : list.blocks)
+        block->resize(block->channelCount(), frames);
+    list.frames = list.allocatedFrames = frames;
+}
+
+} // namespace
+
+/// Marks this thread as the one that applies posted changes, for as long as it holds the lock given to it.
+class InterfaceBase::ChangeScope {
+public:
+    ChangeScope(InterfaceBase& owner, std::unique_lock<std::recursive_mutex> lock)
+        : owner_(owner), lock_(std::move(lock)),
+          outermost_(lock_ && owner.applyingThread_.exchange(std::this_thread::get_id()) == std::thread::id()) {}
+
+    ~ChangeScope() {
+        if (!outermost_) return;
+        const bool deferred = std::exchange(owner_.displayUpdateDeferred_, false);
+        owner_.applyingThread_ = std::thread::id();
+        lock_.unlock();
+        if (deferred) owner_.updateDisplay();
+    }
+
+    explicit operator bool() const { return lock_.owns_lock(); }
+
+private:
+    InterfaceBase& owner_;
+    std::unique_lock<std::recursive_mutex> lock_;
+    bool outermost_;
+};
+
+void InterfaceBase::applyPostedChanges() {
+    const ChangeScope scope(*this, std::unique_lock(changesLock_));
+    events_.takePosted([&](const ParameterChange& change) {
+        if (instrument_) instrument_->setParameter(change.index, change.value, ParameterSource::Host);
+    });
+}
+
+bool InterfaceBase::deferDisplayUpdate() {
+    if (applyingThread_.load() != std::this_thread::get_id()) return false;
+    displayUpdateDeferred_ = true;
+    return true;
+}
+
+void InterfaceBase::addHostMidi(std::int32_t hostOffset, MidiMessage message) {
+    constexpr double latest = std::numeric_limits<std::int32_t>::max();
+    const double offset = hostOffset * (static_cast<double>(internalRate()) / hostRate_);
+    message.port = midiPort_;
+    events_.addEvent({static_cast<std::int32_t>(std::clamp(offset, 0.0, latest)), message});
+}
+
+void InterfaceBase::process(float* const* inputs, float* const* outputs, std::uint32_t frames) {
+    const std::span outputChannels(outputs, outputs ? numOutputs() : 0);
+    const bool hasBuffers = areComplete(inputs, numInputs()) && areComplete(outputs, numOutputs());
+    const std::unique_lock stateLock(stateLock_, std::try_to_lock);
+    if (!stateLock || !ready_ || !hasBuffers) return writeSilence(outputChannels, frames);
+
+    if (const bool offline = isHostOffline(); std::exchange(offline_, offline) != offline)
+        instrument_->setOffline(offline);
+
+    events_.beginBlock(internalFramesFor(frames));
+    clock_.update(getHostTime(), frames, false);
+    clock_.buildTransportEvents(events_, eventMask_);
+    collectHostEvents();
+
+    // While another thread applies older changes, the newer ones stay posted for the next block.
+    const ChangeScope changes(*this, events_.hasPosted() ? std::unique_lock(changesLock_, std::try_to_lock)
+                                                         : std::unique_lock<std::recursive_mutex>());
+    if (changes) events_.takePosted([&](const ParameterChange& change) { events_.addEvent({0, change}); });
+
+    processBlock({inputs, numInputs()}, outputChannels, frames);
+}
+
+void InterfaceBase::processBlock(std::span<float* const> inputs, std::span<float* const> outputs,
+                                 std::uint32_t frames) {
+    const GP::ScopedFloatingPointSetup floatingPoint;
+    const std::int64_t start = GP::steadyNanoseconds();
+
+    AudioBlockList& activeOutputs = resampling() ? outputs_.hostBlocks : instrument_->outputBlocks();
+    wrapBlocks(resampling() ? inputs_.hostBlocks : instrument_->inputBlocks(), inputs, frames);
+    const auto outputsWithoutPin = wrapBlocks(activeOutputs, outputs, frames);
+
+    resampling() ? processResampled(frames) : instrument_->process();
+    applyUnfetchedChanges();
+    events_.clear();
+
+    for (const auto& block : activeOutputs.blocks) {
+        if (clipOutputs_) block->clip();
+        block->zeroSilentChannels();
+    }
+    writeSilence(outputsWithoutPin, frames);
+    measureLoad(GP::steadyNanoseconds() - start, frames);
+}
+
+void InterfaceBase::processResampled(std::uint32_t hostFrames) {
+    const std::uint32_t frames = internalFramesFor(hostFrames);
+    resizeBlocks(instrument_->inputBlocks(), frames);
+    resizeBlocks(instrument_->outputBlocks(), frames);
+
+    if (inputs_.hostBlocks.blocks.empty()) {
+        inputs_.resampler.advance(hostFrames, frames);
+    } else {
+        inputs_.resampler.process(inputs_.hostBlocks, instrument_->inputBlocks(), hostFrames);
+    }
+    instrument_->process();
+    outputs_.resampler.process(instrument_->outputBlocks(), outputs_.hostBlocks, frames);
+}
+
+void InterfaceBase::applyUnfetchedChanges() {
+    while (const auto event = events_.fetchAt(std::numeric_limits<std::uint32_t>::max()))
+        if (const auto* change = std::get_if<ParameterChange>(&event->content))
+            instrument_->setParameter(change->index, change->value, ParameterSource::AudioThread);
+}
+
+void InterfaceBase::measureLoad(std::int64_t elapsedNanoseconds, std::uint32_t frames) {
+    if (elapsedNanoseconds <= 0 || frames == 0) return;
+    const float factor = static_cast<float>(hostRate_) * loadScale;
+    cpuLoadInstant_ = static_cast<float>(elapsedNanoseconds) / static_cast<float>(frames) * factor;
+    cpuLoad_ = std::min(loadMemory * cpuLoad_ + loadResponse * cpuLoadInstant_, fullLoad);
+}
+
+} // namespace QV::AB

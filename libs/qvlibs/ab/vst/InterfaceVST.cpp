@@ -1,0 +1,75 @@
+#include "ab/vst/InterfaceVST.h"
+
+#include "ab/vst/IViewModes.h"
+
+#include <fmt/format.h>
+
+namespace QV::AB {
+
+using namespace PLATFORM::VST2;
+
+std::optional<ClassId> makeVst3ClassId(std::uint32_t uniqueId, std::string_view name, bool controller) {
+    constexpr std::uint32_t processorPrefix = 0x565354;  // "VST"
+    constexpr std::uint32_t controllerPrefix = 0x565345; // "VSE"
+    constexpr std::size_t nameBytes = 9;
+
+    std::string digits = fmt::format("{:06x}{:08x}", controller ? controllerPrefix : processorPrefix, uniqueId);
+    for (std::size_t i = 0; i < nameBytes; ++i) {
+        const auto byte = static_cast<std::uint8_t>(i < name.size() ? name[i] : '\0');
+        digits += fmt::format("{:02X}", byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    }
+    return ClassId::fromString(digits);
+}
+
+InterfaceVST::InterfaceVST(const VSTInstanceParams& params) : RVXAwareInterface(params) {
+    record().flags |= EffectRecord::hasEditor;
+}
+
+bool InterfaceVST::sizeWindow(std::int32_t width, std::int32_t height) {
+    return tellHost([=, this] { return host().sizeWindow(width, height); });
+}
+
+std::intptr_t InterfaceVST::handleRequest(const Request& request) {
+    switch (request.opcode) {
+    case Opcode::GetEditorRect:
+    case Opcode::OpenEditor: {
+        if (!editor()) setEditor(createEditorView());
+        const std::intptr_t result = Effect::dispatcher(request);
+        callbacks().setEditorOpen(editor() && editor()->isOpen());
+        return result;
+    }
+    case Opcode::CloseEditor: {
+        const std::intptr_t result = Effect::dispatcher(request);
+        setEditor(nullptr);
+        callbacks().setEditorOpen(false);
+        return result;
+    }
+    case Opcode::IdleEditor: callbacks().flush(); return Effect::dispatcher(request);
+    default: return InterfaceVSTHeadless::handleRequest(request);
+    }
+}
+
+CanDo InterfaceVST::canDo(std::string_view capability) {
+    return capability == "openCloseAnyThread" ? CanDo::No : InterfaceVSTHeadless::canDo(capability);
+}
+
+std::intptr_t InterfaceVST::vendorSpecific(std::int32_t index, std::intptr_t value, void* data) {
+    const bool asksForClassId = (index == fourCharacterCode("stCA") || index == fourCharacterCode("stCa")) &&
+                                value == fourCharacterCode("FUID");
+    if (!asksForClassId) return InterfaceVSTHeadless::vendorSpecific(index, value, data);
+
+    const auto id = makeVst3ClassId(static_cast<std::uint32_t>(record().uniqueId), getEffectName(), false);
+    return id && writeProperty(data, id->bytes);
+}
+
+std::optional<std::uint32_t> InterfaceVST::getEditorViewMode() {
+    const auto* modes = dynamic_cast<const IViewModes*>(editor());
+    return modes ? modes->viewMode() : std::nullopt;
+}
+
+bool InterfaceVST::setEditorViewMode(std::uint32_t mode) {
+    if (auto* modes = dynamic_cast<IViewModes*>(editor())) modes->requestViewMode(mode);
+    return getEditorViewMode() == mode;
+}
+
+} // namespace QV::AB

@@ -1,0 +1,302 @@
+#include "ab/vst/InterfaceVSTHeadless.h"
+
+#include "gp/runtime/Log.h"
+#include "gp/runtime/Module.h"
+#include "uia/app/AppModule.h"
+#include "uia/app/ApplicationHeadless.h"
+#include "uia/app/Framework.h"
+#include "uia/events/EventTimerManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace QV::AB {
+
+using namespace PLATFORM::VST2;
+
+namespace {
+
+constexpr std::int32_t timerPeriodMs = 40;
+constexpr std::int32_t hostBlobId = 50;
+
+/// In the order of the bits of `HostInfo::hostCaps`.
+constexpr const char* hostCapabilities[] = {"sendVstEvents",
+                                            "sendVstMidiEvent",
+                                            "sendVstTimeInfo",
+                                            "receiveVstEvents",
+                                            "receiveVstMidiEvent",
+                                            "receiveVstTimeInfo",
+                                            "reportConnectionChanges",
+                                            "acceptIOChanges",
+                                            "sizeWindow",
+                                            "asyncProcessing",
+                                            "offline",
+                                            "supplyIdle",
+                                            "supportShell",
+                                            "openFileSelector",
+                                            "editFile",
+                                            "closeFileSelector"};
+
+constexpr std::pair<std::string_view, CanDo> ownCapabilities[] = {{"sendVstEvents", CanDo::Yes},
+                                                                  {"sendVstMidiEvent", CanDo::Yes},
+                                                                  {"sendVstTimeInfo", CanDo::Yes},
+                                                                  {"receiveVstEvents", CanDo::Yes},
+                                                                  {"receiveVstMidiEvent", CanDo::Yes},
+                                                                  {"receiveVstTimeInfo", CanDo::Yes},
+                                                                  {"conformsToWindowRules", CanDo::Yes},
+                                                                  {"ZPXCallbacks", CanDo::Yes},
+                                                                  {"offline", CanDo::No},
+                                                                  {"noRealTime", CanDo::No}};
+
+std::uint32_t checkedChannelCount(std::int32_t count) {
+    if (count < 0 || std::cmp_greater(count, AudioBlock::maxChannels))
+        throw std::invalid_argument(fmt::format("A plug-in cannot have {} channels", count));
+    return static_cast<std::uint32_t>(count);
+}
+
+HostInfo askHostInfo(const Host& host) {
+    HostInfo info{.vendor = host.vendorName(), .product = host.productName(), .vendorVersion = host.vendorVersion()};
+    info.hostId = identifyHost(info.vendor, info.product, info.vendorVersion);
+    for (std::size_t bit = 0; bit < std::size(hostCapabilities); ++bit)
+        if (host.canDo(hostCapabilities[bit]) != 0) info.hostCaps |= 1u << bit;
+    return info;
+}
+
+/// What a request is about, as far as that decides its thread.
+enum class Subject { AnyThread, Editor, ProgramQuery, State };
+
+Subject subjectOf(Opcode opcode) {
+    switch (opcode) {
+    case Opcode::GetEditorRect:
+    case Opcode::OpenEditor:
+    case Opcode::CloseEditor:
+    case Opcode::IdleEditor:
+    case Opcode::EditorKeyDown:
+    case Opcode::EditorKeyUp: return Subject::Editor;
+    case Opcode::GetProgram:
+    case Opcode::GetProgramName:
+    case Opcode::GetProgramNameAt: return Subject::ProgramQuery;
+    case Opcode::SetProgram:
+    case Opcode::SetProgramName:
+    case Opcode::GetChunk:
+    case Opcode::SetChunk:
+    case Opcode::VendorSpecific: return Subject::State;
+    default: return Subject::AnyThread;
+    }
+}
+
+/// Raises a flag for a scope, which may nest.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+    ~ScopedFlag() { flag_ = before_; }
+
+private:
+    bool& flag_;
+    bool before_;
+};
+
+} // namespace
+
+InterfaceVSTHeadless::InterfaceVSTHeadless(const VSTInstanceParams& params)
+    : Effect(params.audioMaster),
+      ZPXAwareInterface(checkedChannelCount(params.numInputs), checkedChannelCount(params.numOutputs)) {
+    record().uniqueId = params.uniqueId;
+    record().programCount = params.numPrograms;
+    record().parameterCount = params.numParams;
+    record().inputCount = params.numInputs;
+    record().outputCount = params.numOutputs;
+    setHostInfo(PLATFORM::callOnCaller([this] { return askHostInfo(host()); }));
+}
+
+InterfaceVSTHeadless::~InterfaceVSTHeadless() {
+    // Here rather than in the base, because a closing instrument may still notify its host.
+    hostHasRecord_ = false;
+    InterfaceVSTHeadless::close();
+}
+
+bool InterfaceVSTHeadless::open() {
+    if (!InterfaceBase::open()) return false;
+    publishLatency();
+    currentProgram_ = instrument()->getProgram();
+    timer_ = UIA::EventTimerManager::addTimer(*this, timerPeriodMs, 0);
+    return true;
+}
+
+void InterfaceVSTHeadless::close() {
+    UIA::EventTimerManager::removeTimer(*this, std::exchange(timer_, nullptr));
+    setEditor(nullptr);
+    callbacks_.setEditorOpen(false);
+    InterfaceBase::close();
+    maxBlockSize_ = 0;
+}
+
+std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
+    if (!hostHasRecord_.exchange(true)) firstCaller_ = std::this_thread::get_id();
+    if (subjectOf(request.opcode) == Subject::AnyThread) return handleRequest(request);
+
+    // A chunk is worth a wait on any thread: the alternative is a project saved or loaded without the plug-in's state.
+    const bool isChunk = request.opcode == Opcode::GetChunk || request.opcode == Opcode::SetChunk;
+    const bool insideBlock = processing_ && processingThread_ == std::this_thread::get_id();
+    if (insideBlock || (!isChunk && isOnAudioThread())) return answerAudioThread(request);
+    return PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
+}
+
+bool InterfaceVSTHeadless::isOnAudioThread() {
+    // A host that does everything on one thread, or renders offline, has no deadline to miss.
+    const auto thread = std::this_thread::get_id();
+    if (!resumed_ || thread != processingThread_ || thread == firstCaller_) return false;
+    const ProcessLevel level = host().processLevel();
+    return level != ProcessLevel::User && level != ProcessLevel::Offline;
+}
+
+std::intptr_t InterfaceVSTHeadless::answerAudioThread(const Request& request) {
+    switch (request.opcode) {
+    case Opcode::SetProgram: pendingProgram_ = static_cast<std::int32_t>(request.value); return 0;
+    case Opcode::GetProgram: {
+        const std::int32_t pending = pendingProgram_;
+        return pending != noProgram ? pending : currentProgram_.load();
+    }
+    case Opcode::GetProgramName:
+    case Opcode::GetProgramNameAt:
+        if (request.data) *static_cast<char*>(request.data) = '\0';
+        return 0;
+    default: return 0;
+    }
+}
+
+std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
+    applyPendingProgram();
+    if (subjectOf(request.opcode) != Subject::State) return handleRequest(request);
+
+    // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
+    std::intptr_t result = 0;
+    {
+        const ScopedFlag changing(changingState_);
+        applyPostedChanges();
+        result = handleRequest(request);
+    }
+    if (std::exchange(displayUpdatePending_, false)) updateDisplay();
+    return result;
+}
+
+void InterfaceVSTHeadless::applyPendingProgram() {
+    const std::int32_t program = pendingProgram_.exchange(noProgram);
+    if (program == noProgram) return;
+    currentProgram_ = program;
+    handleOnUiThread({.opcode = Opcode::SetProgram, .value = program});
+}
+
+bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
+    if (id != UIA::EventTimer) return false;
+    try {
+        applyPendingProgram();
+    } catch (const std::exception& error) {
+        onFailure(Opcode::SetProgram, error.what());
+    }
+    return true;
+}
+
+std::intptr_t InterfaceVSTHeadless::handleRequest(const Request& request) {
+    if (request.opcode != Opcode::IdleEditor) return Effect::dispatcher(request);
+    const auto* module = UIA::AppModule::instance();
+    if (module && module->application()) UIA::pollAsioAndQtEvents(*module->application());
+    return 1;
+}
+
+void InterfaceVSTHeadless::onFailure(Opcode opcode, const char* what) noexcept {
+    GP::Log::print("+AB.InterfaceVST", fmt::format("Request {} failed: {}", static_cast<int>(opcode), what));
+}
+
+void InterfaceVSTHeadless::beginEdit(std::int32_t index, ParameterSource source) {
+    if (source == ParameterSource::Editor) tellHost([this, index] { host().beginEdit(index); });
+}
+
+void InterfaceVSTHeadless::parameterChanged(std::int32_t index, float value, ParameterSource source) {
+    if (source == ParameterSource::Editor) tellHost([this, index, value] { host().automate(index, value); });
+}
+
+void InterfaceVSTHeadless::endEdit(std::int32_t index, ParameterSource source) {
+    if (source == ParameterSource::Editor) tellHost([this, index] { host().endEdit(index); });
+}
+
+void InterfaceVSTHeadless::programChanged() {
+    getProgram();
+    updateDisplay();
+}
+
+void InterfaceVSTHeadless::updateDisplay() {
+    if (deferDisplayUpdate()) return;
+    if (PLATFORM::isUiThread() && changingState_) {
+        displayUpdatePending_ = true;
+        return;
+    }
+    tellHost([this] { host().updateDisplay(); });
+}
+
+void InterfaceVSTHeadless::latencyChanged() {
+    publishLatency();
+    tellHost([this] { host().ioChanged(); });
+}
+
+bool InterfaceVSTHeadless::sendHostBlob(std::uint64_t first, std::uint64_t second) {
+    return tellHost([=, this] {
+        std::array blob{second, first};
+        return host().vendorSpecific(vendorTag("QV") | hostBlobId, sizeof blob, blob.data()) == 1;
+    });
+}
+
+std::int32_t InterfaceVSTHeadless::canHostDo(const char* capability) {
+    return PLATFORM::callOnCaller([&] { return host().canDo(capability); });
+}
+
+std::string InterfaceVSTHeadless::getEffectName() {
+    return GP::applicationName();
+}
+
+std::string InterfaceVSTHeadless::getProductString() {
+    return getEffectName();
+}
+
+std::string InterfaceVSTHeadless::getVendorString() {
+    return "Quorvel GmbH";
+}
+
+std::int32_t InterfaceVSTHeadless::getVendorVersion() {
+    return static_cast<std::int32_t>(UIA::moduleVersionNumber());
+}
+
+Category InterfaceVSTHeadless::getPlugCategory() {
+    if (record().flags & EffectRecord::isSynth) return Category::Synth;
+    if (numInputs() == channelCountOf(ChannelLayout::Six)) return Category::SurroundEffect;
+    return numOutputs() == channelCountOf(ChannelLayout::Eight) ? Category::Spatializer : Category::Effect;
+}
+
+CanDo InterfaceVSTHeadless::canDo(std::string_view capability) {
+    for (const auto& [name, answer] : ownCapabilities)
+        if (name == capability) return answer;
+    return CanDo::Unknown;
+}
+
+std::intptr_t InterfaceVSTHeadless::vendorSpecific(std::int32_t index, std::intptr_t value, void* data) {
+    const auto id = static_cast<VendorProperty>(index & vendorIdMask);
+    switch (index & ~vendorIdMask) {
+    case vendorTag("QV"): return getVendorProperty(id, data);
+    case vendorTag("qv"): return value >= 0 && setVendorProperty(id, data, static_cast<std::uint64_t>(value));
+    case vendorTag("Qv"): {
+        const auto info = getVendorPropertyInfo(id);
+        if (auto* answer = static_cast<VendorPropertyInfo*>(data); answer && info) {
+            // Field by field: the host's record need not have this one's padding.
+            answer->size = info->size;
+            answer->writable = info->writable;
+        }
+        return info.has_value();
+    }
+    default: return 0;
+    }
+}
+
+} // namespace QV::AB
