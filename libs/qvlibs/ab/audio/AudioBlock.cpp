@@ -1,5 +1,7 @@
 #include "ab/audio/AudioBlock.h"
 
+#include "gp/storage/Stream.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -126,6 +128,25 @@ void AudioBlock::zeroSilentChannels() {
         std::ranges::fill(samples(index), 0.0f);
         peaks_[index] = 0.0f;
     }
+}
+
+bool AudioBlock::read(GP::Stream& stream) {
+    forgetPeaks();
+    if (stream.readUInt32() != streamVersion) return false;
+    const std::uint32_t frames = stream.readUInt32();
+    const std::uint32_t channelCount = stream.readUInt32();
+    if (channelCount > maxChannels) stream.storage().markFailed();
+
+    // The counts may lie, so memory is taken only for samples that really arrive.
+    std::vector<float> stored;
+    while (stream.ok() && stored.size() < std::uint64_t{frames} * channelCount)
+        stored.push_back(stream.readFloat());
+    if (!stream.ok()) return false;
+
+    resize(channelCount, frames);
+    for (std::uint32_t index = 0; index < channelCount; ++index)
+        std::copy_n(stored.begin() + std::ptrdiff_t{frames} * index, samples(index).size(), samples(index).begin());
+    return true;
 }
 
 } // namespace QV::AB

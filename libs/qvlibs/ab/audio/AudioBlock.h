@@ -54,7 +54,7 @@ public:
     void zeroSilentChannels();
 
     /// Reads what `write` stored. Answers false, and keeps its contents, for an unknown version and for counts that
-    /// the block or the rest of the stream cannot hold.
+    /// the block or the rest of the stream cannot hold; the latter also leave the stream failed.
     bool read(GP::Stream& stream);
 
 private:
