@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dsp/blocks/ParameterRamp.h"
+#include "dsp/blocks/StateVariableFilter.h"
+#include "dsp/cores/SubCore.h"
+#include "dsp/modulation/LFOHelper.h"
+
+namespace QV::DSP {
+
+enum class ModulatedFilterParam : std::uint32_t {
+    Cutoff, ///< notes 15 to 135
+    Resonance,
+    Mode, ///< a `FilterMode`, in six equal steps
+    Rate,
+    Depth, ///< share of the room that the cut-off has on its nearer side
+    Sync,
+    StereoPhase,   ///< the right LFO leads by up to half a cycle
+    RateIndicator, ///< read only
+    Count
+};
+
+enum class FilterMode { LowPass, HighPass, BandPass, LowMinusHigh, Notch, HighMinusLow };
+
+/// A stereo state-variable filter whose cut-off a triangle LFO sweeps in semitones. A change of mode cross-fades.
+class ModulatedFilter final : public SubCore<ModulatedFilter, ModulatedFilterParam> {
+public:
+    ModulatedFilter();
+
+    bool init() override;
+    bool prepare(float sampleRate, int blockSize) override;
+    void reset() override;
+    void controlTick() override;
+    StereoFrame processFrame(StereoFrame in);
+
+    bool wantsTempo() const override { return true; }
+    void setTempo(double bpm) override;
+    void setSongPosition(double quarterNotes, bool playing) override;
+
+    const SyncHelper& syncHelper() const { return left_.lfo; }
+
+private:
+    enum class Lane { OldModeWeight };
+
+    struct Side {
+        LFOHelper lfo;
+        StateVariableFilter filter;
+        float triangle = 0;
+    };
+
+    void applyParameter(Param param, float value) override;
+    float readParameter(Param param) const override;
+    void requestMode(FilterMode mode);
+    float warpAt(float triangle) const;
+    float filtered(StateVariableFilter& filter, float input) const;
+
+    Side left_;
+    Side right_;
+    float sampleRate_ = 1;
+    float baseNote_ = 0;
+    float sweepSemitones_ = 0;
+    bool tuningStale_ = true;
+
+    FilterMode mode_ = FilterMode::LowPass;
+    FilterMode nextMode_ = FilterMode::LowPass;
+    std::optional<FilterMode> queuedMode_; ///< waits for the running fade
+    ParameterRamp<1, Lane> modeFade_;
+};
+
+} // namespace QV::DSP

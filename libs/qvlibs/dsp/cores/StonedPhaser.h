@@ -1,0 +1,90 @@
+#pragma once
+
+#include "dsp/AlignedObject.h"
+#include "dsp/blocks/ParameterRamp.h"
+#include "dsp/cores/SubCore.h"
+#include "dsp/cores/phaser/PhaserInputNetwork.h"
+#include "dsp/cores/phaser/PhaserStages.h"
+#include "dsp/modulation/LFOHelper.h"
+
+namespace QV::DSP {
+
+enum class PhaserParam : std::uint32_t {
+    Color, ///< on: the lower sweep range, and feedback
+    Sync,
+    FeedbackInvert,
+    FeedbackAmount,
+    Rate,
+    SweepLow,     ///< scales the sweep's lower end by 1/5 to 5
+    SweepHigh,    ///< likewise the upper end
+    StereoSpread, ///< the sides sweep together at 0.5, and half a cycle apart at either end
+    Mix,
+    Stages,        ///< 0 to 20
+    RateIndicator, ///< read only
+    Count
+};
+
+/// A stereo phaser with an exponential sweep. While it is active, new feedback and a new number of stages wait for
+/// the wet signal to fade out.
+class StonedPhaser final : public SubCore<StonedPhaser, PhaserParam>, public qv::memory::aligned_object<64> {
+public:
+    bool init() override;
+    bool prepare(float sampleRate, int blockSize) override;
+    void activate() override;
+    void reset() override;
+    void controlTick() override;
+    StereoFrame processFrame(StereoFrame in);
+
+    bool wantsTempo() const override { return true; }
+    void setTempo(double bpm) override { lfo_.setTempo(bpm); }
+    bool wantsSongPosition() const override { return true; }
+    void setSongPosition(double quarterNotes, bool playing) override { lfo_.setSongPosition(quarterNotes, playing); }
+
+    const SyncHelper& syncHelper() const { return lfo_; }
+
+private:
+    enum class Lane { CentreHz, Width, Mix, Spread };
+
+    /// What cannot change without a click.
+    struct Structure {
+        int stages = 0;
+        float feedback = 0;
+
+        bool operator==(const Structure&) const = default;
+    };
+
+    struct SweepRange {
+        float lowHz;
+        float highHz;
+    };
+
+    static constexpr SweepRange colorRange{93, 2960};
+    static constexpr SweepRange plainRange{307, 8500};
+
+    void applyParameter(Param param, float value) override;
+    float readParameter(Param param) const override;
+    void requestSweep();
+    void requestMix();
+    void requestStructure();
+    void applyStructure();
+    void design();
+    Double2 sweep();
+
+    float sampleRate_ = 1;
+    float radiansPerHz_ = 0;
+    SweepRange range_ = colorRange;
+    float lowScale_ = 0.2f;
+    float highScale_ = 0.2f;
+    Structure structure_;
+    Structure nextStructure_;
+    bool pendingChange_ = false;
+
+    ParameterRamp<4, Lane> ramp_;
+    LFOHelper lfo_;
+    StereoFrame exponents_; ///< the sweep, which reaches the stages one sample later
+    StereoFrame lastWet_;
+    PhaserInputNetwork network_;
+    PhaserStages stages_;
+};
+
+} // namespace QV::DSP

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dsp/cores/Vectors.h"
+
+#include <array>
+
+namespace QV::DSP {
+
+/// The phaser's chain of second-order stages, for both sides. Feedback around the chain is folded into the stages'
+/// poles, so it has no sample of delay and stays in tune at any frequency.
+class PhaserStages {
+public:
+    static constexpr int maxStages = 20;
+
+    /// Gives the response of `count` squared first-order all-passes with `feedback` (between -1 and 1) around them.
+    void design(int count, float feedback);
+    void reset();
+
+    /// `warp` is the tangent of half the stages' angular frequency.
+    Double2 process(Double2 signal, Double2 warp) {
+        constexpr double antiDenormal = 1e-18;
+        const Double2 warpSquared = warp * warp;
+        const Double2 inputGain = (warp - 1) * (warp - 1);
+        for (int index = 0; index < count_; ++index) {
+            Stage& stage = stages_[index];
+            // The reciprocal does not wait for the signal, so the stages' divisions overlap.
+            const Double2 normalise = 1 / (stage.a2 * warpSquared - stage.a1 * warp + stage.a0);
+            const Double2 out = (signal * inputGain + stage.s1) * normalise;
+            const Double2 low = (signal - stage.a2 * out) * warpSquared;
+            const Double2 high = signal - stage.a0 * out;
+            stage.s1 = 2 * (low - high) + stage.s2;
+            stage.s2 = (2 * signal - stage.a1 * out) * warp + (high + low) + antiDenormal;
+            signal = out;
+        }
+        return signal;
+    }
+
+private:
+    struct Stage {
+        double a0 = 1;
+        double a1 = -2;
+        double a2 = 1;
+        Double2 s1{};
+        Double2 s2{};
+    };
+
+    std::array<Stage, maxStages> stages_{};
+    int count_ = 0;
+};
+
+} // namespace QV::DSP

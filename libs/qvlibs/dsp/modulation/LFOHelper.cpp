@@ -1,0 +1,50 @@
+#include "dsp/modulation/LFOHelper.h"
+
+namespace QV::DSP {
+namespace {
+
+constexpr double correctionStepsPerUnit = 5000;
+
+} // namespace
+
+void LFOHelper::setSync(bool on) {
+    if (!isSync()) correctionSteps_ = 0;
+    SyncHelper::setSync(on);
+}
+
+void LFOHelper::rateChanged() {
+    if (isSync()) cyclesPerBeat_ = rateHz() / beatsPerSecond();
+    phaseIncrement_ = 2 * rateHz() / sampleRate();
+}
+
+void LFOHelper::setSongPosition(double quarterNotes, bool playing) {
+    constexpr double countInCycles = 100;
+    const double cycles = quarterNotes * cyclesPerBeat_ + countInCycles;
+    if (!isSync() || !playing || !std::isfinite(cycles)) return;
+
+    double target = 2 * (cycles - std::floor(cycles));
+    if (target > 1) target -= 2;
+    if (smoothCorrection_) {
+        pendingCorrection_ = target - phase_;
+        if (std::abs(pendingCorrection_) >= 1) pendingCorrection_ -= std::copysign(2, pendingCorrection_);
+        correctionSteps_ = static_cast<int>(std::abs(pendingCorrection_) * correctionStepsPerUnit);
+        if (correctionSteps_ > 0) return;
+    }
+    phase_ = target;
+}
+
+void LFOHelper::correct() {
+    const bool isLast = --correctionSteps_ == 0;
+    const double step = isLast ? pendingCorrection_ : std::copysign(1 / correctionStepsPerUnit, pendingCorrection_);
+    pendingCorrection_ -= step;
+    phase_ += step;
+    if (phase_ < -1) phase_ += 2;
+}
+
+/// In one go, however many cycles an absurd tempo has covered.
+void LFOHelper::wrap() {
+    phase_ = std::fmod(phase_, 2);
+    if (phase_ >= 1) phase_ -= 2;
+}
+
+} // namespace QV::DSP
