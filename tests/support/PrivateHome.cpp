@@ -21,9 +21,11 @@ PrivateHome::PrivateHome() {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         setenv(variable, folder.c_str(), 1);
     }
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"}) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         unsetenv(variable);
     }
+    // With no address at all, D-Bus would try to launch a bus for each virtual display.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 std::filesystem::path homeFolder() {

@@ -25,7 +25,7 @@ struct Arc {
     QColor innerColor{0, 0, 0, 0};
     QColor outerColor{0, 0, 0, 0};
     /// Without it there is about one segment for each pixel of the outer edge.
-    std::optional<int> segmentCount;
+    std::optional<int> segmentCount = std::nullopt;
 
     /// The number of segments that are drawn, from 0 to `maxSegments`.
     int segments() const;

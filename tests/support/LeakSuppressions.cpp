@@ -1,0 +1,36 @@
+// What LeakSanitizer overlooks, for every test program. A program that a test starts and that opens windows links
+// `leak_suppressions` too.
+
+#include <dlfcn.h>
+#include <link.h>
+#include <string_view>
+
+#pragma GCC visibility push(default)
+
+extern "C" {
+
+/// A pattern matches any frame of a leak's stack, so name only libraries that never call our code: Qt's own would hide
+/// every leak in a slot or an event handler.
+const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\n"           // Mesa's software renderer keeps tables for the life of the process.
+           "leak:libfontconfig.so\n"; // Its configuration points to its blocks by offsets, which the checker cannot
+                                      // follow.
+}
+
+const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+int __interceptor_dlclose(void* library);
+
+/// Keeps Mesa's driver loaded, as the frames of an unloaded library have no name that a suppression could match.
+int dlclose(void* library) noexcept {
+    const link_map* module = nullptr;
+    const bool isDriver =
+        dlinfo(library, RTLD_DI_LINKMAP, &module) == 0 && std::string_view(module->l_name).ends_with("_dri.so");
+    return isDriver ? 0 : __interceptor_dlclose(library);
+}
+
+} // extern "C"
+
+#pragma GCC visibility pop
