@@ -1,0 +1,110 @@
+#include "fxf/comp/Component.h"
+
+#include "fxf/comp/IComponentUI.h"
+#include "fxf/db/value/PresetValueMap.h"
+#include "fxf/db/value/StateKeys.h"
+#include "gp/storage/Stream.h"
+
+#include <utility>
+
+namespace QV::FXF::COMP {
+
+namespace {
+
+constexpr std::int32_t streamVersion = 1;
+
+} // namespace
+
+Component::Component(std::set<int> viewSizes) : viewSizes_(std::move(viewSizes)) {}
+
+Component::~Component() {
+    release();
+}
+
+bool Component::init(AB::InterfaceBase& host) {
+    if (initialized_) return true;
+    audio_ = createAudio(host);
+    initialized_ = audio_ && audio_->init();
+    // Setting the defaults is no edit.
+    changed_ = false;
+    return initialized_;
+}
+
+void Component::release() {
+    initialized_ = false;
+    if (IComponentUI* ui = std::exchange(ui_, nullptr)) ui->onComponentReleased();
+    if (audio_ && audio_->isInitialized()) audio_->release();
+}
+
+void Component::setSampleRate(float sampleRate, int blockSize) {
+    sampleRate_ = sampleRate;
+    if (audio_) audio_->setSampleRate(sampleRate, blockSize);
+}
+
+void Component::activate(bool fade) {
+    if (audio_) audio_->activate(fade);
+}
+
+void Component::deactivate(bool fade) {
+    if (audio_) audio_->deactivate(fade);
+}
+
+void Component::onParameterChanged(ParameterBase& parameter) {
+    audio_->onParameterChanged(parameter);
+    if (parameter.description().persisted && parameter.description().loadsFromPresets) changed_ = true;
+}
+
+bool Component::saveState(DB::PresetValue& tree, StateMode mode) {
+    if (!audio_) return false;
+    DB::PresetValueMap state;
+    if (mode == StateMode::Host) state.set(DB::StateKey::viewSize, viewSize());
+    audio_->saveParameters(state, mode);
+    tree = std::move(state);
+    return true;
+}
+
+bool Component::loadState(const DB::PresetValue& tree, StateMode mode) {
+    const auto* state = tree.getIf<DB::PresetValueMap>();
+    if (!audio_ || !state) return false;
+
+    const auto percent = state->getInteger(DB::StateKey::viewSize);
+    if (mode == StateMode::Host && percent && std::in_range<int>(*percent)) setViewSize(static_cast<int>(*percent));
+    if (!audio_->loadParameters(*state, mode)) return false;
+    if (mode == StateMode::Preset) changed_ = false;
+    return true;
+}
+
+bool Component::saveStateToStream(GP::Stream& stream, StateMode mode) {
+    if (!audio_) return false;
+    stream.writeInt32(streamVersion);
+    stream.writeInt32(viewSize());
+    stream.writeUInt8(isInactive());
+    audio_->saveParametersToStream(stream, mode);
+    return stream.ok();
+}
+
+bool Component::loadStateFromStream(GP::Stream& stream, StateMode mode) {
+    if (!audio_ || stream.readInt32() != streamVersion) return false;
+    const std::int32_t percent = stream.readInt32();
+    const bool inactive = stream.readUInt8() != 0;
+    if (!stream.ok()) return false;
+
+    if (mode == StateMode::Host) setViewSize(percent);
+    if (!audio_->loadParametersFromStream(stream, mode)) return false;
+    if (inactive != isInactive()) audio_->requestActive(!inactive);
+    if (mode == StateMode::Preset) changed_ = false;
+    return true;
+}
+
+void Component::setViewSize(int percent) {
+    if (!viewSizes_.contains(percent)) return;
+    viewSize_ = percent;
+    if (ui_) ui_->onViewSizeChanged();
+}
+
+void Component::setUI(IComponentUI* ui) {
+    ui_ = ui;
+    if (ui_) ui_->onViewSizeChanged();
+}
+
+} // namespace QV::FXF::COMP

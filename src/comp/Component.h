@@ -1,0 +1,82 @@
+#pragma once
+
+#include "fxf/comp/IComponentAudio.h"
+#include "fxf/comp/StateMode.h"
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace QV::FXF::COMP {
+
+class IComponentUI;
+
+/// The effect as the framework sees it: an audio part, a view size, and a state that can be saved and loaded.
+///
+/// `IComponentAudio` says which threads may call what. In addition, whatever may reach an open editor (the view size,
+/// and so loads in host mode) belongs to the UI thread.
+class Component {
+public:
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    /// Creates the audio part, which reports edits to `host`.
+    bool init(AB::InterfaceBase& host);
+    void release();
+    /// Null before `init`.
+    IComponentAudio* audio() const { return audio_.get(); }
+
+    virtual const std::string& productName() const = 0;
+
+    /// DSP side, like `activate` and `deactivate`.
+    void setSampleRate(float sampleRate, int blockSize);
+    void activate(bool fade);
+    void deactivate(bool fade);
+    float sampleRate() const { return sampleRate_; }
+    bool isInactive() const { return audio_ && audio_->isInactive(); }
+    int latency() const { return audio_ ? audio_->latency() : 0; }
+    bool hasSideChain() const { return sideChain_; }
+    void setSideChain(bool wanted) { sideChain_ = wanted; }
+
+    /// Whether the sound has been edited since a preset was last loaded.
+    bool isChanged() const { return changed_; }
+    void setChanged(bool changed) { changed_ = changed; }
+    void onParameterChanged(ParameterBase& parameter);
+
+    /// All four answer false without an audio part. A failed load keeps the values that it had applied by then.
+    virtual bool saveState(DB::PresetValue& tree, StateMode mode);
+    virtual bool loadState(const DB::PresetValue& tree, StateMode mode);
+    virtual bool saveStateToStream(GP::Stream& stream, StateMode mode);
+    virtual bool loadStateFromStream(GP::Stream& stream, StateMode mode);
+
+    /// In percent.
+    const std::set<int>& viewSizes() const { return viewSizes_; }
+    /// 0 until one is chosen.
+    int viewSize() const { return viewSize_; }
+    bool hasViewSize() const { return viewSize_ != 0; }
+    /// Ignores a size that is not offered.
+    void setViewSize(int percent);
+
+    /// A UI object that goes first must set null.
+    void setUI(IComponentUI* ui);
+    IComponentUI* ui() const { return ui_; }
+
+protected:
+    explicit Component(std::set<int> viewSizes = {});
+
+    virtual std::unique_ptr<IComponentAudio> createAudio(AB::InterfaceBase& host) = 0;
+
+private:
+    std::unique_ptr<IComponentAudio> audio_;
+    bool initialized_ = false;
+    std::atomic<bool> sideChain_ = false;
+    std::atomic<bool> changed_ = false;
+    std::atomic<float> sampleRate_ = 1;
+    IComponentUI* ui_ = nullptr;
+    const std::set<int> viewSizes_;
+    std::atomic<int> viewSize_ = 0;
+};
+
+} // namespace QV::FXF::COMP

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "fxf/comp/IComponentAudio.h"
+#include "fxf/comp/parameters/EffectAdaptors.h"
+#include "fxf/comp/parameters/HostParameterList.h"
+#include "fxf/comp/parameters/Parameter.h"
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+namespace QV::FXF::DB {
+class ValueRecordMap;
+}
+
+namespace QV::FXF::COMP {
+
+/// All of an audio part that depends neither on the DSP object's type nor on the product's parameters.
+class ComponentAudioBase : public IComponentAudio {
+public:
+    ~ComponentAudioBase() override;
+
+    bool init() override;
+    void release() override;
+    bool isInitialized() const override { return initialized_; }
+
+    Component& component() const override { return component_; }
+    AB::InterfaceBase& hostInterface() const override { return host_; }
+
+    DSP::EffectBase& dspObject() override { return *dspObject_; }
+    void setSampleRate(float sampleRate, int blockSize) override;
+    void activate(bool fade) override;
+    void deactivate(bool fade) override;
+    void process(int frames, std::span<float* const> channels) override;
+    void controlTick() override;
+
+    void requestActive(bool active) override;
+    bool isInactive() const override;
+    int latency() const override { return 0; }
+
+    std::span<const std::unique_ptr<ParameterBase>> parameterList() const override { return parameters_; }
+    ParameterBase* findParameter(std::string_view identifier) const override;
+    ParameterBase* parameterByHostIndex(int index) const override;
+    int hostIndexOf(const ParameterBase& parameter) const override;
+    void getParameterInfo(int index, AB::ParameterInfo& info) const override;
+
+    bool beginEdit(const ParameterBase& parameter) override;
+    bool endEdit(const ParameterBase& parameter) override;
+    void requestHostUpdate() override;
+
+    bool loadParameters(const DB::PresetValueMap& state, StateMode mode) override;
+    bool loadParametersFromStream(GP::Stream& stream, StateMode mode) override;
+    void saveParameters(DB::PresetValueMap& state, StateMode mode) override;
+    void saveParametersToStream(GP::Stream& stream, StateMode mode) override;
+
+    void writeToDsp(ParameterBase& parameter, float normalized) override { mailbox_.post(parameter, normalized); }
+    void rewriteToDsp(ParameterBase& parameter) override { mailbox_.repost(parameter); }
+    bool parameterValueChanged(const ParameterBase& parameter) override;
+    void onParameterChanged(ParameterBase&) override {}
+
+protected:
+    ComponentAudioBase(Component& component, AB::InterfaceBase& host, std::unique_ptr<DSP::EffectBase> dspObject,
+                       int hostParameterCount);
+
+    /// Runs within `init`, and so may also set the DSP object up directly.
+    virtual void createParameters() {}
+    virtual bool skipsParameterOnLoad(std::string_view /*identifier*/, StateMode) const { return false; }
+
+    /// The order of creation is the order of the host's list, and the order in which a state tree is applied.
+    template <ParameterType T>
+    ParameterBase& addParameter(const ParameterDescription& description, ValueAdaptor<T>& adaptor) {
+        return adopt(std::make_unique<Parameter<T>>(description, adaptor, component_));
+    }
+
+    /// Of the parameters in `group` the host is to see just those in `shown`. It is told when that is news.
+    void showToHost(HostParameterList::Set shown, HostParameterList::Set group);
+    ValueAdaptor<bool>& bypassAdaptor() { return bypass_; }
+
+private:
+    class LoadScope;
+    enum class ActivationRequest { None, Activate, Deactivate };
+    struct Gesture {
+        int hostIndex;
+        int depth;
+    };
+
+    virtual void processDsp(int frames, std::span<float* const> channels) = 0;
+    virtual void tickDsp() = 0;
+
+    ParameterBase& adopt(std::unique_ptr<ParameterBase> parameter);
+    void catchUp();
+    void startDsp(bool fade);
+    void publishDspState();
+    void flushHostUpdate();
+    bool applyParameterMap(const DB::ValueRecordMap& records, StateMode mode);
+    bool readParameter(GP::Stream& stream, StateMode mode);
+
+    Component& component_;
+    AB::InterfaceBase& host_;
+    const std::unique_ptr<DSP::EffectBase> dspObject_;
+    const int hostParameterCount_;
+    EffectVST3BypassValueAdaptor bypass_;
+    std::vector<std::unique_ptr<ParameterBase>> parameters_;
+    DspMailbox mailbox_;
+    HostParameterList hostList_;
+    std::map<const ParameterBase*, Gesture> gestures_;
+    std::atomic<bool> initialized_ = false;
+    std::atomic<bool> running_ = false;
+    std::atomic<ActivationRequest> activationRequest_ = ActivationRequest::None;
+    std::atomic<int> loadsInProgress_ = 0;
+    std::atomic<bool> updatePending_ = false;
+};
+
+} // namespace QV::FXF::COMP

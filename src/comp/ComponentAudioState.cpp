@@ -1,0 +1,108 @@
+// Saving and loading the audio part's parameters, as a tree and as a stream.
+
+#include "fxf/comp/ComponentAudioBase.h"
+
+#include "fxf/db/value/StateKeys.h"
+#include "fxf/db/value/ValueRecordMap.h"
+#include "gp/storage/Stream.h"
+#include "gp/text/Text.h"
+
+#include <algorithm>
+
+namespace QV::FXF::COMP {
+
+namespace {
+
+/// The bypass switch of the VST 3 edition, one byte in a stream. Its states load here too.
+constexpr std::string_view foreignBypassIdentifier = "V3BP";
+
+} // namespace
+
+/// Holds display updates back, so that a load asks the host just once.
+class ComponentAudioBase::LoadScope {
+public:
+    explicit LoadScope(ComponentAudioBase& audio) : audio_(audio) { ++audio_.loadsInProgress_; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    ~LoadScope() {
+        --audio_.loadsInProgress_;
+        audio_.flushHostUpdate();
+    }
+
+private:
+    ComponentAudioBase& audio_;
+};
+
+ParameterBase* ComponentAudioBase::findParameter(std::string_view identifier) const {
+    const auto matches = [&](const auto& parameter) {
+        return GP::equalsIgnoringAsciiCase(parameter->identifier(), identifier);
+    };
+    const auto found = std::ranges::find_if(parameters_, matches);
+    return found != parameters_.end() ? found->get() : nullptr;
+}
+
+void ComponentAudioBase::saveParameters(DB::PresetValueMap& state, StateMode mode) {
+    DB::ValueRecordMap records;
+    for (const auto& parameter : parameters_) {
+        DB::PresetValueMap record = DB::makeMapWithKey();
+        if (parameter->saveState(record, mode))
+            records.record(std::string(parameter->identifier())) = std::move(record);
+    }
+    state.set(DB::StateKey::parameters, records.toValue());
+}
+
+bool ComponentAudioBase::loadParameters(const DB::PresetValueMap& state, StateMode mode) {
+    const LoadScope scope(*this);
+    DB::ValueRecordMap records;
+    return records.assignFromValue(state.findString(DB::StateKey::parameters)) && applyParameterMap(records, mode);
+}
+
+bool ComponentAudioBase::applyParameterMap(const DB::ValueRecordMap& records, StateMode mode) {
+    std::map<const ParameterBase*, const DB::PresetValueMap*> wanted;
+    bool allKnown = true;
+    for (const auto& [identifier, record] : records) {
+        const ParameterBase* parameter = findParameter(identifier);
+        if ((!parameter && identifier == foreignBypassIdentifier) || skipsParameterOnLoad(identifier, mode)) continue;
+        allKnown = parameter != nullptr;
+        if (!allKnown) break;
+        wanted[parameter] = &record;
+    }
+
+    // In creation order, not key order: a mode must be set before the value whose meaning it decides.
+    for (const auto& parameter : parameters_) {
+        const auto entry = wanted.find(parameter.get());
+        if (entry != wanted.end() && !parameter->loadState(*entry->second, mode)) return false;
+    }
+    return allKnown;
+}
+
+void ComponentAudioBase::saveParametersToStream(GP::Stream& stream, StateMode mode) {
+    stream.writeInt32(static_cast<std::int32_t>(parameters_.size()));
+    for (const auto& parameter : parameters_) {
+        stream.writeUtf16String(parameter->identifier());
+        parameter->writeState(stream, mode);
+    }
+}
+
+bool ComponentAudioBase::loadParametersFromStream(GP::Stream& stream, StateMode mode) {
+    const LoadScope scope(*this);
+    const std::int32_t count = stream.readInt32();
+    for (std::int32_t i = 0; i < count; ++i)
+        if (!readParameter(stream, mode) || !stream.ok()) return false;
+    return count > 0;
+}
+
+bool ComponentAudioBase::readParameter(GP::Stream& stream, StateMode mode) {
+    const std::string identifier = stream.readUtf16String();
+    ParameterBase* parameter = findParameter(identifier);
+    if (!parameter) {
+        if (identifier != foreignBypassIdentifier) return false;
+        stream.readUInt8();
+        return true;
+    }
+    if (!skipsParameterOnLoad(identifier, mode)) return parameter->readState(stream, mode);
+    parameter->skipState(stream);
+    return true;
+}
+
+} // namespace QV::FXF::COMP

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace QV::FXF::COMP {
+
+/// The only way between the DSP object and the rest of the program.
+///
+/// Every parameter has a slot, which shows the newest value written to it until the DSP side has taken that value, and
+/// from then on what the DSP made of it. Any thread may write and read slots; only the DSP side, one thread at a time,
+/// calls `deliver` and `publish`. Nothing here locks, waits or allocates, and nothing can overflow: a write that was
+/// never delivered is simply replaced by the next one to the same slot.
+class DspMailbox {
+public:
+    class Slot {
+    public:
+        virtual ~Slot() = default;
+
+    protected:
+        /// Normalised. Any thread.
+        float shownValue() const { return cell_.load().value; }
+
+    private:
+        friend DspMailbox;
+
+        struct alignas(std::uint64_t) Cell {
+            std::uint32_t ticket; ///< The write's place in line, or `delivered`.
+            float value;
+        };
+        static_assert(std::atomic<Cell>::is_always_lock_free);
+
+        virtual void applyToDsp(float value) = 0;
+        virtual float readFromDsp() const = 0;
+        /// Whether the DSP may change the value on its own.
+        virtual bool followsDsp() const = 0;
+
+        std::atomic<Cell> cell_{Cell{delivered, 0}};
+    };
+
+    /// These two while no other thread uses the mailbox.
+    void add(Slot& slot);
+    void clear();
+
+    void post(Slot& slot, float value);
+    /// Sends the value that the slot shows once more, without ever overwriting a newer write.
+    void repost(Slot& slot);
+
+    /// Applies the waiting writes in the order in which they were posted.
+    void deliver();
+    /// Shows what the DSP has changed on its own.
+    void publish();
+
+private:
+    struct Delivery {
+        Slot* slot;
+        Slot::Cell cell;
+    };
+
+    /// Tickets are odd, so none equals this even when they wrap around.
+    static constexpr std::uint32_t delivered = 0;
+
+    std::uint32_t takeTicket() { return nextTicket_.fetch_add(2); }
+    static void showDspValue(Slot& slot, Slot::Cell unlessChangedFrom);
+
+    std::vector<Slot*> slots_;
+    std::vector<Slot*> followers_;
+    std::vector<Delivery> due_;
+    std::atomic<std::uint32_t> nextTicket_ = 1;
+    std::atomic<bool> hasMail_ = false;
+};
+
+} // namespace QV::FXF::COMP

@@ -1,0 +1,162 @@
+#include "fxf/comp/parameters/ParameterBase.h"
+
+#include "fxf/comp/Component.h"
+#include "fxf/db/value/PresetValueMap.h"
+#include "fxf/db/value/StateKeys.h"
+#include "gp/storage/Stream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace QV::FXF::COMP {
+
+namespace {
+
+constexpr double smallestChange = 1e-20;
+/// What a value may lose on its way through the DSP's own units and back.
+constexpr double readBackRounding = 1e-6;
+constexpr int maxBridges = 31;
+
+bool differ(double a, double b, double tolerance = smallestChange) {
+    return std::abs(a - b) >= tolerance;
+}
+
+} // namespace
+
+ParameterBase::ParameterBase(const ParameterDescription& description, Component& owner, double initialValue)
+    : description_(description), owner_(owner), value_(initialValue), defaultValue_(initialValue) {}
+
+int ParameterBase::hostIndex() const {
+    return owner_.audio()->hostIndexOf(*this);
+}
+
+void ParameterBase::setValue(double value, ChangeSource source) {
+    if (std::isnan(value)) return;
+    value = limited(value);
+    if (differ(value, value_) || differ(value, readDspValue())) change(value, source);
+}
+
+void ParameterBase::setNormalizedValue(float normalized, ChangeSource source) {
+    if (!std::isnan(normalized)) setValue(fromNormalized(std::clamp(normalized, 0.0f, 1.0f)), source);
+}
+
+void ParameterBase::setValueAndDefault(double value, ChangeSource source) {
+    if (std::isnan(value)) return;
+    defaultValue_ = limited(value);
+    change(defaultValue_, source);
+}
+
+void ParameterBase::setLoadedValue(double value, ChangeSource source) {
+    if (std::isnan(value)) return;
+    rememberAsLoaded(limited(value));
+    setValue(value, source);
+}
+
+std::string ParameterBase::displayText(float normalized) const {
+    std::string text;
+    if (description_.formatter) description_.formatter(normalized, text, &owner_);
+    return text;
+}
+
+void ParameterBase::reapplyValue() {
+    if (binding() != DspBinding::ReadOnly) owner_.audio()->rewriteToDsp(*this);
+}
+
+void ParameterBase::applyDefault() {
+    writeDspValue(defaultValue_);
+}
+
+void ParameterBase::applyLoadedOrDefault() {
+    writeDspValue(loadedOrDefault());
+}
+
+void ParameterBase::refreshFromDsp() {
+    // Mere rounding must not mark a freshly loaded preset as changed.
+    const bool changed = differ(readDspValue(), value_, readBackRounding);
+    adoptDspValue();
+    if (!changed) return;
+    reapplyValue();
+    announceChange(ChangeSource::Dsp);
+}
+
+void ParameterBase::adoptDspValue() {
+    double held = value_;
+    const double onDsp = readDspValue();
+    if (differ(onDsp, held) && value_.compare_exchange_strong(held, onDsp)) changeMask_ = allBits;
+}
+
+bool ParameterBase::saveState(DB::PresetValueMap& record, StateMode mode) {
+    if (!description_.persisted) return false;
+    record.set(DB::StateKey::value, toPresetValue(valueToSave(mode)));
+    return true;
+}
+
+bool ParameterBase::loadState(const DB::PresetValueMap& record, StateMode mode) {
+    if (!description_.persisted) return true;
+    const DB::PresetValue* stored = record.findString(DB::StateKey::value);
+    const std::optional<double> value = stored ? fromPresetValue(*stored) : std::nullopt;
+    if (value) load(*value, mode);
+    return value.has_value();
+}
+
+void ParameterBase::writeState(GP::Stream& stream, StateMode mode) {
+    if (description_.persisted) writeValue(stream, valueToSave(mode));
+}
+
+bool ParameterBase::readState(GP::Stream& stream, StateMode mode) {
+    if (!description_.persisted) return true;
+    const double value = readValue(stream);
+    if (!stream.ok()) return false;
+    load(value, mode);
+    return true;
+}
+
+void ParameterBase::skipState(GP::Stream& stream) {
+    if (description_.persisted) readValue(stream);
+}
+
+std::uint32_t ParameterBase::allocateBridgeBit() {
+    const int position = std::countr_one(bridgeBits_);
+    if (position >= maxBridges) return 0;
+    const std::uint32_t bit = std::uint32_t{1} << position;
+    bridgeBits_ |= bit;
+    // An earlier owner of the bit may have cleared it, and the new one has yet to see the value.
+    changeMask_ |= bit;
+    return bit;
+}
+
+void ParameterBase::writeDspValue(double value) {
+    if (binding() != DspBinding::ReadOnly) owner_.audio()->writeToDsp(*this, toNormalized(value));
+}
+
+void ParameterBase::change(double value, ChangeSource source) {
+    // In this order a refresh on another thread cannot bring the old value back.
+    writeDspValue(value);
+    value_ = value;
+    announceChange(source);
+}
+
+void ParameterBase::announceChange(ChangeSource source) {
+    if (source == ChangeSource::Editor) owner_.audio()->parameterValueChanged(*this);
+    owner_.onParameterChanged(*this);
+    changeMask_ = allBits;
+}
+
+void ParameterBase::rememberAsLoaded(double value) {
+    loadedValue_ = value;
+    hasLoadedValue_ = true;
+}
+
+double ParameterBase::valueToSave(StateMode mode) {
+    if (!description_.cacheOnly) adoptDspValue();
+    const double value = value_;
+    if (mode == StateMode::Preset) rememberAsLoaded(value);
+    return value;
+}
+
+void ParameterBase::load(double value, StateMode mode) {
+    if (mode != StateMode::Preset || description_.loadsFromPresets) setLoadedValue(value);
+}
+
+} // namespace QV::FXF::COMP

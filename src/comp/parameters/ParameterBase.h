@@ -1,0 +1,164 @@
+#pragma once
+
+#include "fxf/comp/StateMode.h"
+#include "fxf/comp/parameters/DspMailbox.h"
+#include "fxf/comp/parameters/ValueAdaptor.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace QV::GP {
+class Stream;
+}
+
+namespace QV::FXF::DB {
+class PresetValue;
+class PresetValueMap;
+} // namespace QV::FXF::DB
+
+namespace QV::FXF::COMP {
+
+class Component;
+
+/// Replaces `text` with what is shown for a normalised value. One that needs the component leaves the text alone
+/// without it. Any thread.
+using Formatter = void (*)(float value, std::string& text, const Component* component);
+
+/// What never changes about a parameter. The texts must outlive it.
+struct ParameterDescription {
+    std::string_view identifier; ///< The key in every saved state.
+    std::string_view name;
+    Formatter formatter = nullptr;
+    int numValues = 0;        ///< Of a stepped parameter; 0 for a continuous one.
+    bool exposeSteps = false; ///< Tell the host of `numValues` too, and not only the editor.
+    bool isSwitch = false;
+    bool persisted = true;
+    bool loadsFromPresets = true;
+    bool hostVisible = true; ///< At first; the audio part may change that.
+    bool cacheOnly = false;  ///< Values stay in the adaptor.
+};
+
+/// Only the editor's changes are reported to the host.
+enum class ChangeSource { Editor, Host, State, Dsp };
+
+/// One control of a component, as host, editor, presets and test keywords all see it.
+///
+/// Callable from any thread, without locks; setting and getting never allocate. A parameter does not touch the DSP
+/// object on the caller's thread: see `DspMailbox`. Values of every type travel as doubles, are limited to the
+/// parameter's range, and are ignored when they are NaN.
+class ParameterBase : public DspMailbox::Slot {
+public:
+    static constexpr int noHostIndex = -1;
+
+    Component& owner() const { return owner_; }
+    const ParameterDescription& description() const { return description_; }
+    std::string_view identifier() const { return description_.identifier; }
+    std::string_view name() const { return description_.name; }
+    int numValues() const { return description_.numValues; }
+    bool isContinuous() const { return numValues() == 0; }
+    int hostIndex() const;
+
+    virtual bool isFloat() const = 0;
+    virtual bool isInt() const = 0;
+    virtual bool isBool() const = 0;
+
+    /// Does nothing when both the parameter and the DSP hold the value already.
+    void setValue(double value, ChangeSource source = ChangeSource::Editor);
+    void setNormalizedValue(float normalized, ChangeSource source = ChangeSource::Editor);
+    void setValueAndDefault(double value, ChangeSource source = ChangeSource::State);
+    /// Sets the value and remembers it as the one that the present preset has.
+    void setLoadedValue(double value, ChangeSource source = ChangeSource::State);
+
+    /// An int is cut toward zero, and a bool is true from 0.5.
+    template <ParameterType T>
+    T getValue() const {
+        return as<T>(value_);
+    }
+    template <ParameterType T>
+    T getDefault() const {
+        return as<T>(defaultValue_);
+    }
+    template <ParameterType T>
+    T getLoadedOrDefault() const {
+        return as<T>(loadedOrDefault());
+    }
+
+    /// The DSP's view, which counts writes that are still on their way.
+    float getNormalizedValue() const { return shownValue(); }
+    float getDefaultNormalized() const { return toNormalized(defaultValue_); }
+    float getLoadedOrDefaultNormalized() const { return toNormalized(loadedOrDefault()); }
+
+    /// Empty without a formatter.
+    std::string displayText(float normalized) const;
+
+    /// These three write to the DSP and leave the parameter's own value as it is.
+    void reapplyValue();
+    void applyDefault();
+    void applyLoadedOrDefault();
+
+    /// Takes over a value that the DSP has changed, as a change that the host is not told of.
+    void refreshFromDsp();
+    /// The same, but only the editor learns of it.
+    void adoptDspValue();
+
+    /// False, with nothing written, for a parameter that is not persisted.
+    bool saveState(DB::PresetValueMap& record, StateMode mode);
+    /// False, with nothing changed, unless the record holds a "value" of the parameter's kind.
+    bool loadState(const DB::PresetValueMap& record, StateMode mode);
+    /// A parameter that is not persisted has no bytes in a stream.
+    void writeState(GP::Stream& stream, StateMode mode);
+    bool readState(GP::Stream& stream, StateMode mode);
+    void skipState(GP::Stream& stream);
+
+    /// UI thread. A bit of the change mask for one editor object; 0 when all are taken.
+    std::uint32_t allocateBridgeBit();
+    void releaseBridgeBit(std::uint32_t bit) { bridgeBits_ &= ~bit; }
+    /// Whether the value has changed since this bit's owner last asked.
+    bool takeChange(std::uint32_t bit) { return (changeMask_.fetch_and(~bit) & bit) != 0; }
+
+protected:
+    ParameterBase(const ParameterDescription& description, Component& owner, double initialValue);
+
+private:
+    static constexpr std::uint32_t allBits = ~std::uint32_t{0};
+
+    template <ParameterType T>
+    static T as(double value) {
+        return static_cast<T>(std::same_as<T, bool> ? value >= 0.5 : value);
+    }
+
+    virtual DspBinding binding() const = 0;
+    /// Within 0..1, whatever the value.
+    virtual float toNormalized(double value) const = 0;
+    virtual double fromNormalized(float normalized) const = 0;
+    virtual DB::PresetValue toPresetValue(double value) const = 0;
+    virtual std::optional<double> fromPresetValue(const DB::PresetValue& stored) const = 0;
+    virtual void writeValue(GP::Stream& stream, double value) const = 0;
+    virtual double readValue(GP::Stream& stream) const = 0;
+
+    bool followsDsp() const final { return binding() != DspBinding::WriteOnly; }
+
+    double limited(double value) const { return fromNormalized(toNormalized(value)); }
+    double loadedOrDefault() const { return hasLoadedValue_ ? loadedValue_ : defaultValue_; }
+    double readDspValue() const { return fromNormalized(shownValue()); }
+    void writeDspValue(double value);
+    void change(double value, ChangeSource source);
+    void announceChange(ChangeSource source);
+    void rememberAsLoaded(double value);
+    double valueToSave(StateMode mode);
+    void load(double value, StateMode mode);
+
+    const ParameterDescription description_;
+    Component& owner_;
+    std::atomic<double> value_;
+    std::atomic<double> defaultValue_;
+    std::atomic<double> loadedValue_ = 0;
+    std::atomic<bool> hasLoadedValue_ = false;
+    std::atomic<std::uint32_t> changeMask_ = allBits;
+    std::uint32_t bridgeBits_ = 0;
+};
+
+} // namespace QV::FXF::COMP
