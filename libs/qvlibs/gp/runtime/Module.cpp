@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t maxApplicationNameLength = 256;
 
 std::uint32_t currentModuleCode = fourCharCode("????");
+std::atomic<bool> elevatedFlag = false;
 std::atomic<bool> shuttingDownFlag = false;
 
 std::string& storedApplicationName() {
@@ -43,6 +44,14 @@ const void* getModuleHandle() {
 
 const std::filesystem::path& modulePath() {
     return PLATFORM::ownModule().path;
+}
+
+bool processElevated() {
+    return elevatedFlag;
+}
+
+void setProcessElevated(bool elevated) {
+    elevatedFlag = elevated;
 }
 
 bool isShuttingDown() {

@@ -24,6 +24,10 @@ const void* getModuleHandle();
 /// The absolute path of that library.
 const std::filesystem::path& modulePath();
 
+/// Whether the process has the administrator's rights, as recorded by the library's start-up.
+bool processElevated();
+void setProcessElevated(bool elevated);
+
 /// Set from the library's shut-down until its next start-up. Any thread may call either.
 bool isShuttingDown();
 void setShuttingDown(bool shuttingDown);
