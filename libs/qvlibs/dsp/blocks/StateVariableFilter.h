@@ -9,7 +9,8 @@ namespace QV::DSP {
 
 /// Trapezoidal two-pole filter with low-, band- and high-pass outputs. Its tuning uses the first three terms of the
 /// tangent's series, so high cut-offs come out lower than asked and stay stable beyond Nyquist: part of the sound.
-template <typename Sample>
+/// With a vector as `Tuning`, each lane has a cut-off of its own.
+template <typename Sample, typename Tuning = float>
 class BasicStateVariableFilter {
 public:
     struct Outputs {
@@ -28,7 +29,7 @@ public:
     }
 
     /// Forgets the signal and keeps the tuning.
-    void clearState() { ic1_ = ic2_ = {}; }
+    void clearState() { ic1_ = ic2_ = Sample{}; }
     /// Forgets the tuning too.
     void clear() { *this = {}; }
 
@@ -61,7 +62,7 @@ public:
     void setDampingFromResonance(float resonance) { setDamping(2 - 2 * resonance); }
 
     /// Sets the integrators' gain, the tangent of half the angular cut-off, directly.
-    void setWarp(float warp) {
+    void setWarp(Tuning warp) {
         warp_ = warp;
         a1_ = 1 / (warp * (warp + damping_) + 1);
         a2_ = warp * a1_;
@@ -71,8 +72,8 @@ public:
     float damping() const { return damping_; }
     float fraction() const { return fraction_; }
 
-    static constexpr float tangent(float angle) {
-        const float square = angle * angle;
+    static constexpr Tuning tangent(Tuning angle) {
+        const Tuning square = angle * angle;
         return angle + angle * square * (0.33333334f + 0.13333334f * square);
     }
 
@@ -81,12 +82,12 @@ private:
 
     Sample ic1_{};
     Sample ic2_{};
-    float a1_ = 0;
-    float a2_ = 0;
-    float a3_ = 0;
+    Tuning a1_{};
+    Tuning a2_{};
+    Tuning a3_{};
+    Tuning warp_{};
     float damping_ = 0;
     float fraction_ = 0;
-    float warp_ = 0;
     float scale_ = 1;
 };
 

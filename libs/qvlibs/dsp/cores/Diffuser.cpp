@@ -137,8 +137,9 @@ StereoFrame Diffuser::processFrame(StereoFrame in) {
     }
     for (QuadratureOscillator& oscillator : oscillators_)
         oscillator.advance();
+    const StereoFrame out = dense_ ? processDense(in) : processSparse(in);
     lines_.advance();
-    return dense_ ? processDense(in) : processSparse(in);
+    return out;
 }
 
 StereoFrame Diffuser::processSparse(StereoFrame in) {
@@ -152,7 +153,7 @@ StereoFrame Diffuser::processSparse(StereoFrame in) {
         const Float4 delayed = lines_.delayed(group);
         const StereoFrame first = lattice({delayed[0], delayed[1]});
         const StereoFrame second = lattice({delayed[2], delayed[3]});
-        lines_.exchange(group, Float4{first.left, first.right, second.left, second.right}, base_ + swing);
+        lines_.put(group, Float4{first.left, first.right, second.left, second.right}, base_ + swing);
     };
 
     std::size_t group = 0;
@@ -187,7 +188,7 @@ StereoFrame Diffuser::processDense(StereoFrame in) {
         const Float4 inner = pick<1, 1, 3, 3>(lines_.delayed(block));
         const Float4 nested = cosine * signal - sine * outer;
         signal = sine * signal + cosine * outer;
-        lines_.exchange(block, coupled(fromOuter * nested + fromInner * inner), factors[block]);
+        lines_.put(block, coupled(fromOuter * nested + fromInner * inner), factors[block]);
     }
     return {signal[0], signal[2]};
 }

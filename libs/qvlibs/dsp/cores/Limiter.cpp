@@ -1,5 +1,9 @@
 #include "dsp/cores/Limiter.h"
 
+#include "dsp/tables/DbToGain.h"
+
+#include <utility>
+
 namespace QV::DSP {
 namespace {
 
@@ -15,6 +19,17 @@ constexpr float envelopeFallPerSecond = 1.0f / 3;
 /// The 40 dB of either gain knob.
 constexpr float gainRangeInTableEntries = 398.63135f;
 
+constexpr float ceiling = 2.5f;
+
+Float4 decibelsOf(Float4 levels) {
+    constexpr float dbPerNeper = 8.6858902f;
+    return logarithmOf(levels) * dbPerNeper;
+}
+
+StereoFrame sanitised(StereoFrame frame) {
+    return {finiteOrZero(frame.left), finiteOrZero(frame.right)};
+}
+
 } // namespace
 
 bool Limiter::init() {
@@ -23,6 +38,7 @@ bool Limiter::init() {
     store(Param::Release, 0.01f);
     releaseSeconds_ = 0.01f;
     ramp_.clear();
+    atRest_ = false;
     return true;
 }
 
@@ -46,8 +62,7 @@ void Limiter::deactivate() {
 void Limiter::process(const float* const* inputs, float* const* outputs, int frames) {
     if (!sideChain_) return SubCore::process(inputs, outputs, frames);
     for (int frame = 0; frame < frames; ++frame) {
-        const StereoFrame out =
-            limit(sanitised({inputs[0][frame], inputs[1][frame]}), sanitised({inputs[2][frame], inputs[3][frame]}));
+        const StereoFrame out = limit({inputs[0][frame], inputs[1][frame]}, {inputs[2][frame], inputs[3][frame]});
         outputs[0][frame] = out.left;
         outputs[1][frame] = out.right;
     }
@@ -73,12 +88,44 @@ void Limiter::applyParameter(Param param, float value) {
     case Param::Count: break;
     }
     if (inactive()) ramp_.jumpToTarget();
+    atRest_ = false;
 }
 
 void Limiter::updateFollowers() {
+    catchUp();
     const bool peakMode = stored(Param::PeakMode) != 0;
-    envelopeCoefs_ = {1 - envelopeFallPerSecond / sampleRate_, 1 - envelopeRisePerSecond / sampleRate_};
-    holdCoefs_ = {1 - 1 / (sampleRate_ * releaseSeconds_), peakMode ? 0 : 1 - holdRisePerSecond / sampleRate_};
+    riseCoefs_ = Float4{1 - envelopeRisePerSecond / sampleRate_, peakMode ? 0 : 1 - holdRisePerSecond / sampleRate_};
+    fallCoefs_ = Float4{1 - envelopeFallPerSecond / sampleRate_, 1 - 1 / (sampleRate_ * releaseSeconds_)};
+}
+
+void Limiter::follow(float levelDb) {
+    const Float4 distance = followersDb_ - levelDb;
+    followersDb_ = (distance < 0 ? distance * riseCoefs_ : distance * fallCoefs_) + levelDb;
+}
+
+void Limiter::catchUp() {
+    const std::size_t count = std::exchange(unheardCount_, 0);
+    for (std::size_t first = 0; first < count; first += 4) {
+        const Float4 levelsDb = decibelsOf(loadFour(&unheardLevels_[first]));
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            if (first + lane < count) follow(levelsDb[lane]);
+    }
+}
+
+StereoFrame Limiter::limit(StereoFrame signal, StereoFrame detected) {
+    catchUp();
+    ramp_.advance();
+    const StereoFrame levels = levelsOf(sanitised(detected) * ramp_[Lane::InputGain]);
+    follow(decibelsOf(Float4{std::max(levels.left, levels.right)})[0]);
+    const float excessDb = std::max(followersDb_[0], followersDb_[1]);
+
+    const auto staysAtUnity = [this](Lane lane) { return ramp_[lane] == 1 && ramp_.target(lane) == 1; };
+    atRest_ = excessDb <= 0 && !ramp_.isRamping() && staysAtUnity(Lane::InputGain) && staysAtUnity(Lane::OutputGain);
+
+    const float signalGain = sideChain_ ? ramp_[Lane::InputGain] : 1;
+    const float gain = signalGain * ramp_[Lane::OutputGain] * dbToGain(std::min(-excessDb, 0.0f));
+    const StereoFrame out = sanitised(signal) * gain;
+    return {std::clamp(out.left, -ceiling, ceiling), std::clamp(out.right, -ceiling, ceiling)};
 }
 
 } // namespace QV::DSP

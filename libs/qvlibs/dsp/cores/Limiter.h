@@ -3,11 +3,7 @@
 #include "dsp/AlignedObject.h"
 #include "dsp/blocks/ParameterRamp.h"
 #include "dsp/cores/SubCore.h"
-#include "dsp/tables/DbToGain.h"
-
-#include <bit>
-#include <limits>
-#include <numbers>
+#include "dsp/cores/Vectors.h"
 
 namespace QV::DSP {
 
@@ -37,68 +33,43 @@ public:
 
     /// The signal is its own side chain.
     StereoFrame processFrame(StereoFrame in) {
-        const StereoFrame signal = sanitised(in);
-        return limit(signal, signal);
+        // At rest, a frame below 0 dB cannot lift a follower above it, so it passes as it is and they can hear of it
+        // later, several frames at a time.
+        const StereoFrame levels = levelsOf(in);
+        if (!(atRest_ && levels.left < 1 && levels.right < 1)) return limit(in, in);
+        unheardLevels_[unheardCount_++] = std::max(levels.left, levels.right);
+        if (unheardCount_ == unheardLevels_.size()) catchUp();
+        return in;
     }
 
 private:
     enum class Lane { InputGain, OutputGain };
 
+    static StereoFrame levelsOf(StereoFrame frame) {
+        constexpr float floor = 1e-12f;
+        return {std::abs(frame.left + floor), std::abs(frame.right + floor)};
+    }
+
     void applyParameter(Param param, float value) override;
     void updateFollowers();
-
-    static StereoFrame sanitised(StereoFrame frame) { return {finiteOrZero(frame.left), finiteOrZero(frame.right)}; }
-
-    /// 20 log10 of a positive number, to single precision. A call into the maths library would cost more than the
-    /// rest of the limiter.
-    static float decibelsOf(float level) {
-        constexpr int mantissaBits = 23;
-        constexpr float dbPerNeper = 8.6858902f;
-        const auto bits = std::bit_cast<std::int32_t>(level);
-        const std::int32_t octaves =
-            (bits - std::bit_cast<std::int32_t>(std::numbers::sqrt2_v<float> / 2)) >> mantissaBits;
-        const auto nearOne = std::bit_cast<float>(bits - (octaves << mantissaBits));
-
-        // ln x = 2 artanh((x - 1) / (x + 1))
-        const float t = (nearOne - 1) / (nearOne + 1);
-        const float t2 = t * t;
-        const float logarithm = t * (2 + t2 * (2.0f / 3 + t2 * (2.0f / 5 + t2 * (2.0f / 7))));
-        return dbPerNeper * (logarithm + std::numbers::ln2_v<float> * static_cast<float>(octaves));
-    }
-
-    /// Answers by how many decibels the signal is too loud.
-    float follow(StereoFrame detected) {
-        constexpr float floor = 1e-12f;
-        constexpr float smallestLevel = std::numeric_limits<float>::min();
-        const float level = std::max(std::abs(detected.left + floor), std::abs(detected.right + floor));
-        const float db = decibelsOf(std::max(level, smallestLevel));
-
-        // Music crosses the followers at random, which a branch cannot predict; an index costs nothing.
-        envelopeDb_ = (envelopeDb_ - db) * envelopeCoefs_[db > envelopeDb_] + db;
-        holdDb_ = (holdDb_ - db) * holdCoefs_[db > holdDb_] + db;
-        return std::max(holdDb_, envelopeDb_);
-    }
-
-    StereoFrame limit(StereoFrame signal, StereoFrame detected) {
-        constexpr float ceiling = 2.5f;
-        ramp_.advance();
-        const float excessDb = follow(detected * ramp_[Lane::InputGain]);
-        float gain = ramp_[Lane::OutputGain];
-        if (sideChain_) gain *= ramp_[Lane::InputGain];
-        if (excessDb > 0) gain *= dbToGain(-excessDb);
-
-        const StereoFrame out = signal * gain;
-        return {std::min(std::max(out.left, -ceiling), ceiling), std::min(std::max(out.right, -ceiling), ceiling)};
-    }
+    StereoFrame limit(StereoFrame signal, StereoFrame detected);
+    void catchUp();
+    void follow(float levelDb);
 
     ParameterRamp<2, Lane> ramp_;
     float sampleRate_ = 1;
     float releaseSeconds_ = 0.01f;
     bool sideChain_ = false;
-    float envelopeDb_ = 0;
-    float holdDb_ = 0;
-    std::array<float, 2> envelopeCoefs_{}; ///< falling, rising
-    std::array<float, 2> holdCoefs_{};
+
+    /// Both gains stand at unity, and nothing is being reduced.
+    bool atRest_ = false;
+    std::size_t unheardCount_ = 0;
+    std::array<float, 8> unheardLevels_{};
+
+    // Lane 0 is the slow envelope and lane 1 the fast hold. Each keeps a share of its distance per sample.
+    Float4 followersDb_{};
+    Float4 riseCoefs_{};
+    Float4 fallCoefs_{};
 };
 
 } // namespace QV::DSP

@@ -11,11 +11,7 @@ constexpr float concertNote = 69;
 constexpr float concertHz = 440;
 constexpr float maxResonance = 0.995f;
 
-float triangleOf(double phase) {
-    return std::max(static_cast<float>(1 - 2 * std::abs(phase)), -1.0f);
-}
-
-float response(FilterMode mode, const StateVariableFilter::Outputs& outputs, float input, float damping) {
+Float4 response(FilterMode mode, const StateVariableFilter4::Outputs& outputs, Float4 input, float damping) {
     switch (mode) {
     case FilterMode::LowPass: return outputs.low;
     case FilterMode::HighPass: return outputs.high;
@@ -35,8 +31,8 @@ ModulatedFilter::ModulatedFilter() {
 }
 
 bool ModulatedFilter::init() {
-    left_.lfo.setSmoothCorrection(true);
-    right_.lfo.setSmoothCorrection(true);
+    lfoLeft_.setSmoothCorrection(true);
+    lfoRight_.setSmoothCorrection(true);
 
     // With the fade gone, nothing else would finish a change of mode. The first change from here needs no fade.
     mode_ = nextMode_ = queuedMode_.value_or(nextMode_);
@@ -46,17 +42,15 @@ bool ModulatedFilter::init() {
 }
 
 bool ModulatedFilter::prepare(float sampleRate, int blockSize) {
-    sampleRate_ = sampleRate;
-    tuningStale_ = true;
-    left_.lfo.setSampleRate(sampleRate);
-    right_.lfo.setSampleRate(sampleRate);
+    radiansPerHz_ = std::numbers::pi_v<float> / sampleRate;
+    lfoLeft_.setSampleRate(sampleRate);
+    lfoRight_.setSampleRate(sampleRate);
     modeFade_.prepare(sampleRate, blockSize, modeFadeSeconds);
     return true;
 }
 
 void ModulatedFilter::reset() {
-    left_.filter.clearState();
-    right_.filter.clearState();
+    filter_.clearState();
 }
 
 void ModulatedFilter::controlTick() {
@@ -78,13 +72,13 @@ void ModulatedFilter::requestMode(FilterMode mode) {
 }
 
 void ModulatedFilter::setTempo(double bpm) {
-    left_.lfo.setTempo(bpm);
-    right_.lfo.setTempo(bpm);
+    lfoLeft_.setTempo(bpm);
+    lfoRight_.setTempo(bpm);
 }
 
 void ModulatedFilter::setSongPosition(double quarterNotes, bool playing) {
-    left_.lfo.setSongPosition(quarterNotes, playing);
-    right_.lfo.setSongPosition(quarterNotes, playing);
+    lfoLeft_.setSongPosition(quarterNotes, playing);
+    lfoRight_.setSongPosition(quarterNotes, playing);
 }
 
 void ModulatedFilter::applyParameter(Param param, float value) {
@@ -94,58 +88,47 @@ void ModulatedFilter::applyParameter(Param param, float value) {
         const float semitonesUp = noteSpan * stored(Param::Cutoff);
         baseNote_ = semitonesUp + lowestNote;
         sweepSemitones_ = stored(Param::Depth) * std::min(noteSpan - semitonesUp, semitonesUp);
-        tuningStale_ = true;
         break;
     }
-    case Param::Resonance:
-        left_.filter.setDampingFromResonance(std::min(value, maxResonance));
-        right_.filter.setDampingFromResonance(std::min(value, maxResonance));
-        break;
+    case Param::Resonance: filter_.setDampingFromResonance(std::min(value, maxResonance)); break;
     case Param::Mode: requestMode(static_cast<FilterMode>(stepOf(value, modeCount))); break;
     case Param::Rate:
-        left_.lfo.setValue(value);
-        right_.lfo.setValue(value);
+        lfoLeft_.setValue(value);
+        lfoRight_.setValue(value);
         break;
     case Param::Sync:
-        left_.lfo.setSync(value > 0.5f);
-        right_.lfo.setSync(value > 0.5f);
+        lfoLeft_.setSync(value > 0.5f);
+        lfoRight_.setSync(value > 0.5f);
         break;
-    case Param::StereoPhase: right_.lfo.setPhaseOffset(value); break;
+    case Param::StereoPhase: lfoRight_.setPhaseOffset(value); break;
     case Param::RateIndicator:
     case Param::Count: break;
     }
 }
 
 float ModulatedFilter::readParameter(Param param) const {
-    if (param == Param::Rate) return static_cast<float>(left_.lfo.value());
-    if (param == Param::RateIndicator) return inactive() ? 0 : (left_.triangle + 1) / 2;
+    if (param == Param::Rate) return static_cast<float>(lfoLeft_.value());
+    if (param == Param::RateIndicator) return inactive() ? 0 : (lfoValue_ + 1) / 2;
     return stored(param);
 }
 
-float ModulatedFilter::warpAt(float triangle) const {
-    const float hz = concertHz * std::exp2((sweepSemitones_ * triangle + baseNote_ - concertNote) * (1.0f / 12));
-    return StateVariableFilter::tangent(hz * std::numbers::pi_v<float> / sampleRate_);
-}
-
-float ModulatedFilter::filtered(StateVariableFilter& filter, float input) const {
-    const StateVariableFilter::Outputs outputs = filter.tick(input);
-    const float current = response(mode_, outputs, input, filter.damping());
-    if (!modeFade_.isRamping()) return current;
-    return crossfade(response(nextMode_, outputs, input, filter.damping()), current, modeFade_[Lane::OldModeWeight]);
+void ModulatedFilter::sweep() {
+    const Float4 phases{static_cast<float>(lfoLeft_.advance()), static_cast<float>(lfoRight_.advance())};
+    const Float4 triangles = 1 - 2 * magnitudeOf(phases);
+    lfoValue_ = triangles[0];
+    const Float4 hz = concertHz * powerOfTwo((sweepSemitones_ * triangles + baseNote_ - concertNote) * (1.0f / 12));
+    filter_.setWarp(StateVariableFilter4::tangent(hz * radiansPerHz_));
 }
 
 StereoFrame ModulatedFilter::processFrame(StereoFrame in) {
     modeFade_.advance();
-    left_.triangle = triangleOf(left_.lfo.advance());
-    right_.triangle = triangleOf(right_.lfo.advance());
-
-    if (sweepSemitones_ != 0 || tuningStale_) {
-        const float leftWarp = warpAt(left_.triangle);
-        left_.filter.setWarp(leftWarp);
-        right_.filter.setWarp(right_.triangle == left_.triangle ? leftWarp : warpAt(right_.triangle));
-        tuningStale_ = false;
-    }
-    return {filtered(left_.filter, in.left), filtered(right_.filter, in.right)};
+    sweep();
+    const Float4 input = lanesOf(in);
+    const StateVariableFilter4::Outputs outputs = filter_.tick(input);
+    const Float4 current = response(mode_, outputs, input, filter_.damping());
+    if (!modeFade_.isRamping()) return frameOf(current);
+    const Float4 next = response(nextMode_, outputs, input, filter_.damping());
+    return frameOf(crossfade(next, current, modeFade_[Lane::OldModeWeight]));
 }
 
 } // namespace QV::DSP

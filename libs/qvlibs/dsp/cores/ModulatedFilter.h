@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dsp/blocks/ParameterRamp.h"
-#include "dsp/blocks/StateVariableFilter.h"
 #include "dsp/cores/SubCore.h"
+#include "dsp/cores/Vectors.h"
 #include "dsp/modulation/LFOHelper.h"
 
 namespace QV::DSP {
@@ -36,29 +36,23 @@ public:
     void setTempo(double bpm) override;
     void setSongPosition(double quarterNotes, bool playing) override;
 
-    const SyncHelper& syncHelper() const { return left_.lfo; }
+    const SyncHelper& syncHelper() const { return lfoLeft_; }
 
 private:
     enum class Lane { OldModeWeight };
 
-    struct Side {
-        LFOHelper lfo;
-        StateVariableFilter filter;
-        float triangle = 0;
-    };
-
     void applyParameter(Param param, float value) override;
     float readParameter(Param param) const override;
     void requestMode(FilterMode mode);
-    float warpAt(float triangle) const;
-    float filtered(StateVariableFilter& filter, float input) const;
+    void sweep();
 
-    Side left_;
-    Side right_;
-    float sampleRate_ = 1;
+    LFOHelper lfoLeft_;
+    LFOHelper lfoRight_;
+    float lfoValue_ = 0; ///< the left triangle
+    StateVariableFilter4 filter_;
+    float radiansPerHz_ = 0;
     float baseNote_ = 0;
     float sweepSemitones_ = 0;
-    bool tuningStale_ = true;
 
     FilterMode mode_ = FilterMode::LowPass;
     FilterMode nextMode_ = FilterMode::LowPass;

@@ -1,7 +1,5 @@
 #include "dsp/cores/StonedPhaser.h"
 
-#include "dsp/blocks/StateVariableFilter.h"
-
 namespace QV::DSP {
 namespace {
 
@@ -12,20 +10,20 @@ float sweepScale(float value) {
     return std::pow(5.0f, 2 * value - 1);
 }
 
-/// A triangle with rounded corners: -1 at phase 0, 1 at both ends. The phase may lie a little outside -1..1.
-float sweepShape(float phase) {
-    if (phase >= 1) phase -= 2;
-    if (phase < -1) phase += 2;
-    const float sign = phase >= 0 ? -1 : 1;
-    const float y = 2 * phase + sign;
-    const float root = (0.026417583f * y - 0.29626507f) * y + 1.6612607f;
+/// A triangle with rounded corners: -1 at phase 0, 1 at both ends. A phase may lie a little outside -1..1.
+Float4 sweepShape(Float4 phases) {
+    phases = phases >= 1 ? phases - 2 : phases;
+    phases = phases < -1 ? phases + 2 : phases;
+    const Float4 sign = phases >= 0 ? -1.0f : 1.0f;
+    const Float4 y = 2 * phases + sign;
+    const Float4 root = (0.026417583f * y - 0.29626507f) * y + 1.6612607f;
     return (root * root - 2.9360311f) * sign;
 }
 
 /// Close to 32^exponent between -1 and 1.
-float powerOf32(float exponent) {
-    const float root = ((0.1097045f * exponent + 0.37984833f) * exponent + 0.8768084f) * exponent + 1.0119737f;
-    const float square = root * root;
+Float4 powerOf32(Float4 exponent) {
+    const Float4 root = ((0.1097045f * exponent + 0.37984833f) * exponent + 0.8768084f) * exponent + 1.0119737f;
+    const Float4 square = root * root;
     return square * square + 0.0042635705f;
 }
 
@@ -55,7 +53,8 @@ void StonedPhaser::activate() {
 }
 
 void StonedPhaser::reset() {
-    exponents_ = lastWet_ = {};
+    exponents_ = Float4{};
+    lastWet_ = {};
     network_.reset();
     stages_.reset();
 }
@@ -144,15 +143,14 @@ void StonedPhaser::design() {
 
 /// Moves the LFO on and answers the stages' tuning for this sample.
 Double2 StonedPhaser::sweep() {
-    const auto warp = [this](float exponent) {
-        return StateVariableFilter::tangent(powerOf32(exponent) * ramp_[Lane::CentreHz] * radiansPerHz_);
-    };
-    const Double2 warps{warp(exponents_.left), warp(exponents_.right)};
+    // Only a very low sample rate gets here; beyond it the tuning would leap so fast that the stages blow up.
+    constexpr float maxAngle = std::numbers::pi_v<float>;
+    const Float4 angles = powerOf32(exponents_) * ramp_[Lane::CentreHz] * radiansPerHz_;
+    const Float4 warps = StateVariableFilter4::tangent(angles < maxAngle ? angles : maxAngle);
 
-    const auto phase = static_cast<float>(lfo_.advance());
     const float spread = ramp_[Lane::Spread];
-    exponents_ = StereoFrame{sweepShape(phase - spread), sweepShape(phase + spread)} * ramp_[Lane::Width];
-    return warps;
+    exponents_ = sweepShape(static_cast<float>(lfo_.advance()) + Float4{-spread, spread}) * ramp_[Lane::Width];
+    return Double2{warps[0], warps[1]};
 }
 
 StereoFrame StonedPhaser::processFrame(StereoFrame in) {

@@ -81,7 +81,7 @@ private:
 
     ParameterRamp<4, Lane> ramp_;
     LFOHelper lfo_;
-    StereoFrame exponents_; ///< the sweep, which reaches the stages one sample later
+    Float4 exponents_{}; ///< the sweep, which reaches the stages one sample later
     StereoFrame lastWet_;
     PhaserInputNetwork network_;
     PhaserStages stages_;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "dsp/StereoFrame.h"
+#include "dsp/blocks/StateVariableFilter.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 
 namespace QV::DSP {
 
@@ -11,6 +14,8 @@ namespace QV::DSP {
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
 using Double2 = double __attribute__((vector_size(16)));
+
+using StateVariableFilter4 = BasicStateVariableFilter<Float4, Float4>;
 
 /// Four consecutive samples from any address.
 inline Float4 loadFour(const float* samples) {
@@ -34,6 +39,46 @@ Float4 pick(Float4 first, Float4 second) {
 /// Left, left, right, right.
 inline Float4 doubled(StereoFrame frame) {
     return Float4{frame.left, frame.left, frame.right, frame.right};
+}
+
+/// Left and right in the first two lanes.
+inline Float4 lanesOf(StereoFrame frame) {
+    return Float4{frame.left, frame.right, 0, 0};
+}
+
+inline StereoFrame frameOf(Float4 lanes) {
+    return {lanes[0], lanes[1]};
+}
+
+inline Float4 magnitudeOf(Float4 lanes) {
+    return std::bit_cast<Float4>(std::bit_cast<Int4>(lanes) & 0x7FFFFFFF);
+}
+
+inline constexpr int floatMantissaBits = 23;
+
+/// Two to the power of each lane (within -120..120), to single precision.
+inline Float4 powerOfTwo(Float4 exponents) {
+    // Adding this rounds to a whole number and leaves it in the low bits.
+    constexpr float rounder = 3 << (floatMantissaBits - 1);
+    const Float4 rounded = exponents + rounder;
+    const Float4 x = (exponents - (rounded - rounder)) * std::numbers::ln2_v<float>;
+    const Float4 x2 = x * x;
+    const Float4 tail = (1.0f / 24 + x * (1.0f / 120)) + x2 * (1.0f / 720);
+    const Float4 series = (1 + x) + x2 * ((0.5f + x * (1.0f / 6)) + x2 * tail);
+    return std::bit_cast<Float4>(std::bit_cast<Int4>(series) + (std::bit_cast<Int4>(rounded) << floatMantissaBits));
+}
+
+/// The natural logarithm of each lane, to single precision. Zero counts as 2^-127.
+inline Float4 logarithmOf(Float4 magnitudes) {
+    const auto bits = std::bit_cast<Int4>(magnitudes);
+    const Int4 octaves = (bits - std::bit_cast<std::int32_t>(std::numbers::sqrt2_v<float> / 2)) >> floatMantissaBits;
+    const auto nearOne = std::bit_cast<Float4>(bits - (octaves << floatMantissaBits));
+
+    // ln x = 2 artanh((x - 1) / (x + 1))
+    const Float4 t = (nearOne - 1) / (nearOne + 1);
+    const Float4 t2 = t * t;
+    const Float4 series = t * ((2 + t2 * (2.0f / 3)) + (t2 * t2) * (2.0f / 5 + t2 * (2.0f / 7)));
+    return series + std::numbers::ln2_v<float> * __builtin_convertvector(octaves, Float4);
 }
 
 } // namespace QV::DSP

@@ -1,0 +1,58 @@
+#include "dsp/cores/ModulatedFilter.h"
+
+#include "CoreRig.h"
+
+namespace QV::TEST {
+namespace {
+
+using DSP::ModulatedFilter;
+using enum DSP::ModulatedFilterParam;
+
+constexpr double middleHz = 622.254;
+
+TEST(ModulatedFilter, EachModeHasItsAnalogueResponse) {
+    constexpr double damping = 0.5;
+    for (std::size_t mode = 0; mode < 6; ++mode) {
+        CoreRig<ModulatedFilter> rig({{Cutoff, 0.5f}, {Resonance, 0.75f}, {Mode, static_cast<float>(mode) / 5}});
+        const Signal response = rig.run(impulse(4000)).right;
+        for (const double hz : {100.0, middleHz, 5000.0}) {
+            const auto warped = [](double f) { return std::tan(std::numbers::pi * f / 48000); };
+            const std::complex s(0.0, warped(hz) / warped(middleHz));
+            const std::array<std::complex<double>, 6> numerators{1.0,         s * s,       damping * s,
+                                                                 1.0 - s * s, 1.0 + s * s, s * s - 1.0};
+            const std::complex expected = numerators[mode] / (s * s + damping * s + 1.0);
+            EXPECT_LT(std::abs(spectrumAt(response, hz, 48000) - expected), 1e-3) << mode << " at " << hz;
+        }
+    }
+}
+
+TEST(ModulatedFilter, SweepsInSemitonesWithTheRightSideOffset) {
+    // An octave each way in ten seconds; the left side starts at the top and the right at the bottom.
+    CoreRig<ModulatedFilter> rig({{Cutoff, 0.5f}, {Resonance, 1}, {Depth, 0.2f}, {Rate, 0}, {StereoPhase, 1}});
+    for (const double octaves : {1.0, 0.5, 0.0, -0.5}) {
+        rig->reset();
+        EXPECT_NEAR(rig->getParameter(RateIndicator), octaves == 1 ? 0.5 : (octaves + 1) / 2, 1e-3);
+        const StereoSignal ringing = rig.run(impulse(60000));
+        EXPECT_NEAR(std::log2(frequencyOf(std::span(ringing.left).first(600), 48000) / middleHz), octaves, 0.01);
+        EXPECT_NEAR(std::log2(frequencyOf(std::span(ringing.right).first(600), 48000) / middleHz), -octaves, 0.01);
+    }
+    rig->deactivate();
+    EXPECT_EQ(rig->getParameter(RateIndicator), 0);
+}
+
+TEST(ModulatedFilter, FadesBetweenModesAndKeepsOnlyTheLastOneWaiting) {
+    // A constant comes out as 1 from the low-pass, 0 from the high- and band-pass, and -1 from the last mode.
+    CoreRig<ModulatedFilter> rig({{Cutoff, 0.5f}, {Mode, 0}});
+    rig.run(Signal(2400, 1));
+    rig->setParameter(Mode, 0.2f);
+    EXPECT_NEAR(rig.run(Signal(120 + 480, 1)).left.back(), 0.75, 1e-3);
+
+    rig->setParameter(Mode, 0.4f);
+    rig->setParameter(Mode, 1);
+    EXPECT_NEAR(rig.run(Signal(1440, 1)).left.back(), 0, 1e-3);
+    EXPECT_NEAR(rig.run(Signal(120 + 960, 1)).left.back(), -0.5, 1e-3);
+    EXPECT_NEAR(rig.run(Signal(2400, 1)).left.back(), -1, 1e-3);
+}
+
+} // namespace
+} // namespace QV::TEST
