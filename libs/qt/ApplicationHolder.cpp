@@ -1,10 +1,13 @@
 #include "qt/ApplicationHolder.h"
 
+#include "gp/runtime/Module.h"
 #include "platform/desktop/GuiApplication.h"
+#include "qt/MessageBox.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
+#include <private/qcoreapplication_p.h>
 
 namespace qv::qt {
 
@@ -23,7 +26,10 @@ ApplicationHolder::ApplicationHolder(const std::string& applicationName, const s
     if (isOurs) {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
+        if (const QString path = moduleFilePath(); !path.isEmpty())
+            QCoreApplicationPrivate::setApplicationFilePath(path);
     }
+    QV::GP::setMessageBoxHandler(showMessageBox);
     if (startUp) startUp();
 }
 
@@ -46,6 +52,10 @@ void installDeferredDeleteFlush() {
     connection = QObject::connect(thread->eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, thread, [thread] {
         if (thread->loopLevel() == 0) flushDeferredDeletes();
     });
+}
+
+QString moduleFilePath() {
+    return QString::fromStdString(QV::GP::modulePath().string());
 }
 
 bool canShowWindows() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+class QString;
+
 namespace QV::PLATFORM {
 class GuiApplication;
 }
@@ -27,6 +29,9 @@ private:
 
 /// Makes `deleteLater` work although no Qt event loop runs: deletions happen whenever the UI thread goes to sleep.
 void installDeferredDeleteFlush();
+
+/// The plug-in's own library, which an application of ours has as its file path. Empty when it is unknown.
+QString moduleFilePath();
 
 /// Whether there is a widget application on an X11 display. Without one, everything but the editor still works.
 bool canShowWindows();

@@ -3,6 +3,10 @@
 #include "platform/desktop/thread/EventLoop.h"
 #include "uia/app/AppModule.h"
 #include "uia/app/ImplApplication.h"
+#include "uia/graphics/Monitors.h"
+#include "uia/windows/Window.h"
+
+#include <utility>
 
 namespace QV::UIA {
 
@@ -25,7 +29,10 @@ bool Application::onEvent(EventId id, void* payload, EventExtra extra) {
 
     bool allow = true;
     onEvent(EventQuitRequest, &allow, extra);
-    if (allow) quitRequested_ = true;
+    if (!allow) return true;
+
+    if (Window* window = std::exchange(mainWindow_, nullptr)) window->close();
+    quitRequested_ = true;
     return true;
 }
 
@@ -40,14 +47,20 @@ std::int32_t Application::run() {
 }
 
 bool Application::start() {
+    hasMonitors();
     return true;
 }
 
-void Application::stop(bool) {}
+void Application::stop(bool) {
+    forgetMonitors();
+}
 
 bool Application::requestQuit() {
     quitRequested_ = true;
-    post([] {});
+    post([this] {
+        CommandEvent quit{quitCommand};
+        if (mainWindow_ && mainWindow_->impl()) mainWindow_->impl()->dispatchEvent(EventCommand, &quit, true);
+    });
     return true;
 }
 

@@ -2,10 +2,14 @@
 
 #include "uia/app/IApplication.h"
 #include "uia/events/EventTimerManager.h"
+#include "uia/menus/AcceleratorManagerImplMap.h"
+#include "uia/menus/HMenu.h"
 
 #include <string>
 
 namespace QV::UIA {
+
+class Window;
 
 namespace DETAIL {
 class ImplApplication;
@@ -45,11 +49,19 @@ public:
 
     AppModule* appModule() const { return module_; }
     bool quitRequested() const { return quitRequested_; }
+    HMenuBar& menuBar() { return menuBar_; }
+    AcceleratorManagerImpl& accelerators() { return accelerators_; }
+
+    /// The window of a standalone program that quitting closes. Not owned; null in a plug-in.
+    Window* mainWindow() const { return mainWindow_; }
+    void setMainWindow(Window* window) { mainWindow_ = window; }
 
 private:
     AppModule* module_ = nullptr;
-    class Window* mainWindow_ = nullptr;
+    Window* mainWindow_ = nullptr;
     bool quitRequested_ = false;
+    HMenuBar menuBar_;
+    AcceleratorManagerImplMap accelerators_;
     EventTimerManager timers_;
     std::unique_ptr<DETAIL::ImplApplication> impl_;
 };

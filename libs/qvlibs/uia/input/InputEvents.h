@@ -1,0 +1,53 @@
+#pragma once
+
+#include "uia/Geometry.h"
+#include "uia/input/Keys.h"
+
+/// The payloads of the mouse and keyboard events. Positions are DIP in the client area unless said otherwise.
+namespace QV::UIA {
+
+enum class MouseButton : std::int32_t { Left = 1, Right = 2, Middle = 4 };
+enum class MouseAction : std::int32_t { Press = 1, Release = 2, DoubleClick = 3 };
+
+struct MouseEvent {
+    Point position;
+    Modifiers modifiers = 0;
+};
+
+struct MouseButtonEvent {
+    Point position;
+    Modifiers modifiers = 0;
+    MouseButton button = MouseButton::Left;
+    MouseAction action = MouseAction::Press;
+};
+
+struct MouseWheelEvent {
+    Point positionInPixels;
+    Modifiers modifiers = 0;
+    std::int32_t delta = 0; ///< 120 a notch.
+    bool vertical = true;
+};
+
+struct RawMotionEvent {
+    Point position;
+    Modifiers modifiers = 0;
+    double dx = 0;
+    double dy = 0;
+};
+
+struct KeyDownEvent {
+    KeyCode key = 0;
+    KeyCode scanKey = 0;
+    bool firstPress = true; ///< False for a repeat.
+};
+
+struct KeyUpEvent {
+    KeyCode key = 0;
+    KeyCode scanKey = 0;
+};
+
+struct ModifiersEvent {
+    Modifiers modifiers = 0;
+};
+
+} // namespace QV::UIA
