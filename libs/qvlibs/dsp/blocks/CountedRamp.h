@@ -11,8 +11,9 @@ class CountedRamp {
 public:
     explicit CountedRamp(T value = 0) : value_(value), target_(value) {}
 
+    /// Holds from the next target on.
     void setLengthMs(double sampleRate, double ms, T epsilon) {
-        stepsLeft_ = length_ = std::max(1, static_cast<int>(std::lround(sampleRate * ms * 0.001)));
+        length_ = std::max(1, static_cast<int>(std::lround(sampleRate * ms * 0.001)));
         epsilon_ = epsilon;
     }
 

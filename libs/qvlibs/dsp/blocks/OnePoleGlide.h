@@ -16,6 +16,11 @@ public:
         epsilon_ = epsilon;
     }
 
+    /// Covers 95 % of the distance in the given time, and snaps within a thousandth.
+    void setSettlingTime(double seconds, double sampleRate) {
+        setResponse(static_cast<T>(std::pow(0.05, 1 / (seconds * sampleRate))), static_cast<T>(0.001));
+    }
+
     void setTarget(T target) {
         target_ = target;
         moving_ |= value_ != target;

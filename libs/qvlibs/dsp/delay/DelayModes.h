@@ -16,11 +16,25 @@ enum class ModulationMode { Off, Phaser, Flanger, Chorus, FrequencyShift, Filter
 
 enum class TimeMode { Straight, Dotted, Triplet, Free };
 
+/// One group, in stereo or with the mid signal fed to the named side; or two groups.
 enum class Routing { Stereo, PingPongRight, PingPongLeft, Series, Parallel };
 
 inline constexpr int delayStyleCount = 5;
 inline constexpr int modulationModeCount = 8;
 inline constexpr int timeModeCount = 4;
+
+/// The other styles move heads over their lines: they glide to a new time, and saturate where these need a limiter.
+constexpr bool hasCleanLines(DelayStyle style) {
+    return style == DelayStyle::Modern || style == DelayStyle::Diffusion;
+}
+
+constexpr bool isDual(Routing routing) {
+    return routing == Routing::Series || routing == Routing::Parallel;
+}
+
+constexpr bool isPingPong(Routing routing) {
+    return routing == Routing::PingPongRight || routing == Routing::PingPongLeft;
+}
 
 inline DelayStyle delayStyleOf(float value) {
     return static_cast<DelayStyle>(stepOf(value, delayStyleCount));

@@ -158,4 +158,7 @@ inline constexpr std::size_t delayParamCount = 121;
 /// The value of `InputGain` and `OutputGain` that means 0 dB.
 inline constexpr float unityGainValue = 0.7624049782752991f;
 
+/// The loop gain at full `Feedback`.
+inline constexpr float maxLoopGain = 1.2f;
+
 } // namespace QV::DSP

@@ -1,5 +1,6 @@
 #include "dsp/effect/BypassFade.h"
 
+#include "dsp/Values.h"
 #include "dsp/blocks/RampClock.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ bool BypassFade::tick() {
 
 void BypassFade::keepDry(const float* const* inputs, int frames) {
     for (int channel = 0; channel < channels; ++channel)
-        std::copy_n(inputs[channel], frames, dry_[channel].begin());
+        std::transform(inputs[channel], inputs[channel] + frames, dry_[channel].begin(), finiteOrZero);
 }
 
 void BypassFade::mixInto(float* const* outputs, int frames) {

@@ -18,9 +18,9 @@ public:
 
     void reverse() { stepSin_ = -stepSin_; }
 
-    void restart() {
-        re_ = 1;
-        im_ = 0;
+    void restart(double phase = 0) {
+        re_ = std::cos(phase);
+        im_ = std::sin(phase);
     }
 
     void advance() {

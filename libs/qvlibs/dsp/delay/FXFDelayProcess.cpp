@@ -1,0 +1,152 @@
+#include "dsp/delay/FXFDelay.h"
+
+#include <algorithm>
+
+namespace QV::DSP {
+
+namespace {
+
+bool isStereo(int channelMode) {
+    return channelMode == 0 || channelMode == 2;
+}
+
+void follow(std::array<LevelMeter, 2>& meters, StereoFrame frame) {
+    meters[0].follow(frame.left);
+    meters[1].follow(frame.right);
+}
+
+/// Mono at 0, unchanged at 0.5, twice the side signal at 1.
+StereoFrame widen(StereoFrame frame, float width) {
+    const float mid = (frame.left + frame.right) * 0.5f;
+    const float side = (frame.left - frame.right) * width;
+    return {mid + side, mid - side};
+}
+
+} // namespace
+
+void FXFDelay::process(const float* const* inputs, float* const* outputs, int frames) {
+    if (frames < 0 || !internalRate_.isPrepared()) return;
+    const float* rightInput = inputs[isStereo(inputChannelMode_) ? 1 : 0];
+    int done = 0;
+    do {
+        const int count = std::min(frames - done, internalRate_.hostBlockSize());
+        const InternalRate::Block block = internalRate_.enter(inputs[0] + done, rightInput + done, count);
+        processBlock(block);
+        countDownTail(block.left.size());
+        internalRate_.leave(block, outputs[0] + done, isStereo(outputChannelMode_) ? outputs[1] + done : nullptr,
+                            count);
+        done += count;
+    } while (done < frames);
+}
+
+// One function with everything inlined, so that a frame stays in registers from stage to stage.
+[[gnu::flatten]] void FXFDelay::processBlock(InternalRate::Block block) {
+    // Only a parameter or a control tick sets a control moving, so once all are at rest they stay so for the block.
+    bool controlsMoving = true;
+    for (std::size_t i = 0; i < block.left.size(); ++i) {
+        if (controlsMoving) controlsMoving = advanceControls();
+        const StereoFrame output = processFrame({block.left[i], block.right[i]});
+        block.left[i] = output.left;
+        block.right[i] = output.right;
+    }
+}
+
+[[gnu::noinline]] bool FXFDelay::advanceControls() {
+    smoothedParams_.advance();
+    if (smoothedParams_.isRamping()) updateMovingLanes();
+
+    diffusionAmount_.advance();
+    if (diffusionAmount_.isRamping() && --diffusionUpdateCountdown_ == 0) {
+        diffusionUpdateCountdown_ = diffusionUpdateInterval;
+        updateDiffusionAmount();
+    }
+    longRamp_.advance();
+    for (const SlowLane lane : {SlowLane::DiffusionSize, SlowLane::ModernModDepth})
+        if (longRamp_.isMoving(lane)) updateSlowLane(lane);
+
+    bool moving = smoothedParams_.isRamping() || diffusionAmount_.isRamping() || longRamp_.isRamping();
+    moving |= saturation_.advance();
+    moving |= switchFades_.advance([this](Switch which) { landSwitch(which); });
+    if (isDual(routing_)) {
+        moving |= glideTimes(group1_);
+        moving |= glideTimes(group2_);
+    } else {
+        moving |= glideTimes(single_);
+    }
+    return moving;
+}
+
+inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
+    hasCleanLines(style_) ? lineModulation_.advanceSine() : lineModulation_.advanceTriangles();
+    const float fade = switchFades_.gain();
+
+    input = input * smoothedParams_[Lane::InputGain];
+    follow(inputMeters_, input);
+
+    const StereoFrame send = shapeInput(input, fade);
+    Echoes echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork(send, fade);
+    if (!modulationOnDry_) echoes.wet = applyEffect(wetEffect_, echoes.wet);
+
+    StereoFrame output = mixOutput(input, echoes, fade);
+    if (modulationOnDry_) output = applyEffect(wetEffect_, output);
+    output = limitWithHeadroom(outputLimiter_, output * (fade * smoothedParams_[Lane::OutputGain]));
+    follow(outputMeters_, output);
+    return output;
+}
+
+inline StereoFrame FXFDelay::shapeInput(StereoFrame input, float fade) {
+    const StereoFrame trimmed = input * smoothedParams_[Lane::InputTrim];
+    if (style_ == DelayStyle::Modern) return saturation_.process(trimmed, fade) * fade;
+    const float boost = style_ == DelayStyle::Bucket ? 2 * smoothedParams_[Lane::BucketDrive] + 1 : 1;
+    return trimmed * (fade * fade * boost);
+}
+
+inline FXFDelay::Echoes FXFDelay::singleNetwork(StereoFrame input, float fade) {
+    const float mid = (input.left + input.right) * 0.5f;
+    ducker_.follow(mid);
+    if (routing_ == Routing::PingPongRight) input = {0, mid};
+    if (routing_ == Routing::PingPongLeft) input = {mid, 0};
+
+    const StereoFrame taps = single_.network.process(input, fade, smoothedParams_[Lane::FirstTap]);
+    const StereoFrame gains =
+        lanePair(Lane::WetLeft, Lane::WetRight) * (smoothedParams_[Lane::WetGain] * ducker_.gain());
+    return {filterEchoes(taps * gains) * fade, smoothedParams_[Lane::Width], lanePair(Lane::DryLeft, Lane::DryRight)};
+}
+
+[[gnu::noinline]] FXFDelay::Echoes FXFDelay::dualNetwork(StereoFrame input, float fade) {
+    const StereoFrame first = group1_.network.process(input, fade, smoothedParams_[Lane::Group1FirstTap]);
+    const StereoFrame secondInput = routing_ == Routing::Series ? first : input;
+    const StereoFrame second = group2_.network.process(secondInput, fade, smoothedParams_[Lane::Group2FirstTap]);
+
+    const StereoFrame sum = first * lanePair(Lane::Group1Left, Lane::Group1Right) * smoothedParams_[Lane::Group1Level] +
+                            second * lanePair(Lane::Group2Left, Lane::Group2Right) * smoothedParams_[Lane::Group2Level];
+    return {filterEchoes(sum * smoothedParams_[Lane::WetGain]), smoothedParams_[Lane::DualWidth],
+            lanePair(Lane::DualDryLeft, Lane::DualDryRight)};
+}
+
+inline StereoFrame FXFDelay::filterEchoes(StereoFrame wet) {
+    if (style_ != DelayStyle::Vintage) return wet;
+    return {outputFilters_[0].tick(wet.left).low, outputFilters_[1].tick(wet.right).low};
+}
+
+inline StereoFrame FXFDelay::mixOutput(StereoFrame input, const Echoes& echoes, float fade) {
+    const StereoFrame dry = input * (fade * smoothedParams_[Lane::DryGain]) * echoes.dryBalance;
+    return (widen(echoes.wet, echoes.width) + applyEffect(dryEffect_, dry)) * fade;
+}
+
+inline StereoFrame FXFDelay::applyEffect(ModulationMode effect, StereoFrame signal) {
+    return effect == ModulationMode::Off ? signal : effects_.process(effect, signal);
+}
+
+void FXFDelay::countDownTail(std::uint64_t frames) {
+    if (tailHold_) return;
+    if (tailSamplesLeft_ >= frames) {
+        tailSamplesLeft_ -= frames;
+        return;
+    }
+    // The diffusers ring on for longer than the loop's gain tells.
+    const bool stillRinging = style_ == DelayStyle::Diffusion && outputMeters_[0].readDb() > LevelMeter::silenceDb;
+    if (!stillRinging) tailActive_ = false;
+}
+
+} // namespace QV::DSP

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "dsp/cores/Limiter.h"
+#include "dsp/delay/network/ModulationChain.h"
+#include "dsp/delay/network/TimeGlides.h"
+#include "dsp/line/DelayLine.h"
+#include "dsp/voices/WowFlutter.h"
+
+#include <array>
+
+namespace QV::DSP {
+
+/// Unity gain and a release of three seconds.
+void setDelayDefaults(Limiter& limiter);
+
+/// Puts the limiter's ceiling at +6 dB.
+inline StereoFrame limitWithHeadroom(Limiter& limiter, StereoFrame signal) {
+    return 2 * limiter.processFrame(signal * 0.5f);
+}
+
+/// Which of a group's times give way to a shifter's latency.
+enum class Compensation { None, FirstEcho, AllLines };
+
+/// Three delay lines that make one series of echoes:
+///
+///     in -> preLine -> (+) -> chain -+-> loopLineA -> chain -+-> loopLineB -+
+///                       ^            |                       |              |
+///                       |        first tap               second tap         |
+///                       +------------------- limiter <----------------------+
+///
+/// While the two taps would be alike the group takes its reduced form: `loopLineA` and its chain alone in the loop.
+class DelayGroup {
+public:
+    using Rings = std::array<StereoRing, 3>;
+
+    /// Groups that never run at the same time may share their rings.
+    DelayGroup(Rings& rings, const LineModulation& modulation);
+
+    void init();
+    void prepare(float sampleRate, int blockSize);
+    void controlTick();
+    /// Drops every echo in flight.
+    void resetVoices();
+
+    /// The voices must be reset afterwards.
+    void setStyle(DelayStyle style);
+    void setTimes(const GroupTimes& times, Compensation compensation);
+    /// Up to 1, which is a loop gain of 1.2. In ping-pong every line swaps the sides and a round trip decays once.
+    void setFeedback(float feedback, bool pingPong);
+    /// Below 0.5 the first tap is turned down, above it the second, by up to 19 dB.
+    void setLevelRatio(float value);
+    void setReduced(bool reduced);
+    bool isReduced() const { return reduced_; }
+
+    std::array<DelayLine*, 3> lines() { return {&preLine_, &loopLineA_, &loopLineB_}; }
+    std::array<ModulationChain*, 2> chains() { return {&firstChain_, &secondChain_}; }
+    const DelayLine& preLine() const { return preLine_; }
+    const ModulationChain& firstChain() const { return firstChain_; }
+    const ModulationChain& secondChain() const { return secondChain_; }
+    Limiter& limiter() { return limiter_; }
+    TimeGlides& timeGlides() { return timeGlides_; }
+
+    StereoFrame process(StereoFrame input, float fade, float firstTapLevel) {
+        if (style_ == DelayStyle::Bucket) wow_.tick();
+        preLine_.write(input);
+        const StereoFrame delayed = preLine_.read();
+
+        // Read before it is written, which closes the loop with one sample of delay.
+        StereoFrame returned = loopLineB_.read();
+        if (hasCleanLines(style_)) returned = limitWithHeadroom(limiter_, returned);
+
+        const StereoFrame firstTap = firstChain_.process((returned + delayed) * fade);
+        loopLineA_.write(firstTap);
+        const StereoFrame secondTap = secondChain_.process(loopLineA_.read() * fade);
+        loopLineB_.write(secondTap);
+        return firstTap * firstTapLevel + secondTap;
+    }
+
+private:
+    DelayStyle style_ = DelayStyle::Modern;
+    bool reduced_ = false;
+    float sampleRate_ = 1;
+    WowFlutter wow_;
+    TimeGlides timeGlides_;
+    Limiter limiter_;
+    DelayLine preLine_;
+    DelayLine loopLineA_;
+    DelayLine loopLineB_;
+    ModulationChain firstChain_;
+    ModulationChain secondChain_;
+};
+
+} // namespace QV::DSP

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/blocks/CountedRamp.h"
+#include "dsp/blocks/OnePoleGlide.h"
+#include "dsp/blocks/StateVariableFilter.h"
+#include "dsp/cores/Diffuser.h"
+#include "dsp/delay/network/ModulationEffects.h"
+
+#include <array>
+
+namespace QV::DSP {
+
+/// What every repeat passes through between two delay lines: high cut, low cut, the modulation effect and the
+/// diffuser. Stages glide in and out, and cost nothing while they are out.
+class ModulationChain {
+public:
+    void init();
+    /// Leaves the effects active whatever the delay's own state, and keeps their settings.
+    void prepare(float sampleRate, int blockSize);
+    void reset();
+    void controlTick();
+    void setTempo(double bpm);
+    void setSongPosition(double quarterNotes, bool playing);
+
+    /// -10 dB above a corner from 200 Hz to 20 kHz; off at 1.
+    void setShelf(float value);
+    /// From 10 Hz to 1 kHz; off at 0.
+    void setHighPass(float value);
+    /// Glides one effect in, and all others out.
+    void setEffect(ModulationMode mode);
+    void setDiffuserOn(bool on) { diffuserOn_ = on; }
+    /// Once bypassed, the chain forgets its signal.
+    void setBypass(bool on);
+
+    ModulationEffects& effects() { return effects_; }
+    const ModulationEffects& effects() const { return effects_; }
+    Diffuser& diffuser() { return diffuser_; }
+    /// The pitch shifter's latency while either shifter is on.
+    float latencyMs() const;
+
+    StereoFrame process(StereoFrame input) {
+        if (gliding_) advanceGlides();
+        if (isWire_) return input;
+
+        StereoFrame signal = input;
+        if (shelfMix_.value() > 0) signal = crossfade(signal, shelve(signal), shelfMix_.value());
+        // Always runs: a low cut-off would take long to settle when it is brought in.
+        const StereoFrame highPassed = highPass_.tick(signal).high;
+        if (highPassMix_.value() > 0) signal = crossfade(signal, highPassed, highPassMix_.value());
+        if (effectsHeard_) signal = applyEffects(signal);
+        if (diffuserOn_) signal = diffuser_.processFrame(signal);
+        return bypass_.isActive() ? crossfade(signal, input, bypass_.value()) : signal;
+    }
+
+private:
+    struct Stage {
+        ModulationMode mode;
+        OnePoleGlide<float> mix{0};
+    };
+
+    StereoFrame shelve(StereoFrame input) {
+        const auto filtered = shelf_.tick(input);
+        return filtered.band * 0.41018924f + input * 0.31622776f + filtered.low * 0.6837722f;
+    }
+
+    template <typename Action>
+    void forEachCore(Action action);
+    template <typename Action>
+    void forEachMix(Action action);
+    StereoFrame applyEffects(StereoFrame signal);
+    void advanceGlides();
+
+    bool gliding_ = false;
+    bool isWire_ = false;
+    bool effectsHeard_ = false;
+    bool diffuserOn_ = false;
+    OnePoleGlide<float> shelfMix_;
+    OnePoleGlide<float> highPassMix_;
+    StereoStateVariableFilter shelf_;
+    StereoStateVariableFilter highPass_;
+    CountedRamp<float> bypass_;
+    /// In the order of the signal. The flanger shares the chorus's stage.
+    std::array<Stage, 6> stages_{{{ModulationMode::Phaser},
+                                  {ModulationMode::Chorus},
+                                  {ModulationMode::Pitch},
+                                  {ModulationMode::MicroShift},
+                                  {ModulationMode::Filter},
+                                  {ModulationMode::FrequencyShift}}};
+    ModulationMode effect_ = ModulationMode::Off;
+    float sampleRate_ = 1;
+    float shelfValue_ = 0;
+    float highPassValue_ = 0;
+    ModulationEffects effects_;
+    Diffuser diffuser_;
+};
+
+} // namespace QV::DSP

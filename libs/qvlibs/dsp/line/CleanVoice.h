@@ -1,0 +1,72 @@
+#pragma once
+
+#include "dsp/StereoFrame.h"
+#include "dsp/blocks/CountedRamp.h"
+#include "dsp/line/LineModulation.h"
+#include "dsp/line/SampleRing.h"
+
+#include <cstdint>
+
+namespace QV::DSP {
+
+/// A digital delay: one cell per sample, read a whole number of cells behind. A new delay is reached by a cross-fade,
+/// so the pitch never bends. Echoes come two samples late, which leaves room for the interpolation.
+class CleanVoice {
+public:
+    CleanVoice(StereoRing& ring, const LineModulation& modulation) : ring_(ring), modulation_(modulation) {}
+
+    void prepare(double sampleRate);
+    /// Starts from silence at the newest delay. The ring must have been restarted.
+    void reset();
+    /// Waits for the end of a cross-fade that is under way.
+    void setDelay(StereoDelay delay);
+    /// At 1 the delay swings by 8 ms either way.
+    void setModulationDepth(float depth);
+    /// The cross-fade's length until the next change of delay sets its own.
+    void setShortCrossfade(bool on);
+
+    void write(StereoFrame input) {
+        ring_.left[writeIndex_] = input.left;
+        ring_.right[writeIndex_] = input.right;
+    }
+
+    /// `quadrature` moves the right side's modulation from in phase (0) to a quarter period ahead (1).
+    StereoFrame read(float quadrature) {
+        const bool steady = swingSamples_ == 0 && !changePending_ && !crossfade_.isActive();
+        const StereoFrame output = steady ? readCells(now_) : readMoving(quadrature);
+        ++writeIndex_;
+        return output;
+    }
+
+private:
+    static constexpr int headroomSamples = 2;
+
+    struct Distances {
+        std::int64_t left = 0;
+        std::int64_t right = 0;
+    };
+
+    StereoFrame readCells(Distances distances) const {
+        const std::int64_t newest = writeIndex_ - headroomSamples;
+        return {ring_.left[newest - distances.left], ring_.right[newest - distances.right]};
+    }
+
+    StereoFrame readMoving(float quadrature);
+    StereoFrame readModulated(Distances distances, float quadrature) const;
+    void aimAtTarget();
+    void startCrossfade();
+
+    StereoRing& ring_;
+    const LineModulation& modulation_;
+    std::int64_t writeIndex_ = 0;
+    Distances now_;
+    Distances next_;
+    float swingSamples_ = 0;
+    bool changePending_ = false;
+    CountedRamp<double> crossfade_{1}; ///< The share of `now_`.
+    StereoDelay target_;
+    double sampleRate_ = 0;
+    float depth_ = 0;
+};
+
+} // namespace QV::DSP

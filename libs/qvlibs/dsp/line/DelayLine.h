@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/StereoFrame.h"
+#include "dsp/blocks/CountedRamp.h"
+#include "dsp/line/CleanVoice.h"
+#include "dsp/line/TapeVoice.h"
+
+#include <array>
+
+namespace QV::DSP {
+
+/// A stereo delay with a choice of voices, two ramped gains and a ramped bypass. `write` and `read` are called once
+/// per sample each; reading first adds one sample of delay.
+class DelayLine {
+public:
+    /// Lines that never run at the same time may share a ring.
+    DelayLine(StereoRing& ring, const LineModulation& modulation, const WowFlutter& wow);
+
+    /// `spreadRangeMs` is the difference between the sides at full spread.
+    void prepare(double minMs, double maxMs, double sampleRate, double spreadRangeMs);
+    /// Empties the line and ends its ramps.
+    void reset();
+
+    /// Where a delay lies in the line's range, from 0 to 1.
+    double normalizedTime(double ms) const;
+    /// A positive spread, up to 1, makes the left side late and the right side early.
+    void setTimes(double normalizedTime, double spread);
+    StereoDelay delaySamples() const { return delay_; }
+
+    /// The line must be reset afterwards.
+    void setVoiceKind(VoiceKind kind);
+    void setModulationDepth(VoiceKind kind, float depth);
+    void setStereoModulation(VoiceKind kind, bool on);
+    void setShortCrossfade(bool on) { clean_.setShortCrossfade(on); }
+    TapeVoice& tape() { return tape_; }
+    const TapeVoice& tape() const { return tape_; }
+
+    /// A bypassed line is a wire that still applies its loop gain.
+    void setBypass(bool on) { retarget(bypass_, on ? 1 : 0); }
+    void setLevel(float level) { retarget(level_, level); }
+    void setLoopGainTarget(float gain) { retarget(loopGain_, gain); }
+    void setSidesSwapped(bool swapped) { sidesSwapped_ = swapped; }
+
+    void write(StereoFrame input) {
+        stored_ = input;
+        if (isWire_) return;
+        if (bypass_.isActive()) input = input * (1 - bypass_.value());
+        kind_ == VoiceKind::Clean ? clean_.write(input) : tape_.write(input);
+    }
+
+    StereoFrame read() {
+        if (ramping_) advanceRamps();
+        if (isWire_) return stored_ * loopGain_.value();
+
+        StereoFrame output =
+            kind_ == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
+        output = output * (level_.value() * loopGain_.value());
+        if (sidesSwapped_) output = {output.right, output.left};
+        return bypass_.isActive() ? crossfade(output, stored_ * loopGain_.value(), bypass_.value()) : output;
+    }
+
+private:
+    struct KindModulation {
+        float depth = 0;
+        bool stereo = false;
+    };
+
+    KindModulation& modulationOf(VoiceKind kind) { return kindModulation_[static_cast<std::size_t>(kind)]; }
+    std::array<CountedRamp<float>*, 4> ramps() { return {&bypass_, &loopGain_, &level_, &quadrature_}; }
+    void retarget(CountedRamp<float>& ramp, float target);
+    void advanceRamps();
+    void noteRampStates();
+    void applyModulation();
+
+    StereoFrame stored_;
+    VoiceKind kind_ = VoiceKind::Clean;
+    bool ramping_ = false;
+    bool isWire_ = false;
+    bool sidesSwapped_ = false;
+    CountedRamp<float> bypass_{0};
+    CountedRamp<float> loopGain_{1};
+    CountedRamp<float> level_{1};
+    CountedRamp<float> quadrature_{0};
+    CleanVoice clean_;
+
+    StereoRing& ring_;
+    double minMs_ = 0;
+    double maxMs_ = 1;
+    int minSamples_ = 0;
+    int maxSamples_ = 0;
+    int spreadSamples_ = 0;
+    StereoDelay delay_;
+    std::array<KindModulation, 4> kindModulation_{};
+    TapeVoice tape_;
+};
+
+} // namespace QV::DSP

@@ -1,0 +1,124 @@
+#include "DelayRig.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace QV::TEST {
+namespace {
+
+using enum DSP::DelayParam;
+using DSP::valueOf;
+
+struct Echo {
+    int frame;
+    double gain;
+};
+
+std::ostream& operator<<(std::ostream& out, const Echo& echo) {
+    return out << echo.gain << " at " << echo.frame;
+}
+
+using Echoes = std::vector<Echo>;
+
+Echoes echoesIn(const Signal& signal) {
+    Echoes echoes;
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        if (std::abs(signal[i]) > 1e-4) echoes.push_back({static_cast<int>(i), signal[i]});
+    return echoes;
+}
+
+MATCHER(IsEcho, "") {
+    const auto& [found, expected] = arg;
+    return found.frame == expected.frame && std::abs(found.gain - expected.gain) < 2e-4;
+}
+
+void expectEchoes(const Signal& signal, const Echoes& expected) {
+    EXPECT_THAT(echoesIn(signal), testing::Pointwise(IsEcho(), expected));
+}
+
+TEST(DelayEcho, AHalfSecondAtSixtyPercent) {
+    const Stereo out = DelayRig({{Feedback, 0.5f}}).play(impulse(80000));
+    expectEchoes(out.left, {{24002, 1}, {48005, 0.6}, {72008, 0.36}});
+    EXPECT_EQ(out.left, out.right);
+}
+
+struct EchoCase {
+    const char* name;
+    Settings settings;
+    Echoes left;
+    Echoes right;
+};
+
+class DelayNetwork : public testing::TestWithParam<EchoCase> {};
+
+// 100 ms are 4800 frames. A line adds 2 frames, and closing the loop 1. The impulse is 1 left and 0.5 right.
+TEST_P(DelayNetwork, PlacesItsEchoes) {
+    Settings settings{{Time, freeTime(100)}, {Feedback, loopGain(0.5f)}};
+    settings.insert(settings.end(), GetParam().settings.begin(), GetParam().settings.end());
+    const Stereo out = DelayRig(settings).play({impulse(16000), impulse(16000, 0.5f)});
+    expectEchoes(out.left, GetParam().left);
+    expectEchoes(out.right, GetParam().right);
+}
+
+Settings dual(Settings settings) {
+    settings.insert(settings.begin(), {{DualGroups, 1}, {Group1Time, freeTime(100)}, {Group2Time, freeTime(150)}});
+    return settings;
+}
+
+const EchoCase echoCases[] = {
+    {"Dry", {{Mix, 0}, {DryBalance, 0.25f}}, {{0, 1.5}}, {{0, 0.25}}},
+    {"MostlyWet", {{Mix, 0.75f}, {Feedback, 0}}, {{0, 0.5}, {4802, 1}}, {{0, 0.25}, {4802, 0.5}}},
+    {"TrimSparesTheDrySignal",
+     {{Mix, 0.5f}, {Feedback, 0}, {InputTrim, 0.5f}},
+     {{0, 1}, {4802, 0.5}},
+     {{0, 0.5}, {4802, 0.25}}},
+    {"NoInputGain", {{InputGain, 0}}, {}, {}},
+    {"WetBalance", {{Feedback, 0}, {WetBalance, 0.75f}}, {{4802, 0.5}}, {{4802, 0.75}}},
+    {"MonoWidth", {{Feedback, 0}, {Width, 0}}, {{4802, 0.75}}, {{4802, 0.75}}},
+    {"DoubleWidth", {{Feedback, 0}, {Width, 1}}, {{4802, 1.25}}, {{4802, 0.25}}},
+    {"NoTime", {{Feedback, 0}, {Time, 0}, {Offset, 1}, {StereoSpread, 1}}, {{2, 1}}, {{2, 0.5}}},
+    {"PingPong", {{PingPong, 1}}, {{4802, 0.75}, {14407, 0.375}}, {{9604, 0.75}}},
+    {"PingPongOtherSide", {{PingPong, 1}, {PingPongSide, 1}}, {{9604, 0.75}}, {{4802, 0.75}, {14407, 0.375}}},
+    // The three lines move by -180, +360 and -360 frames on the left, and the other way on the right.
+    {"Wide",
+     {{StereoSpread, 0.3f}},
+     {{4622, 1}, {9784, 0.5}, {14227, 0.25}},
+     {{4982, 0.5}, {9424, 0.25}, {14587, 0.125}}},
+    {"Asymmetry",
+     {{Asymmetry, 0.75f}},
+     {{6002, 1}, {9604, 0.5}, {15607, 0.25}},
+     {{6002, 0.5}, {9604, 0.25}, {15607, 0.125}}},
+    {"Offset", {{Offset, 0.7f}}, {{7202, 1}, {12004, 0.5}}, {{7202, 0.5}, {12004, 0.25}}},
+    {"QuietFirstTap",
+     {{LevelRatio, 0.25f}},
+     {{4802, 0.5}, {9604, 0.5}, {14407, 0.125}},
+     {{4802, 0.25}, {9604, 0.25}, {14407, 0.0625}}},
+    {"QuietestSecondTap",
+     {{LevelRatio, 1}},
+     {{4802, 1}, {9604, 0.0561}, {14407, 0.25}},
+     {{4802, 0.5}, {9604, 0.02805}, {14407, 0.125}}},
+    {"Series", dual({{Feedback, 0}}), {{4802, 1}, {12004, 1}}, {{4802, 0.5}, {12004, 0.5}}},
+    {"ParallelPannedApart",
+     dual({{ParallelGroups, 1}, {Group1Balance, 0}, {Group2Balance, 1}, {GroupMix, 0.75f}}),
+     {{4802, 1}, {9605, 0.5}, {14408, 0.25}},
+     {{7202, 1}, {14405, 0.5}}},
+    {"FeedbackBalance",
+     dual({{ParallelGroups, 1}, {GroupFeedbackBalance, 1}}),
+     {{4802, 1}, {7202, 1}, {14405, 0.5}},
+     {{4802, 0.5}, {7202, 0.5}, {14405, 0.25}}},
+    {"SeparateFeedback",
+     dual({{ParallelGroups, 1}, {SeparateFeedback, 1}, {Group1Feedback, loopGain(0.2f)}}),
+     {{4802, 1}, {7202, 1}, {9605, 0.2}, {14408, 0.04}},
+     {{4802, 0.5}, {7202, 0.5}, {9605, 0.1}, {14408, 0.02}}},
+    {"ShapedSecondGroup",
+     dual({{ParallelGroups, 1}, {GroupMix, 1}, {Group2Offset, 0.3f}}),
+     {{4802, 1}, {12004, 0.5}},
+     {{4802, 0.5}, {12004, 0.25}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, DelayNetwork, testing::ValuesIn(echoCases),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace QV::TEST
