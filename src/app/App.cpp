@@ -1,0 +1,35 @@
+#include "fxf/app/App.h"
+
+#include "fxf/app/AudioClass.h"
+#include "fxf/app/CreateInstanceRequest.h"
+#include "fxf/app/PlugIn.h"
+#include "fxf/app/Product.h"
+#include "uia/app/Framework.h"
+
+namespace QV::FXF::APP {
+
+App::App() {
+    UIA::setHostFormat(UIA::HostFormat::Vst);
+}
+
+bool App::onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) {
+    switch (id) {
+    case UIA::EventCreatePlugInInstance: return createInstance(UIA::payloadAs<CreateInstanceRequest>(payload));
+    default: return Application::onEvent(id, payload, extra);
+    }
+}
+
+bool App::createInstance(CreateInstanceRequest& request) {
+    auto plugIn = std::make_unique<PlugIn>(AB::VSTInstanceParams{.audioMaster = request.audioMaster,
+                                                                 .uniqueId = request.uniqueId,
+                                                                 .numPrograms = product().numPrograms,
+                                                                 .numParams = product().numParameters,
+                                                                 .numInputs = request.numInputs,
+                                                                 .numOutputs = request.numOutputs});
+    plugIn->setInstrument(std::make_unique<AudioClass>(*plugIn, product().createComponent(), product().numParameters));
+    if (!plugIn->open()) return false;
+    request.plugIn = plugIn.release();
+    return true;
+}
+
+} // namespace QV::FXF::APP

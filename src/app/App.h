@@ -1,0 +1,23 @@
+#pragma once
+
+#include "uia/app/Application.h"
+
+namespace QV::FXF::APP {
+
+struct CreateInstanceRequest;
+
+/// The application that all instances in a process share. It makes them, and their editors. UI thread.
+class App final : public UIA::Application {
+public:
+    App();
+
+    bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
+
+    /// Empty: only an instance knows its host.
+    std::string hostName() const override { return {}; }
+
+private:
+    static bool createInstance(CreateInstanceRequest& request);
+};
+
+} // namespace QV::FXF::APP

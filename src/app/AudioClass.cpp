@@ -1,0 +1,48 @@
+#include "fxf/app/AudioClass.h"
+
+#include "ab/instrument/InterfaceBase.h"
+#include "dsp/effect/EffectBase.h"
+#include "uia/events/EventTimerManager.h"
+
+#include <utility>
+
+namespace QV::FXF::APP {
+namespace {
+
+constexpr std::int32_t timerPeriodMs = 20;
+
+} // namespace
+
+AudioClass::AudioClass(AB::InterfaceBase& owner, std::unique_ptr<COMP::Component> component, std::int32_t numParameters)
+    : IInstrument(owner, numParameters + (owner.wantsBypassParameter() ? 1 : 0)), component_(std::move(component)),
+      presetHost_(owner, *component_) {
+    owner.setEventMask(AB::EventMask::all);
+}
+
+bool AudioClass::open() {
+    if (!component_->init(*owner())) return false;
+
+    const AB::HostInfo& host = owner()->hostInfo();
+    hostIsWaveLab_ = host.hostId == AB::HostId::Other && host.product == "WaveLab";
+    timer_ = UIA::EventTimerManager::addTimer(*this, timerPeriodMs, 0);
+    timeInfo_.addListener(component_->audio()->dspObject());
+    return true;
+}
+
+void AudioClass::close() {
+    UIA::EventTimerManager::removeTimer(*this, std::exchange(timer_, nullptr));
+    IInstrument::close();
+}
+
+void AudioClass::setSampleRate(std::uint32_t rate) {
+    const bool running = !component_->isInactive();
+    if (running) component_->deactivate(false);
+    component_->setSampleRate(static_cast<float>(rate), controlBlockSize);
+    if (running) component_->activate(false);
+}
+
+bool AudioClass::onEvent(UIA::EventId /*id*/, void* /*payload*/, UIA::EventExtra /*extra*/) {
+    return false;
+}
+
+} // namespace QV::FXF::APP

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ab/instrument/IInstrument.h"
+#include "dsp/effect/TimeInfoBroadcaster.h"
+#include "fxf/app/PresetHost.h"
+#include "fxf/comp/Component.h"
+#include "uia/events/EventTarget.h"
+
+#include <array>
+#include <atomic>
+
+namespace QV::UIA {
+struct TimerEntry;
+}
+
+namespace QV::FXF::APP {
+
+/// The framework's instrument. Whatever blocks the host sends, its component works in control blocks of 128 frames.
+/// Made, opened and closed on the UI thread, where programs and state are handled too.
+class AudioClass final : public AB::IInstrument, private UIA::EventTarget {
+public:
+    static constexpr std::uint32_t controlBlockSize = 128;
+
+    AudioClass(AB::InterfaceBase& owner, std::unique_ptr<COMP::Component> component, std::int32_t numParameters);
+
+    COMP::Component& component() const { return *component_; }
+    PresetHost& presetHost() { return presetHost_; }
+
+    /// The frames in the host's latest block; 0 before the first. Any thread.
+    std::uint32_t bufferSize() const { return bufferSize_; }
+
+    bool open() override;
+    void close() override;
+    void activate() override {}
+    void process() override;
+    void setSampleRate(std::uint32_t rate) override;
+    void suspend() override { component_->deactivate(false); }
+    void startProcess() override { component_->activate(false); }
+    void stopProcess() override { component_->deactivate(false); }
+    std::int32_t getLatency() override { return component_->latency(); }
+
+    std::string getParameterName(std::int32_t index, std::int32_t maxLength) override;
+    void getParameterInfo(std::int32_t index, AB::ParameterInfo& info) override;
+    float getParameter(std::int32_t index) override;
+    void setParameter(std::int32_t index, float value, AB::ParameterSource source) override;
+    std::optional<std::string> getParameterDisplay(std::int32_t index, float value) override;
+
+    bool saveState(GP::Stream& stream, bool isPreset) override;
+    bool loadState(GP::Stream& stream, bool isPreset) override;
+
+private:
+    /// Left and right of the main signal, then of the side chain.
+    static constexpr std::size_t mainChannels = 2;
+    static constexpr std::size_t maxChannels = 4;
+
+    /// An empty one is silence.
+    using Sources = std::array<std::span<const float>, maxChannels>;
+
+    bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
+
+    void dispatchTimeInfo();
+    Sources chooseSources(const AB::AudioBlock& input);
+    void applyEventsDueAt(std::uint32_t frame);
+    void processSubBlock(const Sources& sources, AB::AudioBlock& output, std::uint32_t start, std::uint32_t frames);
+
+    COMP::ParameterBase* hostParameter(std::int32_t index) const;
+
+    const std::unique_ptr<COMP::Component> component_;
+    PresetHost presetHost_;
+    alignas(32) std::array<std::array<float, controlBlockSize>, maxChannels> scratch_{};
+    DSP::TimeInfoBroadcaster timeInfo_;
+    std::uint32_t controlBlockFill_ = 0;
+    std::atomic<std::uint32_t> bufferSize_ = 0;
+    bool hostIsWaveLab_ = false;
+    const UIA::TimerEntry* timer_ = nullptr;
+};
+
+} // namespace QV::FXF::APP

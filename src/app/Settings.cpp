@@ -1,0 +1,43 @@
+#include "fxf/app/Settings.h"
+
+#include "fxf/app/Product.h"
+#include "gp/registry/RegistryKey.h"
+#include "gp/registry/RegistrySwitches.h"
+#include "gp/text/Utf.h"
+
+namespace QV::FXF::APP {
+namespace {
+
+constexpr std::int32_t fallbackViewSizePercent = 125;
+
+constexpr std::int32_t numberOf(FeatureSwitch feature) {
+    return static_cast<std::int32_t>(feature);
+}
+
+} // namespace
+
+void registerFeatureSwitches() {
+    GP::RegistrySwitches::load(product().name,
+                               {{numberOf(FeatureSwitch::QmlFromSource), "e4f71c9a2d6b08e3f5a1c7d94b2e60a8f3c91d57"},
+                                {numberOf(FeatureSwitch::TestServer), "7a3e9f1c5b08d2e6a4f7c1e93d5b08f2c6a4e917"}});
+}
+
+bool isSet(FeatureSwitch feature) {
+    return GP::RegistrySwitches::isSet(numberOf(feature));
+}
+
+std::int32_t readDefaultViewSize() {
+    std::int32_t percent = fallbackViewSizePercent;
+    if (GP::RegistryKey key; key.openCompanyKey(product().name, GP::RegistryKey::userRead))
+        key.readDWORD("DefaultViewSize", percent);
+    return percent;
+}
+
+std::filesystem::path readQmlSourceRoot() {
+    std::string root;
+    if (GP::RegistryKey key; key.openCompanyKey(frameworkKey, GP::RegistryKey::userRead))
+        key.readString("FXFSourceRootPath", root);
+    return GP::utf8ToPath(root);
+}
+
+} // namespace QV::FXF::APP
