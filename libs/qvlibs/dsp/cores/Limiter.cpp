@@ -1,5 +1,6 @@
 #include "dsp/cores/Limiter.h"
 
+#include "dsp/cores/Vectors.h"
 #include "dsp/tables/DbToGain.h"
 
 #include <utility>
@@ -94,21 +95,27 @@ void Limiter::applyParameter(Param param, float value) {
 void Limiter::updateFollowers() {
     catchUp();
     const bool peakMode = stored(Param::PeakMode) != 0;
-    riseCoefs_ = Float4{1 - envelopeRisePerSecond / sampleRate_, peakMode ? 0 : 1 - holdRisePerSecond / sampleRate_};
-    fallCoefs_ = Float4{1 - envelopeFallPerSecond / sampleRate_, 1 - 1 / (sampleRate_ * releaseSeconds_)};
+    envelope_.riseCoef = 1 - envelopeRisePerSecond / sampleRate_;
+    envelope_.fallCoef = 1 - envelopeFallPerSecond / sampleRate_;
+    hold_.riseCoef = peakMode ? 0 : 1 - holdRisePerSecond / sampleRate_;
+    hold_.fallCoef = 1 - 1 / (sampleRate_ * releaseSeconds_);
 }
 
-void Limiter::follow(float levelDb) {
-    const Float4 distance = followersDb_ - levelDb;
-    followersDb_ = (distance < 0 ? distance * riseCoefs_ : distance * fallCoefs_) + levelDb;
+void Limiter::Follower::follow(float levelDb) {
+    // Music crosses a follower at random, so this picks by size and does not branch on the direction.
+    const float rising = (db - levelDb) * riseCoef;
+    const float falling = (db - levelDb) * fallCoef;
+    db = (riseCoef > fallCoef ? std::min(rising, falling) : std::max(rising, falling)) + levelDb;
 }
 
 void Limiter::catchUp() {
     const std::size_t count = std::exchange(unheardCount_, 0);
-    for (std::size_t first = 0; first < count; first += 4) {
-        const Float4 levelsDb = decibelsOf(loadFour(&unheardLevels_[first]));
-        for (std::size_t lane = 0; lane < 4; ++lane)
-            if (first + lane < count) follow(levelsDb[lane]);
+    decltype(unheardLevels_) levelsDb;
+    for (std::size_t first = 0; first < count; first += 4)
+        storeFour(&levelsDb[first], decibelsOf(loadFour(&unheardLevels_[first])));
+    for (std::size_t index = 0; index < count; ++index) {
+        envelope_.follow(levelsDb[index]);
+        hold_.follow(levelsDb[index]);
     }
 }
 
@@ -116,8 +123,10 @@ StereoFrame Limiter::limit(StereoFrame signal, StereoFrame detected) {
     catchUp();
     ramp_.advance();
     const StereoFrame levels = levelsOf(sanitised(detected) * ramp_[Lane::InputGain]);
-    follow(decibelsOf(Float4{std::max(levels.left, levels.right)})[0]);
-    const float excessDb = std::max(followersDb_[0], followersDb_[1]);
+    const float levelDb = decibelsOf(Float4{std::max(levels.left, levels.right)})[0];
+    envelope_.follow(levelDb);
+    hold_.follow(levelDb);
+    const float excessDb = std::max(envelope_.db, hold_.db);
 
     const auto staysAtUnity = [this](Lane lane) { return ramp_[lane] == 1 && ramp_.target(lane) == 1; };
     atRest_ = excessDb <= 0 && !ramp_.isRamping() && staysAtUnity(Lane::InputGain) && staysAtUnity(Lane::OutputGain);

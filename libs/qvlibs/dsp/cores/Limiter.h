@@ -3,7 +3,6 @@
 #include "dsp/AlignedObject.h"
 #include "dsp/blocks/ParameterRamp.h"
 #include "dsp/cores/SubCore.h"
-#include "dsp/cores/Vectors.h"
 
 namespace QV::DSP {
 
@@ -45,6 +44,16 @@ public:
 private:
     enum class Lane { InputGain, OutputGain };
 
+    /// Moves towards the level in decibels, keeping one share of its distance per sample when rising and another when
+    /// falling.
+    struct Follower {
+        float db = 0;
+        float riseCoef = 0;
+        float fallCoef = 0;
+
+        void follow(float levelDb);
+    };
+
     static StereoFrame levelsOf(StereoFrame frame) {
         constexpr float floor = 1e-12f;
         return {std::abs(frame.left + floor), std::abs(frame.right + floor)};
@@ -54,7 +63,6 @@ private:
     void updateFollowers();
     StereoFrame limit(StereoFrame signal, StereoFrame detected);
     void catchUp();
-    void follow(float levelDb);
 
     ParameterRamp<2, Lane> ramp_;
     float sampleRate_ = 1;
@@ -64,12 +72,10 @@ private:
     /// Both gains stand at unity, and nothing is being reduced.
     bool atRest_ = false;
     std::size_t unheardCount_ = 0;
-    std::array<float, 8> unheardLevels_{};
+    std::array<float, 32> unheardLevels_{};
 
-    // Lane 0 is the slow envelope and lane 1 the fast hold. Each keeps a share of its distance per sample.
-    Float4 followersDb_{};
-    Float4 riseCoefs_{};
-    Float4 fallCoefs_{};
+    Follower envelope_;
+    Follower hold_;
 };
 
 } // namespace QV::DSP

@@ -24,6 +24,10 @@ inline Float4 loadFour(const float* samples) {
     return lanes;
 }
 
+inline void storeFour(float* samples, Float4 lanes) {
+    std::memcpy(samples, &lanes, sizeof lanes);
+}
+
 /// The chosen lanes of one vector.
 template <int... Lanes>
 Float4 pick(Float4 lanes) {
