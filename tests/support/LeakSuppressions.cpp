@@ -23,7 +23,7 @@ const char* __lsan_default_options() {
 
 int __interceptor_dlclose(void* library);
 
-/// Keeps Mesa's driver loaded, as the frames of an unloaded library have no name that a suppression could match.
+/// Keeps Mesa's driver loaded. Otherwise what its globals point to looks leaked, by frames that no pattern can name.
 int dlclose(void* library) noexcept {
     const link_map* module = nullptr;
     const bool isDriver =

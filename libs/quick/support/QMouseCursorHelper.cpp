@@ -1,16 +1,28 @@
 #include "quick/support/QMouseCursorHelper.h"
 
+#include "platform/desktop/input/Pointer.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
 
 #include <atomic>
+#include <utility>
 
 namespace qv::quick::support {
 
 namespace {
 
 std::atomic<bool> freezeEnabled = true;
+
+/// Device pixels in a 96th of an inch, as the desktop's scale has it.
+double desktopScale() {
+    constexpr double unscaledDpi = 96;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->logicalDotsPerInch() * screen->devicePixelRatio() / unscaledDpi;
+}
 
 } // namespace
 
@@ -28,11 +40,18 @@ bool QMouseCursorHelper::freezeAndHideMousePointerWhilePressed(const QVariant& m
     if (!freezeEnabled || !area || area->metaObject()->indexOfSignal("pressedChanged()") < 0) return false;
 
     unfreeze();
-    // By name, as Qt keeps the class of MouseArea private.
-    connect(area, SIGNAL(pressedChanged()), this, SLOT(unhideMousePointerOnRelease()));
-    connect(area, &QObject::destroyed, this, &QMouseCursorHelper::unfreeze);
+    endsOfPress_ = {
+        // By name, as Qt keeps the class of MouseArea private.
+        connect(area, SIGNAL(pressedChanged()), this, SLOT(unhideMousePointerOnRelease())),
+        // No release reaches an area whose editor closes during the drag.
+        connect(area, &QObject::destroyed, this, &QMouseCursorHelper::unfreeze),
+        connect(area, &QQuickItem::windowChanged, this, &QMouseCursorHelper::unfreeze),
+    };
+    if (area->window()) {
+        endsOfPress_.push_back(connect(area->window(), &QWindow::visibleChanged, this, &QMouseCursorHelper::unfreeze));
+    }
     mouseArea_ = area;
-    frozenPosition_ = restingPosition_ = QCursor::pos();
+    frozenPosition_ = restingPosition_ = getMouseCursorPosition();
     updateVisibility();
     return true;
 }
@@ -44,24 +63,25 @@ void QMouseCursorHelper::unhideMousePointerOnRelease() {
 // Asking where the pointer is, rather than trusting the event, makes the move event of our own warp count as nothing.
 QPointF QMouseCursorHelper::returnMousePointerToFrozenPosition(const QVariant&) {
     if (!freezeEnabled || !mouseArea_) return {};
-    const QPoint current = QCursor::pos();
-    const QPoint movement = restingPosition_ - current;
+    const QPointF current = getMouseCursorPosition();
+    const QPointF movement = restingPosition_ - current;
     if (movement.isNull()) return {};
 
-    QCursor::setPos(frozenPosition_);
+    setMouseCursorPosition(frozenPosition_);
     // Some servers ignore warps. The hand may have moved on meanwhile, so the nearer of the two places decides.
-    const QPoint afterWarp = QCursor::pos();
+    const QPointF afterWarp = getMouseCursorPosition();
     const bool warped = (afterWarp - frozenPosition_).manhattanLength() <= (afterWarp - current).manhattanLength();
     restingPosition_ = warped ? frozenPosition_ : current;
-    return movement;
+    return movement / desktopScale();
 }
 
 QPointF QMouseCursorHelper::getMouseCursorPosition() const {
-    return QCursor::pos();
+    const auto [x, y] = QV::PLATFORM::pointerPosition();
+    return QPoint(x, y);
 }
 
 void QMouseCursorHelper::setMouseCursorPosition(QPointF position) {
-    QCursor::setPos(static_cast<int>(position.x()), static_cast<int>(position.y()));
+    QV::PLATFORM::warpPointer({static_cast<int>(position.x()), static_cast<int>(position.y())});
 }
 
 void QMouseCursorHelper::hideCursor() {
@@ -75,7 +95,9 @@ void QMouseCursorHelper::showCursor() {
 }
 
 void QMouseCursorHelper::unfreeze() {
-    if (mouseArea_) mouseArea_->disconnect(this);
+    for (const auto& connection : std::exchange(endsOfPress_, {})) {
+        disconnect(connection);
+    }
     mouseArea_ = nullptr;
     updateVisibility();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QVariant>
@@ -18,15 +19,16 @@ public:
     /// Process-wide and on at first; a touch screen needs it off. Any thread.
     static void setFreezeEnabled(bool enabled);
 
-    /// Lasts until the area is released or destroyed, or until the next freeze. False, and the control should drag in
+    /// Lasts until the area is released or goes away, or until the next freeze. False, and the control should drag in
     /// the ordinary way, when freezing is off or the argument is no item with a `pressed` property.
     Q_INVOKABLE bool freezeAndHideMousePointerWhilePressed(const QVariant& mouseArea);
 
     /// The movement since the previous call in 96-dpi units, positive to the left and upwards.
     Q_INVOKABLE QPointF returnMousePointerToFrozenPosition(const QVariant& mouseArea = {});
 
+    /// In device pixels of the screen.
     Q_INVOKABLE QPointF getMouseCursorPosition() const;
-    Q_INVOKABLE void setMouseCursorPosition(QPointF position);
+    Q_INVOKABLE virtual void setMouseCursorPosition(QPointF position);
 
     /// These nest: the pointer is hidden while there have been more hides than shows.
     Q_INVOKABLE void hideCursor();
@@ -40,9 +42,10 @@ private:
     void updateVisibility();
 
     QObject* mouseArea_ = nullptr;
-    QPoint frozenPosition_;
+    QList<QMetaObject::Connection> endsOfPress_;
+    QPointF frozenPosition_;
     /// What the next movement is measured from: the frozen position, unless the pointer could not be put back.
-    QPoint restingPosition_;
+    QPointF restingPosition_;
     int hideCount_ = 0;
     bool hidden_ = false;
 };
