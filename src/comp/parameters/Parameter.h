@@ -14,13 +14,13 @@ public:
     bool isFloat() const override { return std::same_as<T, float>; }
     bool isInt() const override { return std::same_as<T, int>; }
     bool isBool() const override { return std::same_as<T, bool>; }
+    double fromNormalized(float normalized) const override { return adaptor_.fromNormalized(normalized); }
 
 private:
     void applyToDsp(float normalized) override;
     float readFromDsp() const override;
     DspBinding binding() const override { return adaptor_.binding(); }
     float toNormalized(double value) const override;
-    double fromNormalized(float normalized) const override { return adaptor_.fromNormalized(normalized); }
     DB::PresetValue toPresetValue(double value) const override;
     std::optional<double> fromPresetValue(const DB::PresetValue& stored) const override;
     void writeValue(GP::Stream& stream, double value) const override;

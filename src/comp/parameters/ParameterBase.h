@@ -91,6 +91,8 @@ public:
     float getDefaultNormalized() const { return toNormalized(defaultValue_); }
     float getLoadedOrDefaultNormalized() const { return toNormalized(loadedOrDefault()); }
 
+    virtual double fromNormalized(float normalized) const = 0;
+
     /// Empty without a formatter.
     std::string displayText(float normalized) const;
 
@@ -133,7 +135,6 @@ private:
     virtual DspBinding binding() const = 0;
     /// Within 0..1, whatever the value.
     virtual float toNormalized(double value) const = 0;
-    virtual double fromNormalized(float normalized) const = 0;
     virtual DB::PresetValue toPresetValue(double value) const = 0;
     virtual std::optional<double> fromPresetValue(const DB::PresetValue& stored) const = 0;
     virtual void writeValue(GP::Stream& stream, double value) const = 0;

@@ -13,11 +13,6 @@ bool isKnown(DelayParam param) {
     return static_cast<std::size_t>(param) < delayParamCount;
 }
 
-/// Exponential up to +12 dB, and lowered so that it starts from silence.
-float gainTaper(float value) {
-    return (gainAtTablePosition(value * 499.9804f + 819.609f) - 0.012345679f) * 1.0031108f;
-}
-
 /// Exponential from 0.1 to 10 Hz.
 float modulationHz(float value) {
     const auto note = static_cast<float>(value * 79.7262740193227 - 76.23945344297027);

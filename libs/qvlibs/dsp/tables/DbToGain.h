@@ -30,4 +30,9 @@ inline float dbToGain(float db) {
     return gainAtTablePosition(db * gainTableEntriesPerDb + gainTableUnity);
 }
 
+/// The gain of a level control in 0..1: exponential up to +12 dB, and lowered so that it starts from silence.
+inline float gainTaper(float value) {
+    return (gainAtTablePosition(value * 499.9804f + 819.609f) - 0.012345679f) * 1.0031108f;
+}
+
 } // namespace QV::DSP

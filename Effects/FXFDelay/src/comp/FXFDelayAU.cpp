@@ -1,0 +1,144 @@
+#include "fxfdelay/comp/FXFDelayAU.h"
+
+#include "dsp/delay/NoteValues.h"
+#include "dsp/modulation/SyncHelper.h"
+#include "fxfdelay/Choices.h"
+#include "fxfdelay/comp/ParameterIds.h"
+
+#include <algorithm>
+#include <array>
+
+namespace QV::FXFDELAY::COMP {
+
+namespace {
+
+using FXF::COMP::HostParameterList;
+using QV::DSP::NoteValues;
+using QV::DSP::TimeMode;
+
+constexpr std::array styleGroups{ShownWith::Modern, ShownWith::Vintage, ShownWith::Diffusion};
+constexpr std::array modulationGroups{ShownWith::ModulationOff, ShownWith::Phaser, ShownWith::Filter};
+
+HostParameterList::Set positionsShownWith(ShownWith::Mask choice) {
+    HostParameterList::Set positions = 0;
+    const auto table = parameterTable();
+    for (std::size_t position = 0; position < table.size(); ++position)
+        if ((table[position].shownWith & choice) != 0) positions |= HostParameterList::setOf(position);
+    return positions;
+}
+
+/// The Delay Time that the core settles on: a note too long for its lines is lowered.
+float settledTime(float value, TimeMode mode, double bpm) {
+    if (mode == TimeMode::Free) return value;
+    return NoteValues::valueWithin(NoteValues(mode, bpm).fitting(NoteValues::noteAt(value)), value);
+}
+
+/// The Delay Time after a change of mode: the same duration to and from milliseconds, else the same note.
+float convertedTime(float value, TimeMode from, TimeMode to, double bpm) {
+    using QV::DSP::longestFreeDelayMs;
+    if (from == TimeMode::Free) return NoteValues::centreOf(NoteValues(to, bpm).nearest(value * longestFreeDelayMs));
+
+    const int note = NoteValues::noteAt(value);
+    if (to != TimeMode::Free) return NoteValues::centreOf(NoteValues(to, bpm).fitting(note));
+    return std::min(static_cast<float>(NoteValues(from, bpm).timeMs(note)) / longestFreeDelayMs, 1.0f);
+}
+
+} // namespace
+
+FXFDelayAU::FXFDelayAU(FXF::COMP::Component& component, AB::InterfaceBase& host)
+    : ComponentAudio(component, host, hostParameterCount) {}
+
+void FXFDelayAU::createParameters() {
+    effect().applyFixedSettings();
+    for (const ParameterRow& row : parameterTable())
+        addRow(row);
+    // Only now, as a parameter's change may concern one further down. Those of Mode and Modulation build the host list.
+    for (const ParameterRow& row : parameterTable())
+        parameter(row.description.identifier).setValueAndDefault(row.defaultValue);
+}
+
+void FXFDelayAU::addRow(const ParameterRow& row) {
+    using Placeholder = FXF::COMP::EffectValueChangeAdaptor<DSP::FXFDelay, &DSP::FXFDelay::setDummy, bool>;
+
+    FXF::COMP::ParameterDescription description = row.description;
+    description.hostVisible = row.shownWith == ShownWith::Everything;
+    if (row.makeAdaptor) {
+        addParameter(description, *adaptors_.emplace_back(row.makeAdaptor()));
+    } else {
+        addParameter(description, *placeholderAdaptors_.emplace_back(std::make_unique<Placeholder>()));
+    }
+}
+
+void FXFDelayAU::writeToDsp(ParameterBase& target, float normalized) {
+    const std::string_view identifier = target.identifier();
+    if (identifier == ParameterId::timeMode) {
+        writeTimeMode(target, normalized);
+    } else if (identifier == ParameterId::delayTime) {
+        writeDelayTime(target, normalized);
+    } else if (identifier == ParameterId::phaserSync) {
+        writeSync(target, parameter(ParameterId::phaserRate), normalized);
+    } else if (identifier == ParameterId::filterSync) {
+        writeSync(target, parameter(ParameterId::filterRate), normalized);
+    } else {
+        ComponentAudio::writeToDsp(target, normalized);
+    }
+}
+
+void FXFDelayAU::writeTimeMode(ParameterBase& timeMode, float value) {
+    ParameterBase& delayTime = parameter(ParameterId::delayTime);
+    // Read first: once the mode is posted, the time may show the core's own conversion at any moment.
+    const float oldTime = delayTime.getNormalizedValue();
+    const TimeMode oldMode = QV::DSP::timeModeOf(timeMode.getNormalizedValue());
+    const TimeMode newMode = QV::DSP::timeModeOf(value);
+
+    ComponentAudio::writeToDsp(timeMode, value);
+    if (newMode != oldMode)
+        ComponentAudio::writeToDsp(delayTime, convertedTime(oldTime, oldMode, newMode, effect().tempo()));
+}
+
+void FXFDelayAU::writeDelayTime(ParameterBase& delayTime, float value) {
+    const TimeMode mode = QV::DSP::timeModeOf(parameter(ParameterId::timeMode).getNormalizedValue());
+    ComponentAudio::writeToDsp(delayTime, settledTime(value, mode, effect().tempo()));
+}
+
+void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value) {
+    const bool wasOn = isSyncOn(sync.getNormalizedValue());
+    QV::DSP::SyncHelper lfo;
+    lfo.setTempo(effect().tempo());
+    lfo.setSync(wasOn);
+    lfo.setValue(rate.getNormalizedValue());
+    lfo.setSync(isSyncOn(value));
+
+    ComponentAudio::writeToDsp(sync, value);
+    if (lfo.isSync() != wasOn) ComponentAudio::writeToDsp(rate, static_cast<float>(lfo.value()));
+}
+
+void FXFDelayAU::onParameterChanged(ParameterBase& changed) {
+    const std::string_view identifier = changed.identifier();
+    if (identifier == ParameterId::style) {
+        showChosenGroup(changed, styleGroups);
+    } else if (identifier == ParameterId::modulation) {
+        showChosenGroup(changed, modulationGroups);
+    } else if (identifier == ParameterId::timeMode || identifier == ParameterId::phaserSync ||
+               identifier == ParameterId::filterSync) {
+        // They change the text of another parameter.
+        requestHostUpdate();
+    } else if (identifier == ParameterId::delayTime) {
+        changed.adoptDspValue();
+    }
+}
+
+void FXFDelayAU::showChosenGroup(const ParameterBase& selector, std::span<const ShownWith::Mask> groups) {
+    HostParameterList::Set candidates = 0;
+    for (const ShownWith::Mask group : groups)
+        candidates |= positionsShownWith(group);
+
+    // Looks again afterwards: of two threads that move the selector together, either may be the last to get here.
+    const auto chosen = [&] { return groups[choiceOf<std::size_t>(selector.getNormalizedValue())]; };
+    for (ShownWith::Mask shown = ShownWith::Nothing; shown != chosen();) {
+        shown = chosen();
+        showToHost(positionsShownWith(shown), candidates);
+    }
+}
+
+} // namespace QV::FXFDELAY::COMP

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fxf/comp/ComponentAudio.h"
+#include "fxfdelay/comp/ParameterTable.h"
+#include "fxfdelay/dsp/FXFDelay.h"
+
+#include <memory>
+#include <vector>
+
+namespace QV::FXFDELAY::COMP {
+
+/// The delay's audio part: builds the parameter table, and keeps the host's list in step with Mode and Modulation.
+///
+/// A change of Time Mode or Sync makes the core rewrite Delay Time or Rate, but only once the DSP side has run, and
+/// the host may save before that. So the same conversion is done here, on the writer's thread, and its result follows
+/// the switch into the mailbox.
+class FXFDelayAU final : public FXF::COMP::ComponentAudio<DSP::FXFDelay> {
+public:
+    FXFDelayAU(FXF::COMP::Component& component, AB::InterfaceBase& host);
+
+    void writeToDsp(FXF::COMP::ParameterBase& target, float normalized) override;
+    void onParameterChanged(FXF::COMP::ParameterBase& changed) override;
+
+private:
+    using ParameterBase = FXF::COMP::ParameterBase;
+
+    void createParameters() override;
+    void addRow(const ParameterRow& row);
+    ParameterBase& parameter(std::string_view identifier) const { return *findParameter(identifier); }
+
+    void writeTimeMode(ParameterBase& timeMode, float value);
+    void writeDelayTime(ParameterBase& delayTime, float value);
+    void writeSync(ParameterBase& sync, ParameterBase& rate, float value);
+
+    void showChosenGroup(const ParameterBase& selector, std::span<const ShownWith::Mask> groups);
+
+    std::vector<std::unique_ptr<FXF::COMP::ValueAdaptor<float>>> adaptors_;
+    std::vector<std::unique_ptr<FXF::COMP::ValueAdaptor<bool>>> placeholderAdaptors_;
+};
+
+} // namespace QV::FXFDELAY::COMP

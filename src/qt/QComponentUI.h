@@ -1,0 +1,88 @@
+#pragma once
+
+#include "fxf/comp/IComponentUI.h"
+
+#include <QBasicTimer>
+#include <QMap>
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace QV::FXF::COMP {
+
+class Component;
+class ParameterBridgeQt;
+
+/// A component as QML sees it, under the name "ui". A product derives from it and adds its parameter objects.
+/// UI thread.
+class QComponentUI : public QObject, public IComponentUI {
+    Q_OBJECT
+    Q_PROPERTY(bool isRVXCompactView READ isRVXCompactView NOTIFY isRVXCompactViewChanged)
+    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
+    Q_PROPERTY(QVariantList floatParameters READ floatParameters NOTIFY floatParametersChanged)
+    Q_PROPERTY(QVariantMap visualizationParameters READ visualizationParameters CONSTANT)
+    Q_PROPERTY(float viewScaleFactor READ viewScaleFactor NOTIFY viewScaleFactorChanged)
+    Q_PROPERTY(bool transitionsEnabled READ transitionsEnabled NOTIFY transitionsEnabledChanged)
+
+public:
+    QComponentUI(Component& component, QObject* parent);
+    ~QComponentUI() override;
+
+    /// Null once the component has been released.
+    Component* component() const { return component_; }
+
+    bool isRVXCompactView() const { return compactView_; }
+    QVariantMap parameters() const { return parameters_; }
+    QVariantList floatParameters() const { return floatParameters_; }
+    QVariantMap visualizationParameters() const { return visualizationParameters_; }
+    float viewScaleFactor() const;
+    bool transitionsEnabled() const { return transitionsEnabled_; }
+
+    /// A new object for the parameter, which lives as long as this one unless it is deleted earlier.
+    template <typename ParameterUI>
+    ParameterUI* add(std::string_view identifier) {
+        return std::make_unique<ParameterUI>(*this, identifier).release();
+    }
+
+    /// Once the QML has loaded, so that it does not animate its way to the initial values.
+    void enableTransitions();
+    /// Polls the parameters now, and then once a frame.
+    void startUpdateTimer();
+    void stopTimers();
+
+signals:
+    void isRVXCompactViewChanged();
+    void parametersChanged();
+    void floatParametersChanged();
+    void viewScaleFactorChanged();
+    void transitionsEnabledChanged();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+    /// For a product that hands QML its parameters by key or in a row, and not as named properties.
+    QVariantMap parameters_;
+    QVariantList floatParameters_;
+    QVariantMap visualizationParameters_;
+
+private:
+    friend ParameterBridgeQt;
+
+    void addBridge(ParameterBridgeQt& bridge) { bridges_.push_back(&bridge); }
+    void removeBridge(ParameterBridgeQt& bridge) { std::erase(bridges_, &bridge); }
+    void pollParameters();
+
+    void onViewSizeChanged() override { emit viewScaleFactorChanged(); }
+    void onComponentReleased() override;
+
+    Component* component_;
+    QBasicTimer updateTimer_;
+    bool compactView_ = false;
+    bool transitionsEnabled_ = false;
+    std::vector<ParameterBridgeQt*> bridges_;
+};
+
+} // namespace QV::FXF::COMP

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fxf/qt/parameters/QFloatParameterUIBase.h"
+
+#include <QObject>
+
+namespace QV::FXF::COMP {
+class QFloatROParameterUI;
+}
+Q_DECLARE_INTERFACE(QV::FXF::COMP::QFloatROParameterUI, "qv.QFloatROParameterUI")
+
+namespace QV::FXF::COMP {
+
+/// A float parameter for a meter or an LED.
+class QFloatROParameterUI : public QFloatParameterUIBase {
+    Q_OBJECT
+    Q_INTERFACES(QV::FXF::COMP::QFloatROParameterUI)
+    Q_PROPERTY(float value READ value NOTIFY onValueChanged)
+    Q_PROPERTY(float normalizedValue READ normalizedValue NOTIFY onValueChanged)
+
+public:
+    QFloatROParameterUI(QComponentUI& owner, std::string_view identifier) : QFloatParameterUIBase(owner, identifier) {}
+
+signals:
+    void onValueChanged();
+
+private:
+    void emitValueSignals() override {
+        QFloatParameterUIBase::emitValueSignals();
+        emit onValueChanged();
+    }
+};
+
+} // namespace QV::FXF::COMP

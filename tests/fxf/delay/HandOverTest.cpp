@@ -1,0 +1,131 @@
+#include "DelayRig.h"
+#include "fxf_support/ComponentState.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+namespace QV::TEST {
+namespace {
+
+using FXF::COMP::ChangeSource;
+using FXF::COMP::StateMode;
+
+constexpr int hostParameters = 19;
+
+template <typename Work>
+std::jthread repeatedly(Work work) {
+    return std::jthread([work](std::stop_token stop) mutable {
+        while (!stop.stop_requested())
+            work();
+    });
+}
+
+class Dice {
+public:
+    explicit Dice(unsigned seed) : engine_(seed) {}
+    float value() { return std::uniform_real_distribution<float>()(engine_); }
+    int below(std::size_t count) { return static_cast<int>(engine_() % count); }
+
+private:
+    std::minstd_rand engine_;
+};
+
+/// Only echoes, 20 ms late: anything that sticks in the core shows as silence.
+Bytes wetState() {
+    DelayRig rig;
+    rig["M3"].setValue(1);
+    rig["D6"].setValue(0.01);
+    return savedStream(rig.component, StateMode::Host);
+}
+
+void expectToSettleOn(DelayRig& rig, const Bytes& state) {
+    ASSERT_TRUE(loadStream(rig.component, state, StateMode::Host));
+    EXPECT_EQ(savedStream(rig.component, StateMode::Host), state) << "before any block";
+    for (int block = 0; block < 400; ++block)
+        rig.runBlock(0.25f, 0.25f);
+    EXPECT_NEAR(rig.runBlock(0.25f, 0.25f), 0.25, 0.1);
+    rig.component.deactivate(false);
+    EXPECT_EQ(savedStream(rig.component, StateMode::Host), state) << "as the core has it";
+}
+
+TEST(HandOver, AutomationEditsLoadsAndHostQueriesMayAllRunAtOnce) {
+    DelayRig rig;
+    const Bytes state = wetState();
+    const auto parameters = rig.audio().parameterList();
+    std::atomic<int> blocks = 0;
+    std::atomic<int> edits = 0;
+    std::atomic<int> loads = 0;
+    std::atomic<int> holesInTheHostList = 0;
+    {
+        const auto audioThread = repeatedly([&, dice = Dice(1)]() mutable {
+            rig.effect().setTempo(60 + 120 * dice.value());
+            rig.audio().parameterByHostIndex(dice.below(hostParameters))->setValue(dice.value(), ChangeSource::Host);
+            rig.runBlock(0.25f, 0.25f);
+            ++blocks;
+        });
+        const auto editor = repeatedly([&, dice = Dice(2)]() mutable {
+            auto& parameter = *parameters[dice.below(parameters.size())];
+            rig.audio().beginEdit(parameter);
+            parameter.setValue(dice.value());
+            rig.audio().endEdit(parameter);
+            for (const auto& each : parameters)
+                each->refreshFromDsp();
+            rig.host.takeCalls();
+            ++edits;
+        });
+        const auto project = repeatedly([&] {
+            loadStream(rig.component, state, StateMode::Preset);
+            rig.component.loadState(savedTree(rig.component, StateMode::Host), StateMode::CompareSlot);
+            for (int index = 0; index < hostParameters; ++index) {
+                const auto* parameter = rig.audio().parameterByHostIndex(index);
+                holesInTheHostList += !parameter || parameter->displayText(parameter->getNormalizedValue()).empty();
+            }
+            ++loads;
+        });
+        ASSERT_TRUE(waitUntil([&] { return blocks > 300 && edits > 2000 && loads > 100; }, std::chrono::minutes(4)));
+    }
+    EXPECT_EQ(holesInTheHostList, 0);
+    rig.effect().setTempo(120);
+    expectToSettleOn(rig, state);
+    EXPECT_EQ(rig.audio().parameterByHostIndex(9), &rig["M15"]);
+}
+
+TEST(HandOver, EditsLoadsAndSavesNeverCostABlock) {
+    DelayRig rig;
+    rig["M3"].setValue(1);
+    rig["D6"].setValue(0.01);
+    for (int block = 0; block < 100; ++block)
+        rig.runBlock(0.25f, 0.25f);
+    const Bytes state = savedStream(rig.component, StateMode::Preset);
+
+    std::atomic<int> rounds = 0;
+    const auto editor = repeatedly([&] {
+        rig["F4"].setValue(0.1);
+        loadStream(rig.component, state, StateMode::Preset);
+        savedTree(rig.component, StateMode::Host);
+        rig.host.takeCalls();
+        ++rounds;
+    });
+    for (int block = 0; block < 300 || rounds < 100; ++block)
+        ASSERT_GT(rig.runBlock(0.25f, 0.25f), 0.1) << block;
+}
+
+TEST(HandOver, AStateLoadedAtAnyMomentOfASwitchOverStillSounds) {
+    const Bytes state = wetState();
+    DelayRig rig;
+    for (const int blocksIntoTheDip : {0, 1, 5, 10, 11, 12}) {
+        SCOPED_TRACE(blocksIntoTheDip);
+        rig.runBlock();
+        for (const char* selector : {"S5", "M14", "M8"})
+            rig[selector].setValue(1);
+        for (int block = 0; block < blocksIntoTheDip; ++block)
+            rig.runBlock();
+        expectToSettleOn(rig, state);
+    }
+}
+
+} // namespace
+} // namespace QV::TEST
