@@ -1,0 +1,28 @@
+#pragma once
+
+#include "robot/xmlrpc/Value.h"
+
+#include <functional>
+
+namespace qv::robot::detail {
+
+/// A test action that a client runs by name.
+struct keyword {
+    std::string documentation;
+    std::vector<std::string> argumentTypes;
+    std::vector<std::string> argumentNames; ///< As declared: there may be fewer or more than types.
+    std::function<xmlrpc::Value(const xmlrpc::Array& arguments)> functor;
+
+    /// One name for each argument: the declared one, else "arg" and its position counted from 1.
+    std::vector<std::string> offeredArgumentNames() const;
+};
+
+/// An argument of another type ends the call with a fault.
+std::string argAsString(const xmlrpc::Array& arguments, std::size_t index);
+double argAsDouble(const xmlrpc::Array& arguments, std::size_t index);
+
+/// An argument of another type makes the keyword fail, with a `std::runtime_error`.
+int argAsInt(const xmlrpc::Array& arguments, std::size_t index);
+bool argAsBool(const xmlrpc::Array& arguments, std::size_t index);
+
+} // namespace qv::robot::detail

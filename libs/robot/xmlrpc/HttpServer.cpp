@@ -1,0 +1,165 @@
+#include "robot/xmlrpc/HttpServer.h"
+
+#include "gp/text/Text.h"
+#include "robot/xmlrpc/MethodTable.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+
+#include <deque>
+#include <optional>
+
+namespace qv::robot::xmlrpc {
+
+namespace {
+
+namespace http = boost::beast::http;
+using boost::asio::ip::tcp;
+using boost::system::error_code;
+
+constexpr int backlog = 5;
+constexpr std::size_t maxConnections = 32;
+constexpr std::size_t maxRequestBytes = 1 << 20;
+constexpr const char* xmlContentType = "text/xml";
+
+bool isXml(boost::beast::string_view contentType) {
+    const std::string mediaType(contentType.substr(0, contentType.find(';')));
+    return QV::GP::equalsIgnoringAsciiCase(QV::GP::trimmed(mediaType), xmlContentType);
+}
+
+/// One client's requests, answered in turn. Its pending read or write keeps it alive.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, const MethodTable& methods) : socket_(std::move(socket)), methods_(methods) {}
+
+    void readRequest() {
+        parser_.emplace().body_limit(maxRequestBytes);
+        // In two steps, because this version of Beast misses the limit when it reads header and body in one.
+        http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
+            error ? self->refuse(error) : self->readBody();
+        });
+    }
+
+    void close() {
+        error_code ignored;
+        socket_.close(ignored);
+    }
+
+private:
+    void readBody() {
+        http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
+            error ? self->refuse(error) : self->answer(self->parser_->get());
+        });
+    }
+
+    void refuse(error_code error) {
+        const bool badHttp = error.category() == make_error_code(http::error::bad_method).category();
+        if (!badHttp || error == http::error::end_of_stream) return;
+        send(error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request, false);
+    }
+
+    void answer(const http::request<http::string_body>& request) {
+        const bool keepAlive = request.keep_alive();
+        if (request.method() != http::verb::post) return send(http::status::method_not_allowed, keepAlive);
+        if (!isXml(request[http::field::content_type])) return send(http::status::unsupported_media_type, keepAlive);
+        send(http::status::ok, keepAlive, methods_.respond(request.body()));
+    }
+
+    void send(http::status status, bool keepAlive, std::string xml = {}) {
+        response_ = {};
+        response_.result(status);
+        response_.keep_alive(keepAlive);
+        if (!xml.empty()) response_.set(http::field::content_type, xmlContentType);
+        response_.body() = std::move(xml);
+        response_.prepare_payload();
+        http::async_write(socket_, response_, [self = shared_from_this(), keepAlive](error_code error, std::size_t) {
+            if (!error && keepAlive) self->readRequest();
+        });
+    }
+
+    tcp::socket socket_;
+    const MethodTable& methods_;
+    boost::beast::flat_buffer buffer_{maxRequestBytes};
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
+};
+
+} // namespace
+
+class HttpServer::Listener {
+public:
+    explicit Listener(const MethodTable& methods) : methods_(methods) {}
+
+    bool listen(std::uint16_t port) {
+        const tcp::endpoint address(boost::asio::ip::address_v4::loopback(), port);
+        try {
+            tcp::acceptor acceptor(context_, address.protocol());
+            acceptor.set_option(tcp::acceptor::reuse_address(true));
+            acceptor.bind(address);
+            acceptor.listen(backlog);
+            acceptor_ = std::move(acceptor);
+            return true;
+        } catch (const boost::system::system_error&) {
+            return false;
+        }
+    }
+
+    std::uint16_t port() const { return acceptor_.is_open() ? acceptor_.local_endpoint().port() : 0; }
+
+    void work(std::chrono::milliseconds budget) {
+        // A method may call the host, and the host may spin its event loop back into the timer that calls this.
+        if (context_.get_executor().running_in_this_thread()) return;
+        if (acceptor_.is_open() && !accepting_) acceptNext();
+        context_.restart();
+        context_.run_for(budget);
+    }
+
+private:
+    /// After a failure, such as the process running out of descriptors, the next `work` tries again.
+    void acceptNext() {
+        accepting_ = true;
+        acceptor_.async_accept([this](error_code error, tcp::socket socket) {
+            accepting_ = false;
+            if (error) return;
+            admit(std::make_shared<Connection>(std::move(socket), methods_));
+            acceptNext();
+        });
+    }
+
+    /// The oldest client makes room, so that stalled ones can use up neither the server nor the host's descriptors.
+    void admit(const std::shared_ptr<Connection>& connection) {
+        std::erase_if(connections_, [](const auto& other) { return other.expired(); });
+        if (connections_.size() == maxConnections) {
+            connections_.front().lock()->close();
+            connections_.pop_front();
+        }
+        connections_.push_back(connection);
+        connection->readRequest();
+    }
+
+    const MethodTable& methods_;
+    boost::asio::io_context context_;
+    tcp::acceptor acceptor_{context_};
+    bool accepting_ = false;
+    std::deque<std::weak_ptr<Connection>> connections_;
+};
+
+HttpServer::HttpServer(const MethodTable& methods) : listener_(std::make_unique<Listener>(methods)) {}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::bindAndListen(std::uint16_t port) {
+    return listener_->listen(port);
+}
+
+std::uint16_t HttpServer::port() const {
+    return listener_->port();
+}
+
+void HttpServer::work(std::chrono::milliseconds budget) {
+    listener_->work(budget);
+}
+
+} // namespace qv::robot::xmlrpc

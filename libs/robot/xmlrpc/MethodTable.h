@@ -1,0 +1,41 @@
+#pragma once
+
+#include "robot/xmlrpc/Value.h"
+
+#include <functional>
+#include <map>
+#include <string_view>
+
+namespace qv::robot::xmlrpc {
+
+/// The methods of a server, beginning with "system.listMethods", "system.methodHelp" and "system.multicall".
+class MethodTable {
+public:
+    /// Answers the call's result or throws a `Fault`.
+    using Function = std::function<Value(const Array& params)>;
+
+    MethodTable();
+    MethodTable(const MethodTable&) = delete;
+    MethodTable& operator=(const MethodTable&) = delete;
+
+    void add(const std::string& name, std::string help, Function function);
+
+    /// Runs a request document and answers the response document, which for every failure is a fault.
+    std::string respond(std::string_view requestXml) const;
+
+private:
+    struct Method {
+        std::string help;
+        Function function;
+    };
+
+    const Method& find(const std::string& name) const;
+    Value listMethods() const;
+    Value methodHelp(const Array& params) const;
+    Value multicall(const Array& params) const;
+    Value runBatched(const Value& call) const;
+
+    std::map<std::string, Method> methods_;
+};
+
+} // namespace qv::robot::xmlrpc

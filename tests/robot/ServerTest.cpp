@@ -1,0 +1,66 @@
+#include "robot/server.h"
+
+#include "support/ChildProcess.h"
+
+#include <gmock/gmock.h>
+
+namespace qv::robot {
+namespace {
+
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+void defineSampleKeywords(server& library) {
+    const auto keyword = library.make_keyword();
+    keyword("Repeat").withDoc("Repeats a text", {"Text"}).define([](const std::string& text, bool twice) {
+        return twice ? text + text : text;
+    });
+    keyword("Halve").withDoc("Halves", {"Number", "Unused"}).define([](double x) { return static_cast<float>(x / 2); });
+    keyword("Negate").withDoc("Negates").define([](int number) { return -number; });
+    keyword("Is True").withDoc("True").define([] { return true; });
+    keyword("do nothing").withDoc("Nothing").define([] {});
+    keyword("Fail").withDoc("Fails").define([] { throw std::runtime_error("a <bad> \x01\xff day"); });
+    library.setIntro("Welcome");
+}
+
+/// The parameter names a test case of protocol.py, where Python's own client talks to the server.
+class RemoteLibrary : public testing::TestWithParam<const char*> {};
+
+TEST_P(RemoteLibrary, SatisfiesAnIndependentClient) {
+    server library;
+    library.bindAndListen(0);
+    defineSampleKeywords(library);
+
+    QV::TEST::ChildProcess client({"python3", PROTOCOL_CLIENT, GetParam()}, {"PORT=" + std::to_string(library.port())});
+    ASSERT_TRUE(QV::TEST::waitUntil([&] {
+        library.work(std::chrono::milliseconds(10));
+        return !client.running();
+    }));
+    EXPECT_EQ(client.wait(), 0) << client.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(, RemoteLibrary, testing::Values("Keywords", "Transport"),
+                         [](const auto& info) { return info.param; });
+
+TEST(KeywordServer, RefusesUnusableDefinitions) {
+    server library;
+    defineSampleKeywords(library);
+    EXPECT_THAT([&] { library.make_keyword()("Halve").withDoc("Again").define([] {}); },
+                ThrowsMessage<std::runtime_error>(StrEq("Redefining keyword \"Halve\"!")));
+    EXPECT_THAT([&] { return library.make_keyword()(""); },
+                ThrowsMessage<std::runtime_error>(StrEq("Can not create keyword with empty name")));
+    EXPECT_THAT([] { return detail::keyword_builder<detail::name_tag>({}); },
+                ThrowsMessage<std::runtime_error>(StrEq("Functor given to keyword_builder is empty!")));
+}
+
+TEST(KeywordServer, OnlyTheFirstGetsThePort) {
+    server first;
+    server second;
+    first.bindAndListen(0);
+    EXPECT_THAT([&] { second.bindAndListen(first.port()); },
+                ThrowsMessage<std::runtime_error>(StrEq("can't bind to port for robotframework")));
+    EXPECT_EQ(second.port(), 0);
+}
+
+} // namespace
+} // namespace qv::robot

@@ -1,0 +1,150 @@
+"""Talks to the sample keywords of ServerTest.cpp, on the port that the variable PORT names."""
+
+import http.client
+import os
+import socket
+import struct
+import unittest
+import xmlrpc.client
+
+ADDRESS = ("127.0.0.1", int(os.environ["PORT"]))
+
+
+def proxy():
+    return xmlrpc.client.ServerProxy("http://%s:%d/any/path" % ADDRESS)
+
+
+class Keywords(unittest.TestCase):
+    def setUp(self):
+        self.server = self.enterContext(proxy())
+
+    def test_describes_its_keywords(self):
+        server = self.server
+        self.assertEqual(server.get_keyword_names(), ["Fail", "Halve", "Is True", "Negate", "Repeat", "do nothing"])
+        self.assertEqual(server.get_keyword_arguments("Repeat"), ["Text", "arg2"])
+        self.assertEqual(server.get_keyword_arguments("Halve"), ["Number"])
+        self.assertEqual(server.get_keyword_documentation("Repeat"), "Arguments: string bool\n\nRepeats a text")
+        self.assertEqual(server.get_keyword_documentation("Fail"), "Arguments: \n\nFails")
+        self.assertEqual(server.get_keyword_documentation("__intro__"), "Welcome")
+        self.assertEqual(len(server.get_keyword_documentation("__init__")), 670)
+
+    def test_runs_keywords(self):
+        for name, arguments, result in [
+            ("Repeat", ["<é & ü>", True], "<é & ü><é & ü>"),
+            ("Halve", [1], 0.5),
+            ("Halve", [2.0**-40, "extra", xmlrpc.client.Binary(b"extra")], 2.0**-41),
+            ("Negate", [7], -7),
+            ("Is True", [], True),
+            ("do nothing", [], ""),
+        ]:
+            answer = self.server.run_keyword(name, arguments)
+            self.assertEqual(list(answer.items()), [("status", "PASS"), ("return", result)])
+            self.assertIs(type(answer["return"]), type(result))
+
+    def test_reports_a_failed_keyword_in_its_result(self):
+        for name, arguments, error in [
+            ("Fail", [], "^a <bad> .* day$"),
+            ("Negate", [1.0], "^Parameter conversion error: not an int at idx=0$"),
+            ("Repeat", [1, "both wrong"], "^Parameter conversion error: not a bool at idx=1$"),
+            ("Repeat", ["one missing"], "^Parameter conversion error: not a bool at idx=1$"),
+        ]:
+            answer = self.server.run_keyword(name, arguments)
+            self.assertEqual((answer["status"], answer["return"]), ("FAIL", ""))
+            self.assertRegex(answer["error"], error)
+
+    def test_answers_a_wrong_call_with_a_fault(self):
+        for method, params, code, text in [
+            ("run_keyword", ("Halve", ["1"]), -32401, ""),
+            ("run_keyword", ("Repeat", [1, True]), -32401, ""),
+            ("run_keyword", ("halve", []), -32601, "Unknown method name: halve"),
+            ("run_keyword", ("Halve",), -32602, "Invalid argument type. Parameters are not an array!"),
+            ("run_keyword", (), -32602, "Invalid argument type. Keyword name must be a string: "),
+            ("get_keyword_arguments", (1,), -32602, "Invalid argument type. Keyword name must a string: "),
+            ("get_keyword_arguments", ("__init__",), -32601, "Unknown keyword name: __init__"),
+            ("stop_remote_server", (), -32601, ""),
+        ]:
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                getattr(self.server, method)(*params)
+            self.assertEqual(raised.exception.faultCode, code)
+            self.assertIn(text, raised.exception.faultString)
+
+    def test_offers_introspection_and_multicall(self):
+        self.assertIn("run_keyword", self.server.system.listMethods())
+        self.assertEqual(self.server.system.methodHelp("run_keyword"), "Run a keyword")
+        batch = xmlrpc.client.MultiCall(self.server)
+        batch.run_keyword("Unknown", [])
+        batch.run_keyword("Negate", [1])
+        outcomes = batch()
+        self.assertRaises(xmlrpc.client.Fault, lambda: outcomes[0])
+        self.assertEqual(outcomes[1]["return"], -1)
+
+
+def call(value):
+    return (
+        "<methodCall><methodName>get_keyword_documentation</methodName>"
+        f"<params><param><value>{value}</value></param></params></methodCall>"
+    )
+
+
+def post(body):
+    return f"POST / HTTP/1.1\r\nContent-Type: text/xml; charset=UTF-8\r\nContent-Length: {len(body)}\r\n\r\n{body}"
+
+
+class Transport(unittest.TestCase):
+    def connect(self):
+        return self.enterContext(socket.create_connection(ADDRESS))
+
+    def response(self, client):
+        response = http.client.HTTPResponse(client)
+        response.begin()
+        return response.status, response.read()
+
+    def assert_serves(self, client):
+        client.sendall(post(call("__intro__")).encode())
+        self.assertEqual(xmlrpc.client.loads(self.response(client)[1])[0], ("Welcome",))
+
+    def test_a_malformed_request_gets_a_fault_and_the_connection_goes_on(self):
+        client = self.connect()
+        for body, code in [
+            ("", -32700),
+            (call("__intro__")[:-3], -32700),
+            ("<other/>", -32600),
+            (call("<int>1x</int>"), -32600),
+            (call("<complex>1</complex>"), -32600),
+            ('<!DOCTYPE methodCall [<!ENTITY name "__intro__">]>' + call("&name;"), -32600),
+            (call("<array><data><value>" * 5000 + "</value></data></array>" * 5000), -32600),
+        ]:
+            client.sendall(post(body).encode())
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                xmlrpc.client.loads(self.response(client)[1])
+            self.assertEqual(raised.exception.faultCode, code, body[:80])
+            self.assert_serves(client)
+
+    def test_refuses_what_is_no_xml_rpc(self):
+        for request, status in [
+            ("GET / HTTP/1.1\r\n\r\n", 405),
+            (post(call("__intro__")).replace("text/xml", "text/plain"), 415),
+            ("POST / HTTP/1.1\r\nContent-Type: text/xml\r\nContent-Length: 99999999999\r\n\r\n<", 413),
+            ("\x00\x01 nonsense\r\n\r\n", 400),
+        ]:
+            client = self.connect()
+            client.sendall(request.encode())
+            self.assertEqual(self.response(client)[0], status)
+
+    def test_stalled_and_vanished_clients_hold_nobody_up(self):
+        request = post(call("__intro__")).encode()
+        for _ in range(40):
+            stalled = self.connect()
+            stalled.sendall(request[:-20])
+            with socket.create_connection(ADDRESS) as vanishing:
+                vanishing.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                vanishing.sendall(request * 3)
+            self.assert_serves(self.connect())
+        stalled.sendall(request[-20:])
+        self.assertIn(b"Welcome", self.response(stalled)[1])
+
+    def test_listens_on_no_other_address(self):
+        self.assertRaises(ConnectionRefusedError, socket.create_connection, ("127.0.0.2", ADDRESS[1]))
+
+
+unittest.main()
