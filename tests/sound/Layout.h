@@ -52,6 +52,10 @@ inline std::string byteString(const std::string& bytes) {
     return u32(bytes.size()) + bytes;
 }
 
+inline std::string fileReference(const std::string& url) {
+    return u32(3) + u8(1) + u8(1) + url + '\0';
+}
+
 /// Every record gets this id.
 inline const std::string itemId = "0123456789abcdef";
 

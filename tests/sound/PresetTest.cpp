@@ -1,7 +1,5 @@
 #include "SoundTest.h"
 
-#include "sound/items/presets/Preset.h"
-#include "sound/items/subtrees/EncryptionItem.h"
 #include "sound/support/FastLz.h"
 
 namespace QV::SOUND {
@@ -15,7 +13,6 @@ TEST_F(Presets, ANewOneIsStoredInTheDocumentedLayout) {
     const std::string state(300, 's');
     const HPreset preset = repository.addPreset(repository.root());
     fixIds(at({}));
-    fixIds(at<EncryptionItem>({0, 1}).storedRoot());
     ASSERT_TRUE(repository.setContentCompressed(preset, true));
     ASSERT_TRUE(repository.setPresetChunkWriter(preset, writerOf(state), false));
     ASSERT_TRUE(repository.setSoundName(preset, "Echo"));

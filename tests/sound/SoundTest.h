@@ -9,6 +9,7 @@
 #include "sound/RepositoryFactory.h"
 #include "sound/io/ItemReader.h"
 #include "sound/io/ItemWriter.h"
+#include "sound/items/subtrees/SubtreeItem.h"
 #include "sound/support/MemoryStreams.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,16 @@ inline std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 inline std::string stringOf(std::span<const std::uint8_t> bytes) {
     return {bytes.begin(), bytes.end()};
+}
+
+/// As "name=value;" each.
+inline std::string propertiesOf(const Item& item) {
+    PropertyList list;
+    item.getProperties(list);
+    std::string shown;
+    for (const auto& [name, value] : list.pairs())
+        shown += name + '=' + value + ';';
+    return shown;
 }
 
 /// The library as the plug-in starts it, and one repository.
@@ -85,6 +96,7 @@ protected:
         item.setId(Uuid::read(id));
         for (const Container::Entry& entry : item.children())
             fixIds(*entry.item);
+        if (const auto* subtree = dynamic_cast<SubtreeItem*>(&item)) fixIds(subtree->storedRoot());
     }
 
     Repository repository;

@@ -26,6 +26,7 @@ Result ControllerAssignments::writePayload(GP::Stream& stream, WriteContext&) {
 }
 
 Result ControllerAssignments::readPayload(const Payload& payload) {
+    assignments.pages.clear();
     return successIf(assignments.read(payload.stream));
 }
 
