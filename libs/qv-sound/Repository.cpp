@@ -1,5 +1,6 @@
 #include "sound/Repository.h"
 
+#include "gp/container/FileContainerItemStorage.h"
 #include "gp/storage/WholeFile.h"
 #include "sound/io/ItemReader.h"
 #include "sound/io/ItemWriter.h"
@@ -94,6 +95,15 @@ Result Repository::readFile(const std::filesystem::path& path, ReadContext& cont
 Result Repository::readFile(const std::filesystem::path& path) {
     ReadContext context;
     return readFile(path, context);
+}
+
+Result Repository::readContainerItem(const std::filesystem::path& path, const std::string& subPath,
+                                     ReadContext& context) {
+    if (subPath.empty()) return readFile(path, context);
+    GP::FileContainerItemStorage item;
+    if (!item.open(path, subPath)) return Result::CannotOpen;
+    GP::Stream stream(item);
+    return readSource(stream, context);
 }
 
 Result Repository::readSource(GP::Stream& source, ReadContext& context) {

@@ -1,6 +1,5 @@
 #include "SoundTest.h"
 
-#include "sound/items/banks/Bank.h"
 #include "support/Files.h"
 
 #include <sys/resource.h>
@@ -219,6 +218,26 @@ TEST_F(Files, SurviveAFullDisk) {
     };
     EXPECT_EXIT(writeWithLittleRoom(), testing::ExitedWithCode(static_cast<int>(Result::Failed)), "");
     expectOnlyTheOldFile();
+}
+
+TEST_F(Files, MayHoldTheTreeAsOneItemOfAContainer) {
+    const auto padded = [](std::string bytes) { return bytes.append(160 - bytes.size(), '\0'); };
+    const auto entry = [&](std::uint64_t offset, std::string_view name) {
+        return padded(u64(offset) + std::string(24, '\0') + text(name).substr(4));
+    };
+    const std::string inner = presetFile("Inner", "contained");
+    const std::string data = inner.substr(0, 100) + inner + "junk";
+    const std::string header =
+        u64(0) + std::string(8, '\xF0') + words({3, 0}) + u64(data.size()) + "/\\ QV FC TOC  /\\";
+    TEST::writeFile(folder / "pack", padded(header) + entry(0, "cut") + entry(100, "whole") +
+                                         entry(100 + inner.size(), "junk") + entry(data.size(), "") + data);
+
+    ASSERT_EQ(repository.readContainerItem(folder / "pack", "<whole", context), Result::Success);
+    EXPECT_EQ(stateOf(firstPreset()), "contained");
+    EXPECT_EQ(repository.readContainerItem(folder / "pack", "<cut", context), Result::Failed);
+    EXPECT_EQ(repository.readContainerItem(folder / "pack", "<missing", context), Result::CannotOpen);
+    ASSERT_EQ(repository.readContainerItem(path, "", context), Result::Success);
+    EXPECT_EQ(stateOf(firstPreset()), "state");
 }
 
 TEST_F(Files, TooLargeToBufferAreParsedInPlace) {
