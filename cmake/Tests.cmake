@@ -4,15 +4,20 @@ include(GoogleTest)
 # Everything that the ThreadSanitizer build compiles.
 add_custom_target(threaded_tests)
 
-# vantrel_add_test(<target> LABEL <label> [THREADED] SOURCES ... LIBRARIES ...)
+# vantrel_add_test(<target> LABEL <label> [THREADED] [INSTALLED] SOURCES ... LIBRARIES ...)
 #
 # A GoogleTest program. Each case runs as a process of its own, in a private home folder and without a display.
-# THREADED programs also run under ThreadSanitizer.
+# THREADED programs also run under ThreadSanitizer. INSTALLED ones run after the plug-in has been installed into a
+# prefix in the build folder, and get the development host and "plugin/InstalledPlugIn.h" to load it from there.
 function(vantrel_add_test target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED" "LABEL" "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;INSTALLED" "LABEL" "SOURCES;LIBRARIES")
 
     add_executable(${target} ${arg_SOURCES})
     target_link_libraries(${target} PRIVATE test_main ${arg_LIBRARIES})
+    if(arg_INSTALLED)
+        target_link_libraries(${target} PRIVATE installed_plugin)
+        set(fixtures FIXTURES_REQUIRED installed_plugin)
+    endif()
     if(arg_THREADED)
         add_dependencies(threaded_tests ${target})
     elseif(VANTREL_SANITIZER STREQUAL "thread")
@@ -20,7 +25,7 @@ function(vantrel_add_test target)
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${arg_LABEL} TIMEOUT 300)
+        PROPERTIES LABELS ${arg_LABEL} TIMEOUT 300 ${fixtures})
 endfunction()
 
 # vantrel_add_fuzzer(<target> LABEL <label> SEEDS <folder> RUNS <count> SOURCES ... LIBRARIES ...)

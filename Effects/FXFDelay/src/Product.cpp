@@ -1,0 +1,118 @@
+#include "fxfdelay/Product.h"
+
+#include "fxf/app/AppModule.h"
+#include "fxfdelay/comp/FXFDelay.h"
+#include "gp/values/FourCharCode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+namespace QV::FXFDELAY {
+namespace {
+
+constexpr const char* productName = "Vantrel";
+
+constexpr std::array<std::string_view, 22> teamNames{
+    "Adina Ardelt",   "Bram Brevik",   "Celia Calloran", "Dario Dravec", "Edda Elmhorst",  "Florin Falkrin",
+    "Greta Gressel",  "Hakim Halvane", "Ilse Imbery",    "Joris Jarnow", "Kaja Kestrin",   "Lorenz Lindqvar",
+    "Mirela Morvell", "Nuno Nerrick",  "Oda Ostwick",    "Pavel Pellam", "Quinn Quarrell", "Runa Rethmar",
+    "Sandro Solvane", "Tilde Tarnick", "Ulrik Ulvestad", "Vesna Varrow"};
+
+constexpr std::array<std::string_view, 34> contributorNames{
+    "Wanda Wendrik",  "Xaver Yelland",  "Yara Zandvoy",    "Zeno Ashgrave", "Alva Birkow",     "Benno Corvane",
+    "Carys Delmarr",  "Dunja Eskeland", "Emil Fenwold",    "Fenna Garrow",  "Gideon Hesketon", "Hedda Ivarsby",
+    "Ivo Jessamy",    "Junia Korrin",   "Kasimir Larkhem", "Liv Maddern",   "Matteo Norvell",  "Nadja Orlick",
+    "Osric Pravell",  "Petra Rosswick", "Rafael Stennard", "Signe Thorvel", "Tomas Umbrecht",  "Una Veldane",
+    "Viggo Westerby", "Wilma Yarrick",  "Yannick Zellmar", "Zora Amberlin", "Anouk Brockvale", "Bastian Cardell",
+    "Corin Dunmarr",  "Delia Everling", "Eskil Fairholm",  "Freya Glenvar"};
+
+std::string shuffledCredits() {
+    std::mt19937 generator(std::random_device{}());
+    auto team = teamNames;
+    auto contributors = contributorNames;
+    std::shuffle(team.begin(), team.end(), generator);
+    std::shuffle(contributors.begin(), contributors.end(), generator);
+    return fmt::format("{}, {}", fmt::join(team, ", "), fmt::join(contributors, ", "));
+}
+
+GP::Version versionWithBuild(std::int32_t build) {
+    return {.major = VANTREL_VERSION_MAJOR,
+            .minor = VANTREL_VERSION_MINOR,
+            .patch = VANTREL_VERSION_PATCH,
+            .build = build,
+            .hasBuildNumber = true};
+}
+
+} // namespace
+
+void registerProduct() {
+    FXF::APP::AppModule::install({
+        .name = productName,
+        .vendor = "Quorvel",
+        .productId = "544",
+        .uniqueId = GP::fourCharCode("Qv$B"),
+        .version = versionWithBuild(VANTREL_VERSION_BUILD),
+        .numPrograms = 128,
+        .numParameters = 19,
+        .createComponent = COMP::createComponent,
+        .soundApplicationId = 29,
+        .authoringVersion = versionWithBuild(0),
+        .bankChain = {productName},
+        .presetType = "Delay",
+        .presetSubtype = "Delay",
+        .factoryPresetNames = COMP::factoryPresetNames(),
+    });
+}
+
+HeaderTexts makeHeaderTexts() {
+    return {
+        .manualFileName = "Vantrel Manual English.pdf",
+        .productPageUrl = "https://" VANTREL_WEB_HOST "/products/brenvolt/effects/vantrel/",
+        .pricingPageUrl = "https://" VANTREL_WEB_HOST "/pricing/vantrel/",
+        .productName = productName,
+        .aboutYear = "2024",
+        .viewSizeMenuEnabled = true,
+        .creditsText = shuffledCredits(),
+    };
+}
+
+const std::vector<std::string>& COMP::factoryPresetNames() {
+    static const std::vector<std::string> names{"INIT - Vantrel",
+                                                "Vintage Darkness",
+                                                "Wormhole",
+                                                "Classic Ping Pong",
+                                                "Boyz",
+                                                "Sigma Draconis",
+                                                "Warm Voc Delay",
+                                                "Hunter",
+                                                "Padphaser",
+                                                "Prime Mover",
+                                                "Wide Slap-Back",
+                                                "Dotted Phase",
+                                                "Gymnasius",
+                                                "Resobot",
+                                                "Notchrider",
+                                                "Simplex",
+                                                "Stereo Ruler",
+                                                "Relay",
+                                                "Micronizer",
+                                                "Mild Phaser",
+                                                "Deep Answer",
+                                                "Weird Room",
+                                                "Philta",
+                                                "Echo Canyon",
+                                                "Trippy Triplets",
+                                                "Stereoflex",
+                                                "Soft Clouds",
+                                                "Dirty Oil Tank",
+                                                "Wonky Filter",
+                                                "Sequenced",
+                                                "Muffled Quarters",
+                                                "Clouds"};
+    return names;
+}
+
+} // namespace QV::FXFDELAY
