@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -44,9 +45,13 @@ Bytes wetState() {
 void expectToSettleOn(DelayRig& rig, const Bytes& state) {
     ASSERT_TRUE(loadStream(rig.component, state, StateMode::Host));
     EXPECT_EQ(savedStream(rig.component, StateMode::Host), state) << "before any block";
-    for (int block = 0; block < 400; ++block)
-        rig.runBlock(0.25f, 0.25f);
-    EXPECT_NEAR(rig.runBlock(0.25f, 0.25f), 0.25, 0.1);
+    // A cross-fade towards an earlier delay time may have to run out first, which takes up to two seconds.
+    constexpr int patienceBlocks = 4000;
+    constexpr int steadyBlocks = 100;
+    int sounding = 0;
+    for (int block = 0; block < patienceBlocks && sounding < steadyBlocks; ++block)
+        sounding = std::abs(rig.runBlock(0.25f, 0.25f) - 0.25) < 0.1 ? sounding + 1 : 0;
+    EXPECT_EQ(sounding, steadyBlocks);
     rig.component.deactivate(false);
     EXPECT_EQ(savedStream(rig.component, StateMode::Host), state) << "as the core has it";
 }
