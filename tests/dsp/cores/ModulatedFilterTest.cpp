@@ -40,6 +40,21 @@ TEST(ModulatedFilter, SweepsInSemitonesWithTheRightSideOffset) {
     EXPECT_EQ(rig->getParameter(RateIndicator), 0);
 }
 
+TEST(ModulatedFilter, AChangeTakesEffectAtTheNextFrameAndTheSweepGoesOnFromThere) {
+    const auto filter = [] {
+        return CoreRig<ModulatedFilter>({{Cutoff, 0.5f}, {Depth, 1}, {Rate, 1}, {StereoPhase, 0.3f}});
+    };
+    auto steady = filter();
+    auto touched = filter();
+    for (unsigned frames = 1; frames < 100; ++frames) {
+        touched->setParameter(Depth, 1);
+        ASSERT_EQ(largestDifference(touched.run(noise(frames, frames)).right, steady.run(noise(frames, frames)).right),
+                  0);
+    }
+    touched->setParameter(Depth, 0);
+    EXPECT_NE(touched.run(impulse(1)).left, steady.run(impulse(1)).left);
+}
+
 TEST(ModulatedFilter, FadesBetweenModesAndKeepsOnlyTheLastOneWaiting) {
     // A constant comes out as 1 from the low-pass, 0 from the high- and band-pass, and -1 from the last mode.
     CoreRig<ModulatedFilter> rig({{Cutoff, 0.5f}, {Mode, 0}});

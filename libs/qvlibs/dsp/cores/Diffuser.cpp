@@ -137,9 +137,8 @@ StereoFrame Diffuser::processFrame(StereoFrame in) {
     }
     for (QuadratureOscillator& oscillator : oscillators_)
         oscillator.advance();
-    const StereoFrame out = dense_ ? processDense(in) : processSparse(in);
-    lines_.advance();
-    return out;
+    lines_.beginFrame();
+    return dense_ ? processDense(in) : processSparse(in);
 }
 
 StereoFrame Diffuser::processSparse(StereoFrame in) {
@@ -150,7 +149,7 @@ StereoFrame Diffuser::processSparse(StereoFrame in) {
         return coupled(toLine);
     };
     const auto twoBlocks = [&](std::size_t group, Float4 swing) {
-        const Float4 delayed = lines_.delayed(group);
+        const Float4 delayed = lines_.advance(group);
         const StereoFrame first = lattice({delayed[0], delayed[1]});
         const StereoFrame second = lattice({delayed[2], delayed[3]});
         lines_.put(group, Float4{first.left, first.right, second.left, second.right}, base_ + swing);
@@ -178,14 +177,19 @@ StereoFrame Diffuser::processDense(StereoFrame in) {
         }
     }
 
+    // In a loop of their own, the reads overlap one another.
+    std::array<Float4, denseLengths.size()> delayed;
+    for (std::size_t block = 0; block < delayed.size(); ++block)
+        delayed[block] = lines_.advance(block);
+
     const float sine = sine_;
     const float cosine = cosine_;
     const Float4 fromOuter{sine, cosine, sine, cosine};
     const Float4 fromInner{cosine, -sine, cosine, -sine};
     Float4 signal = doubled(in);
     for (std::size_t block = 0; block < factors.size(); ++block) {
-        const Float4 outer = pick<0, 0, 2, 2>(lines_.delayed(block));
-        const Float4 inner = pick<1, 1, 3, 3>(lines_.delayed(block));
+        const Float4 outer = pick<0, 0, 2, 2>(delayed[block]);
+        const Float4 inner = pick<1, 1, 3, 3>(delayed[block]);
         const Float4 nested = cosine * signal - sine * outer;
         signal = sine * signal + cosine * outer;
         lines_.put(block, coupled(fromOuter * nested + fromInner * inner), factors[block]);

@@ -7,8 +7,6 @@ constexpr float modeFadeSeconds = 0.040000003f;
 constexpr int modeCount = 6;
 constexpr float lowestNote = 15;
 constexpr float noteSpan = 120;
-constexpr float concertNote = 69;
-constexpr float concertHz = 440;
 constexpr float maxResonance = 0.995f;
 
 Float4 response(FilterMode mode, const StateVariableFilter4::Outputs& outputs, Float4 input, float damping) {
@@ -31,8 +29,7 @@ ModulatedFilter::ModulatedFilter() {
 }
 
 bool ModulatedFilter::init() {
-    lfoLeft_.setSmoothCorrection(true);
-    lfoRight_.setSmoothCorrection(true);
+    forBothLfos([](LFOHelper& lfo) { lfo.setSmoothCorrection(true); });
 
     // With the fade gone, nothing else would finish a change of mode. The first change from here needs no fade.
     mode_ = nextMode_ = queuedMode_.value_or(nextMode_);
@@ -42,9 +39,7 @@ bool ModulatedFilter::init() {
 }
 
 bool ModulatedFilter::prepare(float sampleRate, int blockSize) {
-    radiansPerHz_ = std::numbers::pi_v<float> / sampleRate;
-    lfoLeft_.setSampleRate(sampleRate);
-    lfoRight_.setSampleRate(sampleRate);
+    sweep_.prepare(sampleRate);
     modeFade_.prepare(sampleRate, blockSize, modeFadeSeconds);
     return true;
 }
@@ -72,13 +67,11 @@ void ModulatedFilter::requestMode(FilterMode mode) {
 }
 
 void ModulatedFilter::setTempo(double bpm) {
-    lfoLeft_.setTempo(bpm);
-    lfoRight_.setTempo(bpm);
+    forBothLfos([=](LFOHelper& lfo) { lfo.setTempo(bpm); });
 }
 
 void ModulatedFilter::setSongPosition(double quarterNotes, bool playing) {
-    lfoLeft_.setSongPosition(quarterNotes, playing);
-    lfoRight_.setSongPosition(quarterNotes, playing);
+    forBothLfos([=](LFOHelper& lfo) { lfo.setSongPosition(quarterNotes, playing); });
 }
 
 void ModulatedFilter::applyParameter(Param param, float value) {
@@ -86,43 +79,29 @@ void ModulatedFilter::applyParameter(Param param, float value) {
     case Param::Cutoff:
     case Param::Depth: {
         const float semitonesUp = noteSpan * stored(Param::Cutoff);
-        baseNote_ = semitonesUp + lowestNote;
-        sweepSemitones_ = stored(Param::Depth) * std::min(noteSpan - semitonesUp, semitonesUp);
+        const float room = std::min(noteSpan - semitonesUp, semitonesUp);
+        sweep_.setNotes(semitonesUp + lowestNote, stored(Param::Depth) * room);
         break;
     }
     case Param::Resonance: filter_.setDampingFromResonance(std::min(value, maxResonance)); break;
     case Param::Mode: requestMode(static_cast<FilterMode>(stepOf(value, modeCount))); break;
-    case Param::Rate:
-        lfoLeft_.setValue(value);
-        lfoRight_.setValue(value);
-        break;
-    case Param::Sync:
-        lfoLeft_.setSync(value > 0.5f);
-        lfoRight_.setSync(value > 0.5f);
-        break;
-    case Param::StereoPhase: lfoRight_.setPhaseOffset(value); break;
+    case Param::Rate: forBothLfos([=](LFOHelper& lfo) { lfo.setValue(value); }); break;
+    case Param::Sync: forBothLfos([=](LFOHelper& lfo) { lfo.setSync(value > 0.5f); }); break;
+    case Param::StereoPhase: sweep_.changeLfos().right.setPhaseOffset(value); break;
     case Param::RateIndicator:
     case Param::Count: break;
     }
 }
 
 float ModulatedFilter::readParameter(Param param) const {
-    if (param == Param::Rate) return static_cast<float>(lfoLeft_.value());
-    if (param == Param::RateIndicator) return inactive() ? 0 : (lfoValue_ + 1) / 2;
+    if (param == Param::Rate) return static_cast<float>(syncHelper().value());
+    if (param == Param::RateIndicator) return inactive() ? 0 : (sweep_.triangle() + 1) / 2;
     return stored(param);
-}
-
-void ModulatedFilter::sweep() {
-    const Float4 phases{static_cast<float>(lfoLeft_.advance()), static_cast<float>(lfoRight_.advance())};
-    const Float4 triangles = 1 - 2 * magnitudeOf(phases);
-    lfoValue_ = triangles[0];
-    const Float4 hz = concertHz * powerOfTwo((sweepSemitones_ * triangles + baseNote_ - concertNote) * (1.0f / 12));
-    filter_.setWarp(StateVariableFilter4::tangent(hz * radiansPerHz_));
 }
 
 StereoFrame ModulatedFilter::processFrame(StereoFrame in) {
     modeFade_.advance();
-    sweep();
+    filter_.setWarp(sweep_.nextWarps());
     const Float4 input = lanesOf(in);
     const StateVariableFilter4::Outputs outputs = filter_.tick(input);
     const Float4 current = response(mode_, outputs, input, filter_.damping());

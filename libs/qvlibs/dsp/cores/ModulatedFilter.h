@@ -2,8 +2,7 @@
 
 #include "dsp/blocks/ParameterRamp.h"
 #include "dsp/cores/SubCore.h"
-#include "dsp/cores/Vectors.h"
-#include "dsp/modulation/LFOHelper.h"
+#include "dsp/cores/filter/FilterSweep.h"
 
 namespace QV::DSP {
 
@@ -36,7 +35,7 @@ public:
     void setTempo(double bpm) override;
     void setSongPosition(double quarterNotes, bool playing) override;
 
-    const SyncHelper& syncHelper() const { return lfoLeft_; }
+    const SyncHelper& syncHelper() const { return sweep_.syncHelper(); }
 
 private:
     enum class Lane { OldModeWeight };
@@ -44,15 +43,16 @@ private:
     void applyParameter(Param param, float value) override;
     float readParameter(Param param) const override;
     void requestMode(FilterMode mode);
-    void sweep();
 
-    LFOHelper lfoLeft_;
-    LFOHelper lfoRight_;
-    float lfoValue_ = 0; ///< the left triangle
+    template <typename Change>
+    void forBothLfos(Change change) {
+        FilterSweep::Lfos& lfos = sweep_.changeLfos();
+        change(lfos.left);
+        change(lfos.right);
+    }
+
+    FilterSweep sweep_;
     StateVariableFilter4 filter_;
-    float radiansPerHz_ = 0;
-    float baseNote_ = 0;
-    float sweepSemitones_ = 0;
 
     FilterMode mode_ = FilterMode::LowPass;
     FilterMode nextMode_ = FilterMode::LowPass;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dsp/cores/Vectors.h"
+#include "dsp/modulation/LFOHelper.h"
+
+#include <array>
+
+namespace QV::DSP {
+
+/// The tuning of the modulated filter's two sides, frame by frame: a triangle in semitones around a base note.
+///
+/// The way from a phase to a tuning is one long chain of arithmetic, several times cheaper when frames take it side
+/// by side. So they are worked out ahead, and any change throws away those that have not been used.
+class FilterSweep {
+public:
+    struct Lfos {
+        LFOHelper left;
+        LFOHelper right;
+    };
+
+    void prepare(float sampleRate);
+
+    /// Note 69 is 440 Hz.
+    void setNotes(float baseNote, float sweepSemitones);
+
+    /// The LFOs as they stand at the present frame. Valid until the next `nextWarps`.
+    Lfos& changeLfos();
+    const SyncHelper& syncHelper() const { return lfos_.left; }
+
+    /// Moves on by a frame. The first two lanes are the left and the right filter's warp.
+    Float4 nextWarps() {
+        if (used_ == planned_) planAhead();
+        const std::size_t frame = used_++;
+        leftPhase_ = phases_[2 * frame];
+        return Float4{warps_[2 * frame], warps_[2 * frame + 1]};
+    }
+
+    /// The left side's triangle, -1 to 1, at the last frame.
+    float triangle() const { return 1 - 2 * std::abs(leftPhase_); }
+
+private:
+    static constexpr std::size_t shortestPlan = 2;
+    static constexpr std::size_t longestPlan = 32;
+
+    void planAhead();
+    void dropPlan();
+
+    float radiansPerHz_ = 0;
+    float baseNote_ = 0;
+    float sweepSemitones_ = 0;
+    float leftPhase_ = 0.5f;
+
+    Lfos lfos_;      ///< at the start of the plan
+    Lfos lfosAhead_; ///< at its end
+    std::size_t planned_ = 0;
+    std::size_t used_ = 0;
+    std::array<float, 2 * longestPlan> phases_{}; ///< left and right in turn
+    std::array<float, 2 * longestPlan> warps_{};
+};
+
+} // namespace QV::DSP
