@@ -9,7 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Empty for the real root. Constant initialisation lets it outlive every thread that a static object stops.
 std::optional<fs::path> standInRoot;
 
 } // namespace

@@ -31,7 +31,7 @@ std::uint64_t MultiPartStorage::write(const void* source, std::uint64_t count) {
     while (healthy && total < count) {
         const std::uint64_t piece = std::min(count - total, roomInCurrentPart());
         healthy = piece > 0 ? currentPart().write(static_cast<const std::uint8_t*>(source) + total, piece) == piece
-                            : selectPart(current_->index + 1);
+                            : currentPart().flush() && selectPart(current_->index + 1);
         total += piece;
     }
     setState(healthy ? StorageState::Good : StorageState::Failed);

@@ -17,6 +17,7 @@ bool initialized = false;
 
 bool startServices() {
     try {
+        modulePath(); // Resolved now, before the host can change its working folder.
         SystemInfo::gather();
         FileTypes::registerBuiltins();
         return DeviceNotifications::ensureStarted() && VolumeInfo::startTracking();

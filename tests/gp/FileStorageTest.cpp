@@ -1,0 +1,145 @@
+#include "gp/storage/FileStorage.h"
+#include "StorageHelpers.h"
+#include "gp/storage/WholeFile.h"
+#include "support/Files.h"
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+namespace QV::GP {
+namespace {
+
+namespace fs = std::filesystem;
+using TEST::put;
+using TEST::readFile;
+using TEST::take;
+using enum SeekOrigin;
+using enum StorageState;
+
+struct DigitsFile : testing::Test {
+    DigitsFile() { TEST::writeFile(path, "0123456789"); }
+    std::ptrdiff_t fileCount() const { return std::distance(fs::directory_iterator(folder.path()), {}); }
+
+    TEST::TemporaryFolder folder;
+    const fs::path path = folder / "caf\xE9"; // Not UTF-8.
+    FileStorage file;
+};
+using FileAccess = DigitsFile;
+using MappedAccess = DigitsFile;
+using FileReplacement = DigitsFile;
+
+TEST_F(FileAccess, MixesReadsWritesAndSeeks) {
+    ASSERT_TRUE(file.open(path, OpenMode::ReadWrite));
+    EXPECT_EQ(take(file, 2), "01");
+    EXPECT_EQ(put(file, "ab"), 2);
+    EXPECT_EQ(take(file, 2), "45");
+    file.seek(-1, End);
+    put(file, "xyz");
+    EXPECT_EQ(file.size(), 12);
+    EXPECT_EQ(take(file, 1), "");
+    EXPECT_EQ(file.state(), Failed);
+    file.seek(10, Begin);
+    EXPECT_EQ(take(file, 2), "yz");
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(readFile(path), "01ab45678xyz");
+}
+
+TEST_F(FileAccess, OpensByMode) {
+    EXPECT_FALSE(file.open(folder.path(), OpenMode::Read));
+    EXPECT_FALSE(file.open(folder / "new", OpenMode::Read));
+    EXPECT_FALSE(file.open(path, OpenMode::None));
+    EXPECT_FALSE(file.createNew(path));
+    EXPECT_TRUE(file.open(folder / "new", OpenMode::ReadWrite));
+    EXPECT_TRUE(file.open(path, OpenMode::Write));
+    EXPECT_EQ(readFile(path), "");
+
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(readWholeFile(folder / "pipe"), "") << "and it did not wait for a writer";
+}
+
+TEST_F(FileAccess, LeavesALockedFileItsBytes) {
+    ASSERT_TRUE(file.open(path, OpenMode::Read, LockKind::Wait));
+    FileStorage rival;
+    EXPECT_FALSE(rival.open(path, OpenMode::Write, LockKind::Try));
+    EXPECT_EQ(rival.state(), Failed);
+    EXPECT_EQ(readFile(path), "0123456789");
+    file.close();
+    EXPECT_TRUE(rival.open(path, OpenMode::Write, LockKind::Try));
+}
+
+TEST_F(FileAccess, ReportsAFullDiskEvenAfterASeek) {
+    ASSERT_TRUE(file.open("/dev/full", OpenMode::Write));
+    put(file, "buffered");
+    EXPECT_FALSE(file.close());
+
+    ASSERT_TRUE(file.open("/dev/full", OpenMode::Write));
+    put(file, "buffered");
+    file.seek(0, Begin);
+    file.seek(0, Begin);
+    EXPECT_FALSE(file.flush());
+    EXPECT_EQ(file.state(), Failed);
+}
+
+TEST_F(MappedAccess, SubtractsFromTheEndAndNeverGrows) {
+    MemoryMappedStorage view;
+    ASSERT_TRUE(view.open(path, OpenMode::ReadWrite, 2));
+    view.seek(3, End);
+    EXPECT_EQ(view.tell(), 5);
+    EXPECT_EQ(take(view, 3), "789");
+    EXPECT_EQ(view.state(), AtEnd);
+    view.seek(6, Begin);
+    EXPECT_EQ(put(view, "abc"), 0);
+    EXPECT_EQ(view.state(), Failed);
+    EXPECT_EQ(readFile(path), "01234567ab");
+
+    ASSERT_TRUE(view.open(path, OpenMode::Read));
+    view.seek(0, End);
+    EXPECT_EQ(view.state(), Failed);
+    EXPECT_EQ(put(view, "x"), 0);
+}
+
+TEST_F(MappedAccess, BacksAFileStorage) {
+    ASSERT_TRUE(file.openMapped(path, OpenMode::ReadWrite));
+    file.seek(2, End);
+    EXPECT_EQ(put(file, "ab"), 2);
+    EXPECT_EQ(file.state(), AtEnd);
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(readFile(path), "01234567ab");
+}
+
+TEST_F(FileReplacement, FollowsLinksAndKeepsPermissions) {
+    const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write;
+    fs::permissions(path, permissions);
+    fs::create_symlink(path, folder / "link");
+    ASSERT_TRUE(replaceFile(folder / "link", "new"));
+    EXPECT_EQ(readWholeFile(path), "new");
+    EXPECT_EQ(fs::status(path).permissions(), permissions);
+    EXPECT_EQ(fileCount(), 2);
+}
+
+TEST_F(FileReplacement, KeepsTheOldFileWhenTheWriterGivesUp) {
+    EXPECT_FALSE(replaceFile(path, [](FileStorage& sibling) { return put(sibling, "half") == 0; }));
+    EXPECT_THROW(replaceFile(path, [](FileStorage&) -> bool { throw std::runtime_error("no"); }), std::runtime_error);
+    EXPECT_FALSE(replaceFile(folder.path(), "a folder"));
+    EXPECT_FALSE(replaceFile(folder / "missing/file", "no folder"));
+    EXPECT_EQ(readFile(path), "0123456789");
+    EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(FileReplacement, KeepsTheOldFileWhenTheDiskIsFull) {
+    const auto saveUnderQuota = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit quota{16, 16};
+        setrlimit(RLIMIT_FSIZE, &quota);
+        std::_Exit(replaceFile(path, std::string(100, 'x')));
+    };
+    EXPECT_EXIT(saveUnderQuota(), testing::ExitedWithCode(false), "");
+    EXPECT_EQ(readFile(path), "0123456789");
+    EXPECT_EQ(fileCount(), 1);
+}
+
+} // namespace
+} // namespace QV::GP

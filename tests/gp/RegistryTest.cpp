@@ -1,0 +1,209 @@
+#include "gp/registry/Registry.h"
+
+#include "gp/registry/ATLRegistryImpl.h"
+#include "gp/registry/RegistryKey.h"
+#include "gp/registry/RegistrySwitches.h"
+#include "gp/runtime/Module.h"
+#include "support/Files.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace QV::GP {
+namespace {
+
+using enum RegistryFlag;
+using TEST::readFile;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct EmptyHives : testing::Test {
+    EmptyHives() {
+        setProcessElevated(false);
+        for (const Hive hive : {Hive::User, Hive::Machine})
+            std::filesystem::remove_all(hiveFile(hive).parent_path());
+    }
+
+    static void setProductValues(Hive hive, const std::string& members) {
+        TEST::writeFile(hiveFile(hive), R"({"Software\\Quorvel\\Vantrel": {)" + members + "}}");
+    }
+
+    std::optional<std::uint32_t> number(std::string_view name) const {
+        std::uint32_t value = 0;
+        return key.readDWORD(name, value) ? std::optional(value) : std::nullopt;
+    }
+
+    RegistryKey key;
+};
+using RegistryKeys = EmptyHives;
+using ProductKeys = EmptyHives;
+using Switches = EmptyHives;
+
+TEST_F(RegistryKeys, WriteIntoTheUsersFileWhateverTheCase) {
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userRead));
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", Read | Create));
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    EXPECT_TRUE(key.writeDWORDValue("Größe", 100));
+    ASSERT_TRUE(key.open("SOFTWARE\\quorvel\\VANTREL", CurrentUser | ReadWrite));
+    EXPECT_TRUE(key.writeDWORDValue("grÖße", 150));
+    EXPECT_TRUE(key.writeDWORD("On", true));
+    EXPECT_TRUE(key.writeString("Name", "Zo\xFFë"));
+
+    EXPECT_EQ(readFile(std::getenv("XDG_CONFIG_HOME") + std::string("/Quorvel/registry.json")), R"({
+    "Software\\Quorvel\\Vantrel": {
+        "Größe": 150,
+        "Name": "Zoë",
+        "On": 1
+    }
+}
+)");
+    ASSERT_TRUE(key.open("Software\\Quorvel", RegistryKey::userRead));
+    EXPECT_FALSE(key.writeDWORD("On", true));
+    EXPECT_FALSE(key.open("Software\\Quor", RegistryKey::userRead));
+}
+
+TEST_F(RegistryKeys, ReadOnlyValuesOfTheRightType) {
+    setProductValues(Hive::User, R"("text": "7", "wide": 4294967296, "list": [1], "minus": -2, "number": 7)");
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    for (const char* name : {"text", "wide", "list", "missing"})
+        EXPECT_FALSE(number(name)) << name;
+    EXPECT_EQ(number("minus"), 0xFFFFFFFE);
+    std::string text = "unchanged";
+    EXPECT_FALSE(key.readString("number", text));
+    EXPECT_EQ(text, "unchanged");
+
+    key.writeDWORD("other", false);
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr("list"));
+}
+
+TEST_F(RegistryKeys, SearchTheUserThenBothMachineViews) {
+    using enum RegistryValueInfo::Kind;
+    setProductValues(Hive::User, R"("a": 1)");
+    setProductValues(Hive::Machine, R"("a": 2, "b": "x")");
+    setProductValues(Hive::Machine32, R"("b": 3)");
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", Read | SearchAll));
+    EXPECT_EQ(number("a"), 1);
+    EXPECT_EQ(number("b"), 3);
+
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", Read | SearchAll | MachineOnly));
+    std::vector<RegistryValueInfo> values;
+    EXPECT_TRUE(key.enumerateValues(values));
+    EXPECT_THAT(values,
+                ElementsAre(RegistryValueInfo{"a", Number, Hive::Machine}, RegistryValueInfo{"b", Text, Hive::Machine},
+                            RegistryValueInfo{"b", Number, Hive::Machine32}));
+}
+
+TEST_F(RegistryKeys, ChangeTheMachineOnlyWhenElevated) {
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", LocalMachine | Create));
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", LocalMachine | Create | Elevated)) << "no server is installed";
+    setProcessElevated(true);
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", LocalMachine | Create | Elevated | View32));
+    EXPECT_TRUE(key.writeString("Locale", "DEU"));
+    EXPECT_THAT(readFile(std::getenv("XDG_CONFIG_DIRS") + std::string("/Quorvel/registry32.json")), HasSubstr("DEU"));
+}
+
+TEST_F(RegistryKeys, NeverOverwriteAFileThatDoesNotParse) {
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    for (const std::string damaged : {R"({"Software": {"a": 1},)", "[]", R"({"Software": 1})"}) {
+        TEST::writeFile(hiveFile(Hive::User), damaged);
+        EXPECT_FALSE(key.writeDWORD("On", true));
+        EXPECT_FALSE(RegistryKey().openCompanyKey("Vantrel", RegistryKey::userWrite));
+        EXPECT_EQ(readFile(hiveFile(Hive::User)), damaged);
+    }
+}
+
+TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
+    constexpr std::uint32_t valuesEach = 40;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    key.openCompanyKey("Vantrel", RegistryKey::userWrite);
+    for (std::uint32_t i = 0; i < valuesEach; ++i)
+        key.writeDWORDValue((child ? "a" : "b") + std::to_string(i), i);
+    if (child == 0) std::_Exit(0);
+
+    waitpid(child, nullptr, 0);
+    std::vector<RegistryValueInfo> values;
+    key.enumerateValues(values);
+    EXPECT_EQ(values.size(), 2 * valuesEach);
+}
+
+TEST_F(ProductKeys, ReadTextsByScopeBetweenInitAndShutdown) {
+    const auto read = [](std::string_view name, RegistryScope scope) {
+        std::string text;
+        const bool found = Registry::readString(name, "default", text, scope);
+        EXPECT_EQ(found, text != "default");
+        return text;
+    };
+    setProductValues(Hive::User, R"("UserName": "Ada", "Locale": 7)");
+    setProductValues(Hive::Machine32, R"("UserName": "Studio", "Locale": "FRA")");
+    EXPECT_EQ(read("UserName", RegistryScope::User), "default");
+
+    Registry::init("Vantrel");
+    EXPECT_EQ(read("UserName", RegistryScope::UserThenMachine), "Ada");
+    EXPECT_EQ(read("UserName", RegistryScope::Machine), "Studio");
+    EXPECT_EQ(read("UserName", RegistryScope{3}), "default");
+    EXPECT_EQ(read("Locale", RegistryScope::User), "default");
+    EXPECT_EQ(read("Locale", RegistryScope::UserThenMachine), "FRA");
+    Registry::shutdown();
+    EXPECT_EQ(read("UserName", RegistryScope::User), "default");
+}
+
+TEST_F(ProductKeys, WriteNumbersWhereTheirRightsAllow) {
+    DETAIL::ATLRegistryImpl keys;
+    keys.openKeys("Vantrel");
+    EXPECT_TRUE(keys.isMachineReadOnly());
+    EXPECT_FALSE(keys.writeInt("n", -5, RegistryScope::Machine));
+    EXPECT_TRUE(keys.writeFloat("f", 1.0f, RegistryScope::User));
+
+    setProcessElevated(true);
+    keys.openKeys("Vantrel");
+    EXPECT_TRUE(keys.writeInt("n", -5, RegistryScope::UserThenMachine));
+    keys.setMachineReadOnly();
+    EXPECT_FALSE(keys.writeInt("n", 6, RegistryScope::Machine));
+
+    std::int32_t value = 0;
+    EXPECT_TRUE(keys.readInt("n", 9, value, RegistryScope::Machine));
+    EXPECT_EQ(value, -5);
+    EXPECT_FALSE(keys.readInt("n", 9, value, RegistryScope::User));
+    EXPECT_EQ(value, 9);
+    EXPECT_TRUE(keys.readInt("f", 9, value, RegistryScope::UserThenMachine));
+    EXPECT_EQ(value, 0x3F800000);
+}
+
+TEST_F(ProductKeys, DeleteValuesAndWholeTrees) {
+    for (const char* path : {"Vantrel\\Old\\Deep", "Vantrel\\Older"})
+        key.openCompanyKey(path, RegistryKey::userWrite);
+    DETAIL::ATLRegistryImpl keys;
+    keys.openKeys("Vantrel");
+    keys.writeString("name", "x", RegistryScope::User);
+
+    EXPECT_TRUE(keys.deleteValue("NAME", false));
+    EXPECT_FALSE(keys.deleteValue("name", false));
+    EXPECT_TRUE(keys.deleteKey("old", false));
+    EXPECT_FALSE(key.openCompanyKey("Vantrel\\Old", RegistryKey::userRead));
+    EXPECT_TRUE(key.openCompanyKey("Vantrel\\Older", RegistryKey::userRead));
+}
+
+// They load once per process, so this is one test.
+TEST_F(Switches, AreOnForNonZeroNumbersAndLoadOnce) {
+    const auto switchesOn = [] {
+        std::vector<int> on;
+        for (int index = -1; index < 8; ++index) {
+            if (RegistrySwitches::isSet(index)) on.push_back(index);
+        }
+        return on;
+    };
+    setProductValues(Hive::User, R"("on": 7, "off": 0, "text": "1", "CASE": 1)");
+    RegistrySwitches::setHook([](std::int32_t index) { return index == 7; });
+    RegistrySwitches::load("Vantrel", {});
+    RegistrySwitches::load("Vantrel", {{0, "on"}, {1024, "on"}});
+    EXPECT_THAT(switchesOn(), ElementsAre());
+
+    RegistrySwitches::load("Vantrel", {{0, "off"}, {1, "on"}, {2, "text"}, {3, "case"}, {5, "on"}});
+    RegistrySwitches::load("Vantrel", {{0, "on"}});
+    EXPECT_THAT(switchesOn(), ElementsAre(1, 5, 7));
+}
+
+} // namespace
+} // namespace QV::GP
