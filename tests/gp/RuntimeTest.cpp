@@ -11,7 +11,7 @@
 #include "gp/values/FourCharCode.h"
 
 #include <gmock/gmock.h>
-#include <sys/resource.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <xmmintrin.h>
 
@@ -50,15 +50,15 @@ TEST(Library, StartsOnAMachineThatTellsNothingAboutItself) {
 }
 
 TEST(Library, UndoesAStartThatFails) {
-    const auto startWithoutDescriptors = [] {
-        // A first run lets the sanitizers, which need descriptors of their own, meet every type.
-        initialize(productCode);
-        terminate();
-        const rlimit none{0, 0};
-        setrlimit(RLIMIT_NOFILE, &none);
-        std::_Exit(initialize(productCode) || FileTypes::builtin(FileTypes::Builtin::Wav));
+    const auto startWithoutThreads = [] {
+        pthread_attr_t impossible;
+        pthread_attr_init(&impossible);
+        pthread_attr_setstacksize(&impossible, std::size_t{1} << 60);
+        pthread_setattr_default_np(&impossible);
+        const bool undone = !initialize(productCode) && !FileTypes::builtin(FileTypes::Builtin::Wav);
+        std::_Exit(undone ? 0 : 2);
     };
-    EXPECT_EXIT(startWithoutDescriptors(), ExitedWithCode(false), "");
+    EXPECT_EXIT(startWithoutThreads(), ExitedWithCode(0), "");
 }
 
 TEST(Library, TreatsASecondStartAsFatal) {

@@ -65,7 +65,7 @@ std::uint64_t Stream::readBytes(void* destination, std::uint64_t count) {
 }
 
 std::string Stream::readBytes(std::uint64_t count) {
-    constexpr std::uint64_t pieceSize = 64 * 1024;
+    constexpr std::uint64_t pieceSize = 4096;
     std::string bytes;
     while (bytes.size() < count) {
         const std::uint64_t start = bytes.size();
