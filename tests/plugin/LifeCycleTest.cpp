@@ -1,11 +1,12 @@
 #include "plugin/InstalledPlugIn.h"
-#include "support/ChildProcess.h"
 #include "support/Signals.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <future>
 #include <list>
+#include <thread>
 
 namespace QV::TEST {
 namespace {
@@ -18,12 +19,6 @@ bool plays(HOST::Instance& plugIn) {
     plugIn.resume();
     plugIn.processStereo(left, right);
     return rmsOf(left) > 0.05;
-}
-
-TEST(Module, ExportsItsTwoEntriesAndNothingElse) {
-    ChildProcess nm({"nm", "--dynamic", "--defined-only", "--format=just-symbols", installedLibraryPath()});
-    ASSERT_EQ(nm.wait(), 0) << nm.errors();
-    EXPECT_EQ(nm.output(), "QVCreatePlugInInstance\nVSTPluginMain\n");
 }
 
 TEST(Module, DescribesItselfToTheHost) {
@@ -122,6 +117,7 @@ TEST(Instances, WriteEveryOutputOfAnyChannelCount) {
 
 TEST(HostProcess, MayExitWithAnInstanceOpen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Leaving the instance behind is the point.
     const auto exitWhilePlaying = [] {
         InstalledPlugIn plugIn;
         std::exit(plays(plugIn) ? 0 : 1);

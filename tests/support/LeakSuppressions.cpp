@@ -21,6 +21,12 @@ const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
 
+/// The sanitizer guesses the size of a loaded library's thread-local block from its address, and a wrong guess crashes
+/// the leak check. The blocks are still searched, as allocations of the loader.
+const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int __interceptor_dlclose(void* library);
 
 /// Keeps Mesa's driver loaded. Otherwise what its globals point to looks leaked, by frames that no pattern can name.

@@ -5,6 +5,8 @@
 #include "fxf/comp/Component.h"
 #include "fxf/comp/ComponentAudio.h"
 #include "host/Instance.h"
+#include "platform/desktop/thread/UiThread.h"
+#include "uia/app/ApplicationHeadless.h"
 
 #include <QCoreApplication>
 #include <gmock/gmock.h>
@@ -226,6 +228,18 @@ TEST_F(AudioClass, KeepsTheModuleRunningForAsLongAsOneInstanceLives) {
     EXPECT_FALSE(running());
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(AB::IInstrument::instanceCount(), 0u);
+}
+
+TEST_F(AudioClass, CanBeMadeAfterAStartUpThatFailed) {
+    // With an application in the way, the start-up fails at its last step.
+    PLATFORM::callOnUiThread(
+        [] { UIA::AppModule::instance()->setApplication(std::make_unique<UIA::ApplicationHeadless>()); });
+    EXPECT_THROW(open(), std::runtime_error);
+    EXPECT_FALSE(UIA::isInitialized());
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+
+    open();
+    EXPECT_THAT(process(8)[0], Each(1));
 }
 
 } // namespace

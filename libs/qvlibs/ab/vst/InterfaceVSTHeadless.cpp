@@ -88,6 +88,12 @@ Subject subjectOf(Opcode opcode) {
     }
 }
 
+/// No host makes these requests against a deadline, and to refuse one would lose a project's state or strand a window.
+bool isWorthWaitingFor(Opcode opcode) {
+    return opcode == Opcode::GetChunk || opcode == Opcode::SetChunk || opcode == Opcode::GetEditorRect ||
+           opcode == Opcode::OpenEditor || opcode == Opcode::CloseEditor;
+}
+
 /// Raises a flag for a scope, which may nest.
 class ScopedFlag {
 public:
@@ -138,10 +144,8 @@ std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     if (!hostHasRecord_.exchange(true)) firstCaller_ = std::this_thread::get_id();
     if (subjectOf(request.opcode) == Subject::AnyThread) return handleRequest(request);
 
-    // A chunk is worth a wait on any thread: the alternative is a project saved or loaded without the plug-in's state.
-    const bool isChunk = request.opcode == Opcode::GetChunk || request.opcode == Opcode::SetChunk;
     const bool insideBlock = processing_ && processingThread_ == std::this_thread::get_id();
-    if (insideBlock || (!isChunk && isOnAudioThread())) return answerAudioThread(request);
+    if (insideBlock || (!isWorthWaitingFor(request.opcode) && isOnAudioThread())) return answerAudioThread(request);
     return PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
 }
 
@@ -179,8 +183,12 @@ std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
         applyPostedChanges();
         result = handleRequest(request);
     }
-    if (std::exchange(displayUpdatePending_, false)) updateDisplay();
+    sendPendingDisplayUpdate();
     return result;
+}
+
+void InterfaceVSTHeadless::sendPendingDisplayUpdate() {
+    if (std::exchange(displayUpdatePending_, false)) updateDisplay();
 }
 
 void InterfaceVSTHeadless::applyPendingProgram() {
@@ -197,6 +205,7 @@ bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
     } catch (const std::exception& error) {
         onFailure(Opcode::SetProgram, error.what());
     }
+    sendPendingDisplayUpdate(); // of a request that threw
     return true;
 }
 

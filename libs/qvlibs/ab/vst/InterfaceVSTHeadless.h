@@ -76,6 +76,7 @@ private:
     std::intptr_t answerAudioThread(const Request& request);
     std::intptr_t handleOnUiThread(const Request& request);
     void applyPendingProgram();
+    void sendPendingDisplayUpdate();
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
     void onFailure(PLATFORM::VST2::Opcode opcode, const char* what) noexcept override;
 
