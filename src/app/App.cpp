@@ -4,12 +4,24 @@
 #include "fxf/app/CreateInstanceRequest.h"
 #include "fxf/app/PlugIn.h"
 #include "fxf/app/Product.h"
+#include "fxf/db/PresetDatabase.h"
 #include "uia/app/Framework.h"
 
 namespace QV::FXF::APP {
 
 App::App() {
     UIA::setHostFormat(UIA::HostFormat::Vst);
+}
+
+bool App::start() {
+    // Without presets the effect still works.
+    DB::PresetDatabase::instance().init({.factoryPresetNames = product().factoryPresetNames,
+                                         .bankChain = product().bankChain,
+                                         .type = product().presetType,
+                                         .subtype = product().presetSubtype,
+                                         .applicationId = product().soundApplicationId,
+                                         .format = product().presetFormat});
+    return Application::start();
 }
 
 bool App::onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) {

@@ -11,6 +11,7 @@ class App final : public UIA::Application {
 public:
     App();
 
+    bool start() override;
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
 
     /// Empty: only an instance knows its host.

@@ -2,12 +2,32 @@
 
 #include "fxf/app/App.h"
 #include "fxf/app/Settings.h"
+#include "fxf/db/PresetDatabase.h"
 #include "gp/registry/Registry.h"
 #include "gp/runtime/Library.h"
+#include "sound/Library.h"
+#include "sound/RepositoryFactory.h"
 
 #include <stdexcept>
 
 namespace QV::FXF::APP {
+namespace {
+
+bool initSoundLibrary(const Product& product) {
+    return SOUND::initSound(product.soundApplicationId, product.authoringVersion,
+                            &SOUND::RepositoryFactory::instance());
+}
+
+bool configurePresets(const Product& product) {
+    return DB::PresetDatabase::configure({.productName = product.name,
+                                          .productFolderName = product.name,
+                                          .vendor = product.vendor,
+                                          .productId = product.productId,
+                                          .vst2Id = product.uniqueId,
+                                          .format = product.presetFormat});
+}
+
+} // namespace
 
 const Product& product() {
     const auto* module = dynamic_cast<const AppModule*>(UIA::AppModule::instance());
@@ -43,6 +63,8 @@ bool AppModule::startLibraries() {
     if (!stopLater(GP::initialize(product_.uniqueId, product_.name), GP::terminate)) return false;
     if (!stopLater(GP::Registry::init(product_.name), GP::Registry::shutdown)) return false;
     if (!stopLater(UIA::initialize(), UIA::shutdown)) return false;
+    if (!stopLater(initSoundLibrary(product_), SOUND::shutdownSound)) return false;
+    if (!stopLater(configurePresets(product_), DB::PresetDatabase::unconfigure)) return false;
     registerFeatureSwitches();
     return true;
 }

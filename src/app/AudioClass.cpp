@@ -38,10 +38,12 @@ void AudioClass::setSampleRate(std::uint32_t rate) {
     const bool running = !component_->isInactive();
     if (running) component_->deactivate(false);
     component_->setSampleRate(static_cast<float>(rate), controlBlockSize);
+    loadFirstPresetOnce();
     if (running) component_->activate(false);
 }
 
-bool AudioClass::onEvent(UIA::EventId /*id*/, void* /*payload*/, UIA::EventExtra /*extra*/) {
+bool AudioClass::onEvent(UIA::EventId id, void* /*payload*/, UIA::EventExtra /*extra*/) {
+    if (id == UIA::EventTimer && presets()) presets()->flushControllerAssignments();
     return false;
 }
 

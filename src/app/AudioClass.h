@@ -45,8 +45,16 @@ public:
     void setParameter(std::int32_t index, float value, AB::ParameterSource source) override;
     std::optional<std::string> getParameterDisplay(std::int32_t index, float value) override;
 
+    std::int32_t getProgram() override;
+    void setProgram(std::int32_t index) override;
+    std::string getProgramName(std::int32_t index) override;
+
     bool saveState(GP::Stream& stream, bool isPreset) override;
     bool loadState(GP::Stream& stream, bool isPreset) override;
+
+    AB::HostStateResult loadHostState(GP::Stream& stream) override;
+    bool savePresetMetadata(GP::Stream& stream) override;
+    bool loadPresetMetadata(GP::Stream& stream) override;
 
 private:
     /// Left and right of the main signal, then of the side chain.
@@ -64,6 +72,8 @@ private:
     void processSubBlock(const Sources& sources, AB::AudioBlock& output, std::uint32_t start, std::uint32_t frames);
 
     COMP::ParameterBase* hostParameter(std::int32_t index) const;
+    DB::PresetManager* presets() const { return presetHost_.presetManager(); }
+    void loadFirstPresetOnce();
 
     const std::unique_ptr<COMP::Component> component_;
     PresetHost presetHost_;
@@ -71,6 +81,7 @@ private:
     DSP::TimeInfoBroadcaster timeInfo_;
     std::uint32_t controlBlockFill_ = 0;
     std::atomic<std::uint32_t> bufferSize_ = 0;
+    bool firstPresetLoaded_ = false;
     bool hostIsWaveLab_ = false;
     const UIA::TimerEntry* timer_ = nullptr;
 };

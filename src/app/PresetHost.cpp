@@ -1,17 +1,9 @@
 #include "fxf/app/PresetHost.h"
 
-#include "fxf/comp/Component.h"
-
 namespace QV::FXF::APP {
 
-PresetHost::PresetHost(AB::InterfaceBase& owner, COMP::Component& component) : owner_(owner), component_(component) {}
-
-bool PresetHost::writeState(GP::Stream& stream) {
-    return component_.saveStateToStream(stream, COMP::StateMode::Host);
-}
-
-bool PresetHost::readState(GP::Stream& stream) {
-    return component_.loadStateFromStream(stream, COMP::StateMode::Host);
-}
+PresetHost::PresetHost(AB::InterfaceBase& owner, COMP::Component& component)
+    : owner_(owner), component_(component),
+      presetManager_(DB::PresetManager::create(DB::PresetDatabase::instance().format(), component)) {}
 
 } // namespace QV::FXF::APP

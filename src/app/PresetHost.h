@@ -1,17 +1,11 @@
 #pragma once
 
+#include "fxf/db/PresetManager.h"
+
 namespace QV::AB {
 class Editor;
 class InterfaceBase;
 } // namespace QV::AB
-
-namespace QV::GP {
-class Stream;
-}
-
-namespace QV::FXF::COMP {
-class Component;
-}
 
 namespace QV::FXF::APP {
 
@@ -22,18 +16,17 @@ public:
 
     AB::InterfaceBase& owner() const { return owner_; }
     COMP::Component& component() const { return component_; }
+    /// Null when the database has no preset format.
+    DB::PresetManager* presetManager() const { return presetManager_.get(); }
 
     /// Null while there is none. An editor enters itself here, and takes itself out before it goes.
     AB::Editor* editor() const { return editor_; }
     void setEditor(AB::Editor* editor) { editor_ = editor; }
 
-    /// The instance's state record, which follows the header of the host's chunk.
-    bool writeState(GP::Stream& stream);
-    bool readState(GP::Stream& stream);
-
 private:
     AB::InterfaceBase& owner_;
     COMP::Component& component_;
+    const std::unique_ptr<DB::PresetManager> presetManager_;
     AB::Editor* editor_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fxf/db/PresetFormat.h"
 #include "gp/values/Version.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct Product {
     std::int32_t numPrograms = 0;
     std::int32_t numParameters = 0;
     std::function<std::unique_ptr<COMP::Component>()> createComponent;
+
+    DB::PresetFormat presetFormat = DB::PresetFormat::SoundContainer;
 
     // What the product's preset files say about where they come from.
     std::uint32_t soundApplicationId = 0;

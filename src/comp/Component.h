@@ -8,6 +8,12 @@
 #include <set>
 #include <string>
 
+namespace QV::SOUND {
+class HPreset;
+class Repository;
+struct SoundMetadata;
+} // namespace QV::SOUND
+
 namespace QV::FXF::COMP {
 
 class IComponentUI;
@@ -51,6 +57,10 @@ public:
     virtual bool saveStateToStream(GP::Stream& stream, StateMode mode);
     virtual bool loadStateFromStream(GP::Stream& stream, StateMode mode);
 
+    /// The stream form as the chunk of a sound-container preset. A preset without metadata loads, but answers false.
+    virtual bool savePreset(SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode);
+    virtual bool loadPreset(const SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode);
+
     /// In percent.
     const std::set<int>& viewSizes() const { return viewSizes_; }
     /// 0 until one is chosen.
@@ -67,6 +77,10 @@ protected:
     explicit Component(std::set<int> viewSizes = {});
 
     virtual std::unique_ptr<IComponentAudio> createAudio(AB::InterfaceBase& host) = 0;
+
+    /// For a component that keeps something in a preset's metadata. False fails the save or the load.
+    virtual bool fillSoundMetadata(SOUND::SoundMetadata& /*metadata*/) { return true; }
+    virtual bool acceptSoundMetadata(const SOUND::SoundMetadata& /*metadata*/) { return true; }
 
 private:
     std::unique_ptr<IComponentAudio> audio_;

@@ -34,6 +34,15 @@ const Module& ownModule() {
     return module;
 }
 
+std::uint32_t currentProcessId() {
+    return static_cast<std::uint32_t>(getpid());
+}
+
+std::filesystem::path processImagePath(std::uint32_t processId) {
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(processId) + "/exe", ignored);
+}
+
 std::int64_t monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -15,6 +15,11 @@ struct Module {
 
 const Module& ownModule();
 
+std::uint32_t currentProcessId();
+
+/// The program that a process runs; empty when there is no such process, or it may not be asked.
+std::filesystem::path processImagePath(std::uint32_t processId);
+
 std::int64_t monotonicNanoseconds();
 
 /// From the system's cryptographic source; throws `std::system_error` when there is none.

@@ -144,11 +144,14 @@ void writePackedValue(const PresetValue& value, GP::Stream& stream) {
     stream.writeBytes(bytes.data(), bytes.size());
 }
 
-bool unpackPresetValue(std::span<const std::uint8_t> bytes, PresetValue& out) try {
-    const auto* data = reinterpret_cast<const char*>(bytes.data());
+bool isSoundMsgpack(std::span<const std::uint8_t> bytes) {
     SoundnessCheck check;
-    if (bytes.empty() || !msgpack::parse(data, bytes.size(), check)) return false;
-    convertPresetValue(msgpack::unpack(data, bytes.size()).get(), out);
+    return !bytes.empty() && msgpack::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), check);
+}
+
+bool unpackPresetValue(std::span<const std::uint8_t> bytes, PresetValue& out) try {
+    if (!isSoundMsgpack(bytes)) return false;
+    convertPresetValue(msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size()).get(), out);
     return true;
 } catch (const std::exception&) {
     return false;

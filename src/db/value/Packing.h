@@ -24,6 +24,9 @@ void packPresetValueMap(const PresetValueMap& map, std::ostream& out);
 std::vector<std::uint8_t> packedBytes(const PresetValue& value);
 void writePackedValue(const PresetValue& value, GP::Stream& stream);
 
+/// Whether the bytes begin with a whole msgpack object that is not too deep. Only then are they safe to unpack.
+bool isSoundMsgpack(std::span<const std::uint8_t> bytes);
+
 /// Reads the first msgpack object and ignores what follows. Binary data becomes a text; a 32-bit float or an
 /// extension leaves its target as it was. Never throws; after false, `out` is to be discarded.
 bool unpackPresetValue(std::span<const std::uint8_t> bytes, PresetValue& out);

@@ -99,6 +99,7 @@ protected:
         scene = {};
         APP::Product product;
         product.name = "Gain";
+        product.productId = "1";
         product.numParameters = 1;
         product.createComponent = [] { return std::make_unique<GainComponent>(); };
         APP::AppModule::install(product);

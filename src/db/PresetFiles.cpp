@@ -1,0 +1,61 @@
+#include "fxf/db/PresetFiles.h"
+
+#include "fxf/db/PresetDatabase.h"
+#include "gp/system/FileTypes.h"
+#include "gp/text/Utf.h"
+
+#include <algorithm>
+
+namespace QV::FXF::DB {
+namespace {
+
+namespace fs = std::filesystem;
+
+void collectPresetFiles(const fs::path& folder, std::vector<fs::path>& files) {
+    std::error_code listError;
+    for (fs::directory_iterator entry(folder, listError), end; !listError && entry != end; entry.increment(listError)) {
+        if (!isUsablePresetName(GP::pathToUtf8(entry->path().filename()))) continue;
+        std::error_code ignored;
+        if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) {
+            collectPresetFiles(entry->path(), files);
+        } else if (hasPresetExtension(entry->path()) && entry->is_regular_file(ignored)) {
+            files.push_back(entry->path());
+        }
+    }
+}
+
+} // namespace
+
+bool isUsablePresetName(std::string_view name) {
+    if (name.find('\0') != std::string_view::npos || GP::utf8Sanitize(name) != name) return false;
+    const fs::path path = GP::utf8ToPath(name);
+    const bool climbs = std::find(path.begin(), path.end(), "..") != path.end();
+    return !climbs && !path.has_root_path() && path.has_filename() && path.filename() != ".";
+}
+
+std::optional<fs::path> presetFileIn(const fs::path& folder, std::string_view name) {
+    if (!isUsablePresetName(name)) return std::nullopt;
+    return folder / GP::utf8ToPath(name).lexically_normal().replace_extension(presetExtension());
+}
+
+std::string presetExtension() {
+    return GP::FileTypes::getPrimaryExtension(PresetDatabase::presetFileType());
+}
+
+bool hasPresetExtension(const fs::path& file) {
+    const GP::FileType* type = PresetDatabase::presetFileType();
+    const auto matches = [found = file.extension()](const std::string& extension) { return found == "." + extension; };
+    return type && std::ranges::any_of(type->extensions, matches);
+}
+
+std::string presetNameOf(const fs::path& file) {
+    return GP::utf8Sanitize(GP::pathToUtf8(file.stem()));
+}
+
+std::vector<fs::path> findPresetFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    collectPresetFiles(folder, files);
+    return files;
+}
+
+} // namespace QV::FXF::DB

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// From preset names to files and back, for the file type that the database is configured with.
+namespace QV::FXF::DB {
+
+/// Whether a name that comes from outside is sound text and names a file inside the folder that it is appended to.
+/// It may lead through sub-folders.
+bool isUsablePresetName(std::string_view name);
+
+/// The file of that name in a folder; text after the name's last dot counts as an extension and is replaced.
+/// Nothing for an unusable name.
+std::optional<std::filesystem::path> presetFileIn(const std::filesystem::path& folder, std::string_view name);
+
+/// Without the dot.
+std::string presetExtension();
+/// Letter case counts.
+bool hasPresetExtension(const std::filesystem::path& file);
+
+/// A preset is called what its file is called.
+std::string presetNameOf(const std::filesystem::path& file);
+
+/// Every regular file with a preset's extension, at any depth and in no order. Links to folders are not followed;
+/// what cannot be listed, or has an unusable name, is left out.
+std::vector<std::filesystem::path> findPresetFiles(const std::filesystem::path& folder);
+
+} // namespace QV::FXF::DB

@@ -1,0 +1,50 @@
+#include "fxf/db/qvs/QVSPresetFile.h"
+
+#include "fxf/db/PresetFiles.h"
+#include "sound/ItemIterator.h"
+#include "sound/Repository.h"
+#include "sound/RepositoryFactory.h"
+#include "sound/items/ItemFactory.h"
+
+namespace QV::FXF::DB {
+
+using PresetIterator = SOUND::ItemIterator<SOUND::HPreset>;
+
+std::unique_ptr<SOUND::Repository> createRepository() {
+    SOUND::setItemFactory(&SOUND::RepositoryFactory::instance());
+    return std::make_unique<SOUND::Repository>();
+}
+
+SOUND::HPreset findOrCreatePreset(SOUND::Repository& repository) {
+    const SOUND::HPreset first = PresetIterator(repository.root()).current();
+    return first.isValid() ? first : repository.addPreset(repository.root());
+}
+
+bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,
+                        std::uint32_t applicationId) {
+    const auto repository = createRepository();
+    if (!isSuccess(repository->readFile(file))) return false;
+
+    const std::string name = presetNameOf(file);
+    bool mustRewrite = false;
+    for (PresetIterator presets(repository->root()); presets.current().isValid(); presets.next()) {
+        const SOUND::HPreset preset = presets.current();
+        SOUND::SoundMetadata* metadata = repository->soundMetadata(preset);
+        if (!metadata || repository->presetAuthoringApp(preset) != applicationId) continue;
+
+        const bool factory = isFactory || repository->isFactoryPreset(preset);
+        if (metadata->soundName != name && !factory) mustRewrite = true;
+        metadata->soundName = name;
+        rows.push_back({.isFactory = factory,
+                        .isEmpty = false,
+                        .index = static_cast<std::uint32_t>(rows.size()),
+                        .name = name,
+                        .path = file,
+                        .uuid = *repository->itemUuid(preset)});
+    }
+    // A failure leaves the old file, and the row has the right name all the same.
+    if (mustRewrite) repository->writeFile(file);
+    return true;
+}
+
+} // namespace QV::FXF::DB

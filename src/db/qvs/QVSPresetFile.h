@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fxf/db/Preset.h"
+#include "sound/Handles.h"
+
+#include <memory>
+
+namespace QV::SOUND {
+class Repository;
+}
+
+namespace QV::FXF::DB {
+
+/// An empty tree that can hold presets.
+std::unique_ptr<SOUND::Repository> createRepository();
+
+/// The tree's first preset, which is added if there is none. Not valid when it cannot be.
+SOUND::HPreset findOrCreatePreset(SOUND::Repository& repository);
+
+/// Appends a row for each of the application's presets in a sound-container file. A preset takes its file's name, and
+/// a user's file that was renamed is rewritten to say so. False when the file cannot be read.
+bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,
+                        std::uint32_t applicationId);
+
+} // namespace QV::FXF::DB

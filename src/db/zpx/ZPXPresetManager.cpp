@@ -1,0 +1,152 @@
+#include "fxf/db/zpx/ZPXPresetManager.h"
+
+#include "fxf/comp/Component.h"
+#include "fxf/db/PresetFiles.h"
+#include "fxf/db/value/Packing.h"
+#include "fxf/db/value/StateKeys.h"
+#include "fxf/db/zpx/ZPXPresetFile.h"
+#include "gp/storage/Stream.h"
+#include "gp/text/Utf.h"
+
+namespace QV::FXF::DB {
+namespace {
+
+using COMP::StateMode;
+
+constexpr std::uint32_t controllerMapsMessage = 34;
+
+/// A project holds the maps one level deeper than a file does, and must still be readable then.
+bool fitsIntoProject(const PresetValueMap& controllerMaps) {
+    return PresetValueMap().unpackFrom(packedBytes(PresetValueMap{{StateKey::controllerMaps, controllerMaps}}));
+}
+
+std::optional<Preset> readPresetInfo(const PresetValueMap& slot) {
+    const auto* info = slot.getIf<PresetValueMap>(StateKey::presetInfo);
+    if (!info) return std::nullopt;
+    const auto isFactory = info->getBool(StateKey::isFactory);
+    const auto name = info->getString(StateKey::name);
+    const auto filename = info->getString(StateKey::filename);
+    if (!isFactory || !name || !filename) return std::nullopt;
+    return Preset{
+        .isFactory = *isFactory, .isEmpty = false, .name = *name, .path = GP::utf8ToPath(*filename), .uuid = {}};
+}
+
+} // namespace
+
+bool ZPXPresetManager::loadPresetFile(const std::filesystem::path& path) {
+    auto file = loadZPXPresetFile(path);
+    if (!file) throwMissingFile();
+    PresetValue state;
+    if (!fitsIntoProject(file->controllerAssignments) || !unpackPresetValue(file->componentState, state)) return false;
+    if (!component().loadState(state, StateMode::Preset)) return false;
+
+    if (!file->controllerAssignments.empty()) {
+        controllerMaps_ = std::move(file->controllerAssignments);
+        setControllerAssignmentsPending(true);
+    }
+    onFileLoaded(path);
+    return true;
+}
+
+bool ZPXPresetManager::writePresetFile(const std::filesystem::path& path) {
+    const PresetDatabaseConfig& config = PresetDatabase::config();
+    ZPXPresetFile file{.metadata = metadataFor(presetNameOf(path)),
+                       .controllerAssignments = controllerMaps_,
+                       .pluginId = {.vstMagic = config.vst2Id, .pluginName = config.productName}};
+    return packComponentState(file) && saveZPXPresetFile(file, path);
+}
+
+PresetValueMap ZPXPresetManager::metadataFor(const std::string& name) {
+    const PresetCatalog& catalog = database().catalog();
+    PresetValueMap metadata;
+    metadata.setString("vendor", PresetDatabase::config().vendor);
+    metadata.setString(StateKey::name, name);
+    metadata.setStringList("bankchain", catalog.bankChain);
+    metadata.setStringLists("types", {{catalog.type, catalog.subtype}});
+    metadata.setString("deviceType", "FX");
+    return metadata;
+}
+
+bool ZPXPresetManager::packComponentState(ZPXPresetFile& file) const {
+    PresetValue state;
+    if (!component().saveState(state, StateMode::Preset)) return false;
+    file.componentState = packedBytes(state);
+    return true;
+}
+
+bool ZPXPresetManager::getState(GP::Stream& stream) {
+    const auto current = captureSlot(StateMode::Host);
+    if (!current) return false;
+    const PresetValueMap state{{StateKey::presetState, slotToMap(*current)},
+                               {StateKey::cachedPresetState, slotToMap(cachedSlot_)},
+                               {StateKey::selectedPresetCache, static_cast<std::int64_t>(activeSlot())},
+                               {StateKey::controllerMaps, controllerMaps_}};
+    writePackedValue(state, stream);
+    return stream.ok();
+}
+
+bool ZPXPresetManager::setState(GP::Stream& stream) {
+    const auto value = readPackedValue(stream);
+    const auto* state = value ? value->getIf<PresetValueMap>() : nullptr;
+    if (!state) return false;
+
+    const auto current = slotFromMap(state->getIf<PresetValueMap>(StateKey::presetState));
+    if (!current || !applySlot(*current, StateMode::Host)) return false;
+
+    auto cached = slotFromMap(state->getIf<PresetValueMap>(StateKey::cachedPresetState));
+    if (!cached) return false;
+    cachedSlot_ = std::move(*cached);
+
+    const auto slotNumber = state->getInteger(StateKey::selectedPresetCache);
+    const auto active = slotNumber ? toCompareSlot(*slotNumber) : std::nullopt;
+    if (!active) return false;
+
+    controllerMaps_.assignStringKeyed(state->findString(StateKey::controllerMaps));
+    setControllerAssignmentsPending(false);
+    onProjectRestored(*active);
+    return true;
+}
+
+bool ZPXPresetManager::copyActiveSlotToOther() {
+    cachedSlot_ = captureSlot(StateMode::CompareSlot).value_or(SlotRecord{});
+    return true;
+}
+
+bool ZPXPresetManager::switchSlot() {
+    const SlotRecord entered = std::exchange(cachedSlot_, captureSlot(StateMode::CompareSlot).value_or(SlotRecord{}));
+    return applySlot(entered, StateMode::CompareSlot);
+}
+
+void ZPXPresetManager::pushControllerAssignments() {
+    if (!controllerMaps_.empty()) notifyHost(controllerMapsMessage, packedBytes(controllerMaps_));
+}
+
+std::optional<ZPXPresetManager::SlotRecord> ZPXPresetManager::captureSlot(StateMode mode) const {
+    SlotRecord slot{.entry = currentEntry(), .changed = component().isChanged()};
+    if (!component().saveState(slot.state, mode)) return std::nullopt;
+    return slot;
+}
+
+bool ZPXPresetManager::applySlot(const SlotRecord& slot, StateMode mode) {
+    if (!component().loadState(slot.state, mode)) return false;
+    onSoundRestored(slot.entry, slot.entry.name, slot.changed);
+    return true;
+}
+
+PresetValueMap ZPXPresetManager::slotToMap(const SlotRecord& slot) {
+    const PresetValueMap info{{StateKey::isFactory, slot.entry.isFactory},
+                              {StateKey::name, slot.entry.name},
+                              {StateKey::filename, GP::pathToUtf8(slot.entry.path)}};
+    return {{StateKey::component, slot.state}, {StateKey::presetInfo, info}, {StateKey::isChanged, slot.changed}};
+}
+
+std::optional<ZPXPresetManager::SlotRecord> ZPXPresetManager::slotFromMap(const PresetValueMap* map) {
+    if (!map) return std::nullopt;
+    const PresetValue* state = map->findString(StateKey::component);
+    const auto entry = readPresetInfo(*map);
+    const auto changed = map->getBool(StateKey::isChanged);
+    if (!state || !entry || !changed) return std::nullopt;
+    return SlotRecord{.state = *state, .entry = *entry, .changed = *changed};
+}
+
+} // namespace QV::FXF::DB
