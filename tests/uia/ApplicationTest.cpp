@@ -1,7 +1,11 @@
 #include "uia/app/Application.h"
 
 #include "Recorder.h"
+#include "gp/registry/Registry.h"
+#include "gp/runtime/Module.h"
+#include "gp/system/Language.h"
 #include "qt/ApplicationHolder.h"
+#include "support/PrivateHome.h"
 #include "uia/app/AppModule.h"
 #include "uia/app/ApplicationHeadless.h"
 #include "uia/events/AsyncEventWindow.h"
@@ -163,6 +167,21 @@ TEST_F(Framework, StartsAndStopsTheFirstModulesApplication) {
     EXPECT_NE(module.application(), nullptr);
     AppModule::destroyApplication();
     EXPECT_EQ(module.log, "start abort abort deleted");
+}
+
+TEST_F(Framework, TakesTheLanguageFromTheRegistryWhenTheModuleAsks) {
+    struct LocalisedModule : TEST::PlainModule {
+        bool useStoredLocale() const override { return true; }
+    } module;
+    TEST::writeFile(TEST::homeFolder() / ".config/Quorvel/registry.json",
+                    R"({"Software\\Quorvel\\Product": {"Locale": "DEU"}})");
+    ASSERT_TRUE(GP::Registry::init("Product"));
+    GP::setShuttingDown(true);
+
+    AppModule::startApplication();
+    EXPECT_EQ(GP::languageCode(), "DEU");
+    EXPECT_FALSE(GP::isShuttingDown());
+    GP::Registry::shutdown();
 }
 
 TEST(ModuleFacts, NameTheFormatsAndTheVersion) {

@@ -5,6 +5,9 @@
 #include "support/VirtualDisplay.h"
 #include "uia/Geometry.h"
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <gmock/gmock.h>
 
 #include <ostream>
@@ -37,6 +40,11 @@ protected:
 
     void movePointer(UIA::Point position) const {
         display.xdotool({"mousemove", std::to_string(position.x), std::to_string(position.y)});
+    }
+
+    /// The 0xRRGGBB colour that a screenshot shows at a device pixel.
+    static std::uint32_t colourAt(UIA::Point position) {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixel(position.x, position.y) & 0xFFFFFF;
     }
 
     VirtualDisplay display;

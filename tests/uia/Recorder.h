@@ -2,6 +2,7 @@
 
 #include "platform/desktop/thread/EventLoop.h"
 #include "support/WaitUntil.h"
+#include "uia/app/AppModule.h"
 #include "uia/events/EventTarget.h"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ template <typename Condition>
         return condition();
     });
 }
+
+/// A module whose application the test attaches.
+struct PlainModule : UIA::AppModule {
+    bool createApplication() override { return false; }
+    void destroyApplication(bool) override { releaseApplication(); }
+};
 
 /// An event target of any class that notes what reaches it and lets the test answer.
 template <typename Base = UIA::EventTarget>

@@ -71,4 +71,13 @@ struct WheelMessage {
     Modifiers modifiers{};
 };
 
+/// The mouse's own counts, before any acceleration.
+struct RawMotionMessage {
+    static constexpr std::int32_t defaultSpeed = 10;
+
+    double dx = 0;
+    double dy = 0;
+    std::int32_t speed = defaultSpeed; ///< The user's pointer speed, from 1 to 20.
+};
+
 } // namespace QV::PLATFORM

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/x11/Connection.h"
 #include "platform/desktop/x11/Keyboard.h"
+#include "platform/desktop/x11/RawMotion.h"
 
 namespace QV::PLATFORM {
 
@@ -25,6 +26,10 @@ Point pointerPosition() {
 
 void warpPointer(Point screenPosition) {
     X11::tell<xcb_warp_pointer_checked>(XCB_NONE, X11::rootWindow(), 0, 0, 0, 0, screenPosition.x, screenPosition.y);
+}
+
+void setRawMotionEnabled(bool enabled) {
+    X11::selectRawMotion(enabled);
 }
 
 } // namespace QV::PLATFORM

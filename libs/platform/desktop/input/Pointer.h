@@ -14,4 +14,7 @@ Point pointerPosition();
 /// Makes a move event like any other movement.
 void warpPointer(Point screenPosition);
 
+/// While it is on, the native window that has the focus gets `RawMotionMessage`s.
+void setRawMotionEnabled(bool enabled);
+
 } // namespace QV::PLATFORM

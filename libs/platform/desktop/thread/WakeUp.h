@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/Descriptor.h"
+
 #include <functional>
 #include <memory>
 
@@ -17,7 +19,7 @@ public:
     void signal() const;
 
 private:
-    int descriptor_;
+    Descriptor descriptor_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

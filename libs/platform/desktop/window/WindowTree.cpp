@@ -112,6 +112,10 @@ void destroyWindow(WindowHandle window) {
     tell<xcb_destroy_window_checked>(window);
 }
 
+void exposeWindow(WindowHandle window, Rect area) {
+    if (!area.isEmpty()) tell<xcb_clear_area_checked>(true, window, area.left, area.top, area.width(), area.height());
+}
+
 bool isWindowVisible(WindowHandle window) {
     const auto attributes = ask<xcb_get_window_attributes, xcb_get_window_attributes_reply>(window);
     return attributes && (attributes->map_state == XCB_MAP_STATE_VIEWABLE || managedState(window) == iconicState);

@@ -35,6 +35,9 @@ void reparentWindow(WindowHandle window, WindowHandle parent);
 void raiseWindow(WindowHandle window);
 void destroyWindow(WindowHandle window);
 
+/// Asks the window's owner to paint an area again.
+void exposeWindow(WindowHandle window, Rect area);
+
 /// A minimized window counts as visible, a child of a hidden window does not.
 bool isWindowVisible(WindowHandle window);
 void setWindowVisible(WindowHandle window, bool visible);

@@ -1,5 +1,9 @@
 #include "uia/app/AppModule.h"
 
+#include "gp/registry/Registry.h"
+#include "gp/runtime/Module.h"
+#include "gp/system/Language.h"
+
 namespace QV::UIA {
 
 AppModule::AppModule() {
@@ -13,6 +17,10 @@ AppModule::~AppModule() {
 
 bool AppModule::startApplication() {
     if (!instance_) return false;
+    GP::setLanguageCode(instance_->localeName(instance_->useStoredLocale()));
+    GP::setShuttingDown(false);
+
+    // Stays false when the creation throws.
     instance_->created_ = false;
     instance_->created_ = instance_->createApplication();
     return instance_->created_;
@@ -49,8 +57,10 @@ void AppModule::releaseApplication() {
     application_.reset();
 }
 
-std::string AppModule::localeName(bool) const {
-    return {};
+std::string AppModule::localeName(bool fromRegistry) const {
+    std::string name;
+    if (fromRegistry) GP::Registry::readString("Locale", "", name, GP::RegistryScope::UserThenMachine);
+    return name;
 }
 
 } // namespace QV::UIA

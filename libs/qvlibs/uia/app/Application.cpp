@@ -3,6 +3,7 @@
 #include "platform/desktop/thread/EventLoop.h"
 #include "uia/app/AppModule.h"
 #include "uia/app/ImplApplication.h"
+#include "uia/drag/WindowingDragDropDelegate.h"
 #include "uia/graphics/Monitors.h"
 #include "uia/windows/Window.h"
 
@@ -10,7 +11,9 @@
 
 namespace QV::UIA {
 
-Application::Application() : impl_(std::make_unique<DETAIL::ImplApplication>()) {}
+Application::Application() : impl_(std::make_unique<DETAIL::ImplApplication>()) {
+    setDragDropDelegate(std::make_unique<DETAIL::WindowingDragDropDelegate>());
+}
 
 Application::~Application() = default;
 

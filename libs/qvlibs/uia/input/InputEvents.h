@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/desktop/window/WindowMessages.h"
 #include "uia/Geometry.h"
 #include "uia/input/Keys.h"
 
 /// The payloads of the mouse and keyboard events. Positions are DIP in the client area unless said otherwise.
 namespace QV::UIA {
 
-enum class MouseButton : std::int32_t { Left = 1, Right = 2, Middle = 4 };
-enum class MouseAction : std::int32_t { Press = 1, Release = 2, DoubleClick = 3 };
+using PLATFORM::MouseAction;
+using PLATFORM::MouseButton;
 
 struct MouseEvent {
     Point position;

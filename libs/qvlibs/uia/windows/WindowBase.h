@@ -9,7 +9,7 @@ namespace QV::UIA {
 class WindowBase : public EventTarget {
 public:
     WindowBase() = default;
-    ~WindowBase() override { setImpl(nullptr); }
+    ~WindowBase() override;
     WindowBase(const WindowBase&) = delete;
     WindowBase& operator=(const WindowBase&) = delete;
 
@@ -17,10 +17,7 @@ public:
     DETAIL::WindowImpl* impl() const { return impl_.get(); }
 
     /// The previous implementation sends no further event.
-    void setImpl(std::shared_ptr<DETAIL::WindowImpl> impl) {
-        if (impl_) impl_->forgetOwner();
-        impl_.swap(impl);
-    }
+    void setImpl(std::shared_ptr<DETAIL::WindowImpl> impl);
 
     Window* parent() const { return parent_; }
     void setParent(Window* parent) { parent_ = parent; }

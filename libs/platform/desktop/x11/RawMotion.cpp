@@ -1,0 +1,64 @@
+#include "platform/desktop/x11/RawMotion.h"
+
+#include "platform/desktop/x11/Connection.h"
+
+#include <xcb/xinput.h>
+
+#include <bit>
+
+namespace QV::PLATFORM::X11 {
+
+namespace {
+
+bool movesRelatively(xcb_input_device_id_t device) {
+    const auto reply = ask<xcb_input_xi_query_device, xcb_input_xi_query_device_reply>(device);
+    if (!reply || reply->num_infos == 0) return false;
+    const auto* info = xcb_input_xi_query_device_infos_iterator(reply.get()).data;
+    for (auto each = xcb_input_xi_device_info_classes_iterator(info); each.rem; xcb_input_device_class_next(&each)) {
+        if (each.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_VALUATOR)
+            return reinterpret_cast<const xcb_input_valuator_class_t*>(each.data)->mode ==
+                   XCB_INPUT_VALUATOR_MODE_RELATIVE;
+    }
+    return false;
+}
+
+/// The desktop's setting runs from -1 to 1.
+std::int32_t speedOf(xcb_input_device_id_t device) {
+    const auto reply = ask<xcb_input_xi_get_property, xcb_input_xi_get_property_reply>(
+        device, false, atom("libinput Accel Speed"), XCB_ATOM_ANY, 0, 1);
+    if (!reply || reply->format != 32 || reply->num_items == 0) return RawMotionMessage::defaultSpeed;
+    const auto setting =
+        std::bit_cast<float>(*static_cast<const std::uint32_t*>(xcb_input_xi_get_property_items(reply.get())));
+    return std::max(1, scaled(RawMotionMessage::defaultSpeed, 1 + setting));
+}
+
+double toDouble(xcb_input_fp3232_t value) {
+    return value.integral + std::ldexp(value.frac, -32);
+}
+
+} // namespace
+
+void selectRawMotion(bool wanted) {
+    const struct {
+        xcb_input_event_mask_t header;
+        std::uint32_t events;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, wanted ? std::uint32_t{XCB_INPUT_XI_EVENT_MASK_RAW_MOTION} : 0};
+    tell<xcb_input_xi_select_events_checked>(rootWindow(), 1, &mask.header);
+}
+
+std::optional<RawMotionMessage> readRawMotion(const xcb_generic_event_t& event) {
+    if (!isInputEvent(event, XCB_INPUT_RAW_MOTION)) return {};
+    const auto& motion = eventAs<xcb_input_raw_motion_event_t>(event);
+    if (motion.valuators_len == 0) return {};
+
+    // Only the axes that moved have a value, and a wheel is a further axis.
+    const std::uint32_t axes = *xcb_input_raw_button_press_valuator_mask(&motion);
+    const bool hasX = axes & 1;
+    const bool hasY = axes & 2;
+    if ((!hasX && !hasY) || !movesRelatively(motion.sourceid)) return {};
+    const xcb_input_fp3232_t* values = xcb_input_raw_button_press_axisvalues_raw(&motion);
+    return RawMotionMessage{hasX ? toDouble(values[0]) : 0, hasY ? toDouble(values[hasX ? 1 : 0]) : 0,
+                            speedOf(motion.sourceid)};
+}
+
+} // namespace QV::PLATFORM::X11
