@@ -73,6 +73,13 @@ char32_t toUpperCase(char32_t codePoint) {
     return unicode ? static_cast<char32_t>(towupper_l(codePoint, unicode.get())) : codePoint;
 }
 
+std::string_view leftUtf8(std::string_view text, std::size_t count) {
+    const auto continuesCharacter = [](char byte) { return (byte & 0xC0) == 0x80; };
+    while (count > 0 && count < text.size() && continuesCharacter(text[count]))
+        --count;
+    return text.substr(0, count);
+}
+
 std::string decodeCodePage(std::string_view bytes, CodePage codePage) {
     return convert(std::string(bytes), 1, nameOf(codePage), "UTF-8", "").bytes;
 }

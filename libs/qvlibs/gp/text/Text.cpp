@@ -26,13 +26,6 @@ std::string_view asciiOnlyView(std::string_view text) {
     return std::ranges::all_of(text, [](unsigned char byte) { return byte > 0 && byte < 0x80; }) ? text : "";
 }
 
-std::string_view leftUtf8(std::string_view text, std::size_t count) {
-    const auto continuesCharacter = [](char byte) { return (byte & 0xC0) == 0x80; };
-    while (count > 0 && count < text.size() && continuesCharacter(text[count]))
-        --count;
-    return text.substr(0, count);
-}
-
 std::string_view trimmed(std::string_view text) {
     constexpr std::string_view whiteSpace = " \t\n\v\f\r";
     const std::size_t first = text.find_first_not_of(whiteSpace);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/Characters.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,7 @@ inline std::string left(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, count));
 }
 
-/// At most the first `count` bytes, ending at a character boundary.
-std::string_view leftUtf8(std::string_view text, std::size_t count);
+using PLATFORM::leftUtf8;
 
 /// Without ASCII white space at either end.
 std::string_view trimmed(std::string_view text);
