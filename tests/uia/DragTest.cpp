@@ -142,7 +142,8 @@ TEST_F(Drags, OfferAnInternalPayloadToItsOwnWindowOnly) {
     // The drag's own loop drives the hand: over the child until the drag has taken hold, then home, then let go.
     std::function<void()> hand = [&, step = 0]() mutable {
         if (window.count(EventDragOver) > 0) return void(display.xdotool({"mouseup", "1"}));
-        movePointer(impl().clientPointToScreen({(++step < 4 ? 20 : 200) + step % 20, 50}));
+        ++step;
+        movePointer(impl().clientPointToScreen({(step < 4 ? 20 : 200) + step % 20, 50}));
         application().executeAfter(std::chrono::milliseconds(1), std::ref(hand));
     };
     DropEffects result = DropEffect::none;
