@@ -1,4 +1,5 @@
 #include "plugin/InstalledPlugIn.h"
+#include "support/ChildProcess.h"
 #include "support/Signals.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,13 @@ bool plays(HOST::Instance& plugIn) {
     plugIn.resume();
     plugIn.processStereo(left, right);
     return rmsOf(left) > 0.05;
+}
+
+TEST(Module, ExportsItsTwoEntriesAndNothingElse) {
+    ChildProcess nm(
+        {"nm", "--dynamic", "--defined-only", "--extern-only", "--format=just-symbols", installedLibraryPath()});
+    ASSERT_EQ(nm.wait(), 0) << nm.errors();
+    EXPECT_EQ(nm.output(), "QVCreatePlugInInstance\nVSTPluginMain\n");
 }
 
 TEST(Module, DescribesItselfToTheHost) {
