@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+
 namespace QV::DSP {
 
 /// One sample of each side, or a pair of gains. Arithmetic works side by side.
@@ -10,24 +12,41 @@ struct StereoFrame {
     bool operator==(const StereoFrame&) const = default;
 };
 
-constexpr StereoFrame operator+(StereoFrame a, StereoFrame b) {
-    return {a.left + b.left, a.right + b.right};
+namespace DETAIL {
+
+/// Both sides in one instruction; compilers seldom find that by themselves.
+using Sides = float __attribute__((vector_size(8)));
+
+inline Sides sidesOf(StereoFrame frame) {
+    return std::bit_cast<Sides>(frame);
 }
 
-constexpr StereoFrame operator-(StereoFrame a, StereoFrame b) {
-    return {a.left - b.left, a.right - b.right};
+} // namespace DETAIL
+
+inline StereoFrame operator+(StereoFrame a, StereoFrame b) {
+    return std::bit_cast<StereoFrame>(DETAIL::sidesOf(a) + DETAIL::sidesOf(b));
 }
 
-constexpr StereoFrame operator*(StereoFrame a, StereoFrame b) {
-    return {a.left * b.left, a.right * b.right};
+inline StereoFrame operator-(StereoFrame a, StereoFrame b) {
+    return std::bit_cast<StereoFrame>(DETAIL::sidesOf(a) - DETAIL::sidesOf(b));
 }
 
-constexpr StereoFrame operator*(StereoFrame frame, float gain) {
-    return {frame.left * gain, frame.right * gain};
+inline StereoFrame operator*(StereoFrame a, StereoFrame b) {
+    return std::bit_cast<StereoFrame>(DETAIL::sidesOf(a) * DETAIL::sidesOf(b));
 }
 
-constexpr StereoFrame operator*(float gain, StereoFrame frame) {
+inline StereoFrame operator*(StereoFrame frame, float gain) {
+    return std::bit_cast<StereoFrame>(DETAIL::sidesOf(frame) * gain);
+}
+
+inline StereoFrame operator*(float gain, StereoFrame frame) {
     return frame * gain;
+}
+
+/// Applies a function to the left sides of the frames, and to their right sides.
+template <typename Function, typename... Frames>
+StereoFrame eachSide(Function function, Frames... frames) {
+    return {function(frames.left...), function(frames.right...)};
 }
 
 /// `from` at amount 0, `to` at amount 1.

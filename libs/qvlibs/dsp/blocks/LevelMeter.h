@@ -1,33 +1,42 @@
 #pragma once
 
+#include "dsp/cores/Vectors.h"
+
 #include <cmath>
 
 namespace QV::DSP {
 
-/// Peak follower with 0.1 ms attack and 150 ms release.
+/// Stereo peak follower with 0.1 ms attack and 150 ms release.
 class LevelMeter {
 public:
     static constexpr double silenceDb = -100;
 
     void prepare(double sampleRate) {
-        attack_ = std::exp(-1 / (attackSeconds * sampleRate));
-        release_ = std::exp(-1 / (releaseSeconds * sampleRate));
+        attack_ = Double2{} + std::exp(-1 / (attackSeconds * sampleRate));
+        release_ = Double2{} + std::exp(-1 / (releaseSeconds * sampleRate));
     }
 
-    void follow(float sample) {
-        const double magnitude = std::abs(sample);
-        level_ = (magnitude > level_ ? attack_ : release_) * (level_ - magnitude) + magnitude;
+    void follow(StereoFrame frame) {
+        const Float4 lanes = magnitudeOf(lanesOf(frame));
+        const Double2 magnitudes = __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 0, 1), Double2);
+        // The attack leaves less of a shortfall than the release would, and the release more of an excess.
+        const Double2 attacked = (levels_ - magnitudes) * attack_;
+        const Double2 released = (levels_ - magnitudes) * release_;
+        levels_ = (attacked > released ? attacked : released) + magnitudes;
     }
 
-    double readDb() const { return level_ != 0 ? 20 * std::log10(level_) : silenceDb; }
+    double leftDb() const { return decibelsOf(levels_[0]); }
+    double rightDb() const { return decibelsOf(levels_[1]); }
 
 private:
     static constexpr double attackSeconds = 0.0001;
     static constexpr double releaseSeconds = 0.15;
 
-    double level_ = 0;
-    double attack_ = 0;
-    double release_ = 0;
+    static double decibelsOf(double level) { return level != 0 ? 20 * std::log10(level) : silenceDb; }
+
+    Double2 levels_{};
+    Double2 attack_{};
+    Double2 release_{};
 };
 
 } // namespace QV::DSP

@@ -28,6 +28,17 @@ public:
         return {low, band, input - damping_ * band - low};
     }
 
+    /// Lanes outside the mask keep their state.
+    template <typename Mask>
+    Outputs tickWhere(Mask mask, Sample input) {
+        const Sample ic1 = ic1_;
+        const Sample ic2 = ic2_;
+        const Outputs outputs = tick(input);
+        ic1_ = mask ? ic1_ : ic1;
+        ic2_ = mask ? ic2_ : ic2;
+        return outputs;
+    }
+
     /// Forgets the signal and keeps the tuning.
     void clearState() { ic1_ = ic2_ = Sample{}; }
     /// Forgets the tuning too.

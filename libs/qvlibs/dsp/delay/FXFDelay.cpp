@@ -77,12 +77,16 @@ bool FXFDelay::prepare(float sampleRate, int blockSize) {
     longRamp_.prepare(rate, block, longRampSeconds);
     switchFades_.prepare(rate, block);
     restoreLineModulationRate();
-    for (auto* meters : {&inputMeters_, &outputMeters_})
-        for (LevelMeter& meter : *meters)
-            meter.prepare(rate);
+    inputMeter_.prepare(rate);
+    outputMeter_.prepare(rate);
     effects_.forEach([=](auto& core) { core.prepare(rate, block); });
     for (Group* group : groups())
         group->network.prepare(rate, block);
+    // Fresh memory is slow to come by, and group 2 may never play: it takes its pages when it first needs them.
+    for (StereoRing& ring : sharedRings_) {
+        ring.left.commit();
+        ring.right.commit();
+    }
     ducker_.prepare(rate);
     outputLimiter_.prepare(rate, block);
     saturation_.prepare(rate);
@@ -98,8 +102,7 @@ void FXFDelay::activate() {
     tailActive_ = true;
 
     for (Group* group : groups()) {
-        const bool runs = isDual(routing_) != (group == &single_);
-        if (!runs) continue;
+        if (!isInUse(*group)) continue;
         aimTimeGlides(*group);
         group->network.timeGlides().settle();
         updateGroupTimes(*group);

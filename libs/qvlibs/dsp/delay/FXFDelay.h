@@ -168,6 +168,7 @@ private:
     bool runsInLoop(ModulationMode mode) const { return modulationInLoop_[static_cast<std::size_t>(mode)]; }
     StereoFrame lanePair(Lane left, Lane right) const { return {smoothedParams_[left], smoothedParams_[right]}; }
     std::array<Group*, 3> groups() { return {&single_, &group1_, &group2_}; }
+    bool isInUse(const Group& group) const { return isDual(routing_) != (&group == &single_); }
     std::array<Limiter*, 4> limiters();
 
     template <typename Action>
@@ -234,13 +235,13 @@ private:
     std::uint64_t tailSamplesLeft_ = 0;
 
     InternalRate internalRate_;
-    std::array<LevelMeter, 2> inputMeters_;
+    LevelMeter inputMeter_;
     InputSaturation saturation_;
     Ducker ducker_;
     LineModulation lineModulation_;
     std::array<StateVariableFilter, 2> outputFilters_;
     Limiter outputLimiter_;
-    std::array<LevelMeter, 2> outputMeters_;
+    LevelMeter outputMeter_;
     DelayGroup::Rings sharedRings_; ///< The single group and group 1 never run together.
     DelayGroup::Rings group2Rings_;
     Group single_;

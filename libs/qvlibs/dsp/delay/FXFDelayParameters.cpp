@@ -242,10 +242,10 @@ float FXFDelay::getParameter(DelayParam param) const {
     case ModernModIndicator:
     case TapeModIndicator:
     case VintageModIndicator: return lineModulationIndicator();
-    case InputLevelLeft: return static_cast<float>(inputMeters_[0].readDb());
-    case InputLevelRight: return static_cast<float>(inputMeters_[1].readDb());
-    case OutputLevelLeft: return static_cast<float>(outputMeters_[0].readDb());
-    case OutputLevelRight: return static_cast<float>(outputMeters_[1].readDb());
+    case InputLevelLeft: return static_cast<float>(inputMeter_.leftDb());
+    case InputLevelRight: return static_cast<float>(inputMeter_.rightDb());
+    case OutputLevelLeft: return static_cast<float>(outputMeter_.leftDb());
+    case OutputLevelRight: return static_cast<float>(outputMeter_.rightDb());
     default: return isKnown(param) ? stored(param) : 0;
     }
 }

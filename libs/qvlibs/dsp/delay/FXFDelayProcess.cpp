@@ -10,11 +10,6 @@ bool isStereo(int channelMode) {
     return channelMode == 0 || channelMode == 2;
 }
 
-void follow(std::array<LevelMeter, 2>& meters, StereoFrame frame) {
-    meters[0].follow(frame.left);
-    meters[1].follow(frame.right);
-}
-
 /// Mono at 0, unchanged at 0.5, twice the side signal at 1.
 StereoFrame widen(StereoFrame frame, float width) {
     const float mid = (frame.left + frame.right) * 0.5f;
@@ -81,7 +76,7 @@ inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
     const float fade = switchFades_.gain();
 
     input = input * smoothedParams_[Lane::InputGain];
-    follow(inputMeters_, input);
+    inputMeter_.follow(input);
 
     const StereoFrame send = shapeInput(input, fade);
     Echoes echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork(send, fade);
@@ -90,7 +85,7 @@ inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
     StereoFrame output = mixOutput(input, echoes, fade);
     if (modulationOnDry_) output = applyEffect(wetEffect_, output);
     output = limitWithHeadroom(outputLimiter_, output * (fade * smoothedParams_[Lane::OutputGain]));
-    follow(outputMeters_, output);
+    outputMeter_.follow(output);
     return output;
 }
 
@@ -145,7 +140,7 @@ void FXFDelay::countDownTail(std::uint64_t frames) {
         return;
     }
     // The diffusers ring on for longer than the loop's gain tells.
-    const bool stillRinging = style_ == DelayStyle::Diffusion && outputMeters_[0].readDb() > LevelMeter::silenceDb;
+    const bool stillRinging = style_ == DelayStyle::Diffusion && outputMeter_.leftDb() > LevelMeter::silenceDb;
     if (!stillRinging) tailActive_ = false;
 }
 

@@ -117,6 +117,8 @@ void FXFDelay::applyRouting() {
     routing_ = requestedRouting();
     updateGroupTimes(single_);
     updateLoopGains();
+    // A running core does this as the switch lands; an inactive one might not get to.
+    if (inactive_) resetVoices();
 }
 
 void FXFDelay::applyStyle() {
@@ -189,10 +191,11 @@ void FXFDelay::updateReducedForms() {
     updateLoopGains();
 }
 
+/// A group that is not in use has its turn when the routing brings it in.
 void FXFDelay::resetVoices() {
     lineModulation_.restart();
     for (Group* group : groups())
-        group->network.resetVoices();
+        if (isInUse(*group)) group->network.resetVoices();
     ducker_.reset();
     updateAllTimes();
 }

@@ -1,5 +1,7 @@
 #include "dsp/line/CleanVoice.h"
 
+#include "dsp/blocks/Interpolation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,15 +12,29 @@ namespace {
 constexpr double fullSwingSeconds = 0.008;
 constexpr double crossfadeEpsilon = 0.001;
 
+/// How much further back than its delay a read may look, with room to spare.
+int marginAt(double sampleRate) {
+    return static_cast<int>(3 * fullSwingSeconds * sampleRate) + 8;
+}
+
 } // namespace
 
-void CleanVoice::prepare(double sampleRate) {
+int CleanVoice::cellsFor(double sampleRate, int longestDelay) {
+    return longestDelay + marginAt(sampleRate) + 1;
+}
+
+void CleanVoice::prepare(double sampleRate, int longestDelay) {
+    longestDelay_ = longestDelay;
+    size_ = cellsFor(sampleRate, longestDelay);
     sampleRate_ = sampleRate;
     setModulationDepth(depth_);
 }
 
 void CleanVoice::reset() {
+    ring_.left.restart(size_);
+    ring_.right.restart(size_);
     writeIndex_ = 0;
+    lapped_ = false;
     aimAtTarget();
     now_ = next_;
     crossfade_.jumpTo(1);
@@ -55,10 +71,12 @@ StereoFrame CleanVoice::readMoving(float quadrature) {
 StereoFrame CleanVoice::readModulated(Distances distances, float quadrature) const {
     if (swingSamples_ == 0) return readCells(distances);
 
-    const auto readSide = [this](const SampleRing& ring, std::int64_t distance, float wave) {
-        const float offset = std::min(wave * swingSamples_ - (swingSamples_ + headroomSamples), 0.0f);
+    const auto readSide = [this](const SampleRing& ring, int distance, float wave) {
+        const float offset = std::min(wave * swingSamples_ - swingSamples_, 0.0f);
         const float whole = std::floor(offset);
-        return ring.cubic(writeIndex_ - distance + static_cast<std::int64_t>(whole), offset - whole);
+        const int cell = writeIndex_ - headroomSamples - distance + static_cast<int>(whole);
+        return catmullRom(ring[wrap(cell - 1)], ring[wrap(cell)], ring[wrap(cell + 1)], ring[wrap(cell + 2)],
+                          offset - whole);
     };
     const float sine = modulation_.sine();
     return {readSide(ring_.left, distances.left, sine),
@@ -66,11 +84,12 @@ StereoFrame CleanVoice::readModulated(Distances distances, float quadrature) con
 }
 
 void CleanVoice::aimAtTarget() {
-    next_ = {std::llround(target_.left), std::llround(target_.right)};
-    // Twice what the deepest modulation adds, which also covers the headroom and the interpolation.
-    const auto margin = static_cast<std::int64_t>(4 * fullSwingSeconds * sampleRate_);
-    ring_.left.silenceBehind(writeIndex_, next_.left + margin);
-    ring_.right.silenceBehind(writeIndex_, next_.right + margin);
+    const auto aim = [this](SampleRing& ring, double delay) {
+        const int distance = std::min(static_cast<int>(std::lround(delay)), longestDelay_);
+        if (!lapped_) ring.silenceEnd(distance + marginAt(sampleRate_) - writeIndex_);
+        return distance;
+    };
+    next_ = {aim(ring_.left, target_.left), aim(ring_.right, target_.right)};
 }
 
 void CleanVoice::startCrossfade() {

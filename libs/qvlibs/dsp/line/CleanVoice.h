@@ -5,8 +5,6 @@
 #include "dsp/line/LineModulation.h"
 #include "dsp/line/SampleRing.h"
 
-#include <cstdint>
-
 namespace QV::DSP {
 
 /// A digital delay: one cell per sample, read a whole number of cells behind. A new delay is reached by a cross-fade,
@@ -15,8 +13,10 @@ class CleanVoice {
 public:
     CleanVoice(StereoRing& ring, const LineModulation& modulation) : ring_(ring), modulation_(modulation) {}
 
-    void prepare(double sampleRate);
-    /// Starts from silence at the newest delay. The ring must have been restarted.
+    void prepare(double sampleRate, int longestDelay);
+    /// How long a ring this voice needs.
+    static int cellsFor(double sampleRate, int longestDelay);
+    /// Restarts the ring, and starts from silence at the newest delay.
     void reset();
     /// Waits for the end of a cross-fade that is under way.
     void setDelay(StereoDelay delay);
@@ -34,7 +34,10 @@ public:
     StereoFrame read(float quadrature) {
         const bool steady = swingSamples_ == 0 && !changePending_ && !crossfade_.isActive();
         const StereoFrame output = steady ? readCells(now_) : readMoving(quadrature);
-        ++writeIndex_;
+        if (++writeIndex_ == size_) {
+            writeIndex_ = 0;
+            lapped_ = true;
+        }
         return output;
     }
 
@@ -42,13 +45,15 @@ private:
     static constexpr int headroomSamples = 2;
 
     struct Distances {
-        std::int64_t left = 0;
-        std::int64_t right = 0;
+        int left = 0;
+        int right = 0;
     };
 
+    int wrap(int cell) const { return cell < 0 ? cell + size_ : cell; }
+
     StereoFrame readCells(Distances distances) const {
-        const std::int64_t newest = writeIndex_ - headroomSamples;
-        return {ring_.left[newest - distances.left], ring_.right[newest - distances.right]};
+        const int newest = writeIndex_ - headroomSamples;
+        return {ring_.left[wrap(newest - distances.left)], ring_.right[wrap(newest - distances.right)]};
     }
 
     StereoFrame readMoving(float quadrature);
@@ -58,13 +63,16 @@ private:
 
     StereoRing& ring_;
     const LineModulation& modulation_;
-    std::int64_t writeIndex_ = 0;
+    int writeIndex_ = 0;
+    int size_ = 0;
     Distances now_;
     Distances next_;
     float swingSamples_ = 0;
     bool changePending_ = false;
     CountedRamp<double> crossfade_{1}; ///< The share of `now_`.
+    bool lapped_ = false;              ///< Every cell has been written since the restart.
     StereoDelay target_;
+    int longestDelay_ = 0;
     double sampleRate_ = 0;
     float depth_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "dsp/line/DelayLine.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace QV::DSP {
 
@@ -10,7 +9,6 @@ DelayLine::DelayLine(StereoRing& ring, const LineModulation& modulation, const W
 
 void DelayLine::prepare(double minMs, double maxMs, double sampleRate, double spreadRangeMs) {
     constexpr double rampMs = 80;
-    constexpr int interpolationCells = 4;
 
     const auto samplesIn = [sampleRate](double ms) { return static_cast<int>(sampleRate * ms * 0.001); };
     minMs_ = minMs;
@@ -19,21 +17,20 @@ void DelayLine::prepare(double minMs, double maxMs, double sampleRate, double sp
     maxSamples_ = samplesIn(maxMs);
     spreadSamples_ = samplesIn(spreadRangeMs);
 
-    const int cells = std::max(static_cast<int>(sampleRate), maxSamples_ + spreadSamples_ / 2 + interpolationCells);
-    const auto size = static_cast<int>(std::bit_ceil(static_cast<unsigned>(cells)));
+    const int longestDelay = maxSamples_ + spreadSamples_ / 2 + 1;
+    const int cells = std::max(CleanVoice::cellsFor(sampleRate, longestDelay), TapeVoice::cellsFor(sampleRate));
+    // Every core starts out at 44.1 kHz, and most go on to 48: leave room for that.
     for (SampleRing* side : {&ring_.left, &ring_.right})
-        if (side->size() != size) side->allocate(size);
+        side->reserve(cells, cells / 10);
 
     for (CountedRamp<float>* ramp : ramps())
         ramp->setLengthMs(sampleRate, rampMs, 0.001f);
-    clean_.prepare(sampleRate);
+    clean_.prepare(sampleRate, longestDelay);
     tape_.prepare(sampleRate);
     reset();
 }
 
 void DelayLine::reset() {
-    ring_.left.restart();
-    ring_.right.restart();
     kind_ == VoiceKind::Clean ? clean_.reset() : tape_.reset();
     for (CountedRamp<float>* ramp : ramps())
         ramp->settle();

@@ -12,53 +12,52 @@ constexpr double fastestStep = 50.5;
 constexpr float fullFlutterCells = 500;
 constexpr double fastestFlutteringStep = 4;
 
+/// The heads are never further apart than a second's cells and the flutter.
+int reachAt(double sampleRate) {
+    return static_cast<int>(sampleRate + 2 * fullFlutterCells * fastestFlutteringStep) + 2;
+}
+
 } // namespace
 
 TapeVoice::TapeVoice(StereoRing& ring, const LineModulation& modulation, const WowFlutter& wow)
-    : modulation_(modulation), wow_(wow), sides_{Side(ring.left), Side(ring.right)} {}
+    : modulation_(modulation), wow_(wow), heads_(ring) {}
 
 void TapeVoice::prepare(double sampleRate) {
     sampleRate_ = sampleRate;
     speedChangeGain_.setSettlingTime(0.005, sampleRate);
-    for (Side& side : sides_)
-        side.bucketSaturator.prepare(static_cast<float>(sampleRate));
+    bucketSaturator_.prepare(static_cast<float>(sampleRate));
     tuneColouring();
     updateSpeed();
 }
 
-void TapeVoice::reset() {
-    // The heads are never more than a second's cells apart, plus the flutter and the filtered cells.
-    const auto reach = static_cast<std::int64_t>(sampleRate_ + 3 * fullFlutterCells * fastestFlutteringStep);
-    for (Side& side : sides_) {
-        side.head.reset(reach);
-        side.vintageLowPass = 0;
-    }
-    speedChangeGain_.settle();
+int TapeVoice::cellsFor(double sampleRate) {
+    return TapeHeads::cellsFor(reachAt(sampleRate));
 }
 
-void TapeVoice::resetStepHistory() {
-    for (Side& side : sides_)
-        side.head.resetStepHistory();
+void TapeVoice::reset() {
+    heads_.reset(reachAt(sampleRate_));
+    vintageLowPass_ = Float4{};
+    speedChangeGain_.settle();
 }
 
 void TapeVoice::setKind(VoiceKind kind) {
     kind_ = kind;
-    if (kind == VoiceKind::Tape) setInterpolation(tapeType_.interpolation);
-    if (kind == VoiceKind::Bucket) setInterpolation(Interpolation::Cubic);
-    if (kind == VoiceKind::Vintage) setInterpolation(quality_.interpolation);
+    if (kind == VoiceKind::Tape) heads_.setInterpolation(tapeType_.interpolation);
+    if (kind == VoiceKind::Bucket) heads_.setInterpolation(Interpolation::Cubic);
+    if (kind == VoiceKind::Vintage) heads_.setInterpolation(quality_.interpolation);
     updateSpeed();
 }
 
 void TapeVoice::setTapeType(const TapeType& type) {
     tapeType_ = type;
-    setInterpolation(type.interpolation);
+    heads_.setInterpolation(type.interpolation);
     tuneColouring();
     updateSpeed();
 }
 
 void TapeVoice::setQuality(const VintageQuality& quality) {
     quality_ = quality;
-    setInterpolation(quality.interpolation);
+    heads_.setInterpolation(quality.interpolation);
     resetStepHistory();
     tuneColouring();
     updateSpeed();
@@ -69,34 +68,21 @@ void TapeVoice::setDelay(StereoDelay delay) {
     updateSteps();
 }
 
+void TapeVoice::setModulationDepth(float depth) {
+    speedSwing_ = depth * 0.1;
+    updateSteps();
+}
+
 void TapeVoice::setBucketAmount(float amount) {
     bucketNoise_ = 0.25f * amount;
     bucketFlutter_ = fullFlutterCells * amount * amount * amount;
-    for (Side& side : sides_)
-        side.bucketSaturator.setAmount(amount);
-}
-
-void TapeVoice::setBucketDrive(float drive) {
-    for (Side& side : sides_)
-        side.bucketSaturator.setDrive(drive);
-}
-
-void TapeVoice::setBucketHiss(bool on) {
-    for (Side& side : sides_)
-        side.bucketSaturator.setHiss(on);
+    bucketSaturator_.setAmount(amount);
 }
 
 void TapeVoice::tuneColouring() {
     vintageCoefficient_ = static_cast<float>(std::exp(-2 * std::numbers::pi * quality_.writeCutoffHz / sampleRate_));
-    for (Side& side : sides_) {
-        side.tapeSaturator.setKind(tapeType_.kind, static_cast<float>(sampleRate_));
-        side.tapeReadFilter.setKind(tapeType_.kind, static_cast<float>(sampleRate_));
-    }
-}
-
-void TapeVoice::setInterpolation(Interpolation interpolation) {
-    for (Side& side : sides_)
-        side.head.setInterpolation(interpolation);
+    tapeSaturator_.setKind(tapeType_.kind, static_cast<float>(sampleRate_));
+    tapeReadFilter_.setKind(tapeType_.kind, static_cast<float>(sampleRate_));
 }
 
 void TapeVoice::updateSpeed() {
@@ -105,60 +91,62 @@ void TapeVoice::updateSpeed() {
     if (kind_ == VoiceKind::Vintage) nextHeadSpeed_ = sampleRate_ * quality_.speed;
     nextHeadSpeed_ = std::max(nextHeadSpeed_, 1.0);
     speedChangeGain_.setTarget(0);
+    changingSpeed_ = true;
 }
 
 void TapeVoice::updateSteps() {
     const auto stepFor = [this](double delay) {
         return delay * fastestStep > headSpeed_ ? headSpeed_ / delay : fastestStep;
     };
-    sides_[0].step = stepFor(delay_.left);
-    sides_[1].step = stepFor(delay_.right);
+    leftStep_ = stepFor(delay_.left);
+    rightStep_ = stepFor(delay_.right);
+    heads_.setSteps(leftStep_, rightStep_);
 }
 
-void TapeVoice::advanceSpeedChange() {
+[[gnu::noinline]] void TapeVoice::advanceSpeedChange() {
     speedChangeGain_.step();
-    if (speedChangeGain_.isMoving() || speedChangeGain_.target() != 0) return;
+    if (speedChangeGain_.isMoving()) return;
+    changingSpeed_ = speedChangeGain_.target() == 0;
+    if (!changingSpeed_) return;
     headSpeed_ = nextHeadSpeed_;
     updateSteps();
     speedChangeGain_.setTarget(1);
 }
 
-inline float TapeVoice::colour(Side& side, float input) {
-    if (kind_ == VoiceKind::Tape) return side.tapeSaturator.process(input);
-    if (kind_ == VoiceKind::Bucket)
-        return side.bucketSaturator.process(input + (wow_.output() * 0.01f + wow_.envelope()) * bucketNoise_);
-    const float shaped = side.vintageShaper.process(input);
-    return side.vintageLowPass = (side.vintageLowPass - shaped) * vintageCoefficient_ + shaped;
+void TapeVoice::modulateSteps(float quadrature) {
+    const float triangle = modulation_.triangle();
+    const StereoFrame wave =
+        kind_ == VoiceKind::Bucket
+            ? StereoFrame{wow_.output(), wow_.output()}
+            : StereoFrame{triangle, crossfade(triangle, modulation_.quadratureTriangle(), quadrature)};
+    heads_.setSteps(leftStep_ * (wave.left * speedSwing_ + 1), rightStep_ * (wave.right * speedSwing_ + 1));
+}
+
+inline Float4 TapeVoice::colour(StereoFrame input) {
+    if (kind_ == VoiceKind::Tape) return lanesOf(tapeSaturator_.process(input));
+    if (kind_ == VoiceKind::Bucket) {
+        const float rumble = (wow_.output() * 0.01f + wow_.envelope()) * bucketNoise_;
+        return lanesOf(bucketSaturator_.process(input + StereoFrame{rumble, rumble}));
+    }
+    const Float4 shaped = vintageShaper_.process(lanesOf(input));
+    return vintageLowPass_ = (vintageLowPass_ - shaped) * vintageCoefficient_ + shaped;
 }
 
 void TapeVoice::write(StereoFrame input) {
-    auto& [left, right] = sides_;
-    left.head.write(colour(left, input.left));
-    right.head.write(colour(right, input.right));
+    heads_.write(colour(input));
 }
 
 StereoFrame TapeVoice::read(float quadrature) {
-    auto& [left, right] = sides_;
-    advanceSpeedChange();
+    if (changingSpeed_) advanceSpeedChange();
+    const double extraCells = kind_ == VoiceKind::Bucket
+                                  ? bucketFlutter_ * 2 * wow_.envelope() * std::min(leftStep_, fastestFlutteringStep)
+                                  : 1;
+    StereoFrame output = frameOf(heads_.read(headSpeed_ + extraCells));
+    if (changingSpeed_) output = output * static_cast<float>(speedChangeGain_.value());
 
-    double distance = headSpeed_;
-    StereoFrame wave;
-    if (kind_ == VoiceKind::Bucket) {
-        distance += bucketFlutter_ * 2 * wow_.envelope() * std::min(left.step, fastestFlutteringStep);
-        wave = {wow_.output(), wow_.output()};
-    } else {
-        distance += 1;
-        wave = {modulation_.triangle(),
-                crossfade(modulation_.triangle(), modulation_.quadratureTriangle(), quadrature)};
-    }
-
-    const StereoFrame output =
-        StereoFrame{left.head.read(distance), right.head.read(distance)} * static_cast<float>(speedChangeGain_.value());
-    left.head.advance(left.step * (wave.left * speedSwing_ + 1));
-    right.head.advance(right.step * (wave.right * speedSwing_ + 1));
-
-    if (kind_ != VoiceKind::Tape) return output;
-    return {left.tapeReadFilter.process(output.left), right.tapeReadFilter.process(output.right)};
+    if (speedSwing_ != 0) modulateSteps(quadrature);
+    heads_.advance();
+    return kind_ == VoiceKind::Tape ? tapeReadFilter_.process(output) : output;
 }
 
 } // namespace QV::DSP

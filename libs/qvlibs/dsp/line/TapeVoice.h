@@ -3,15 +3,13 @@
 #include "dsp/StereoFrame.h"
 #include "dsp/blocks/OnePoleGlide.h"
 #include "dsp/line/LineModulation.h"
-#include "dsp/line/TapeHead.h"
+#include "dsp/line/TapeHeads.h"
 #include "dsp/line/VoiceSettings.h"
 #include "dsp/voices/BucketSaturator.h"
 #include "dsp/voices/SineShaper.h"
 #include "dsp/voices/TapeReadFilter.h"
 #include "dsp/voices/TapeSaturator.h"
 #include "dsp/voices/WowFlutter.h"
-
-#include <array>
 
 namespace QV::DSP {
 
@@ -22,9 +20,11 @@ public:
     TapeVoice(StereoRing& ring, const LineModulation& modulation, const WowFlutter& wow);
 
     void prepare(double sampleRate);
-    /// Starts from silence. The ring must have been restarted.
+    /// How long a ring this voice needs.
+    static int cellsFor(double sampleRate);
+    /// Restarts the ring, and starts from silence.
     void reset();
-    void resetStepHistory();
+    void resetStepHistory() { heads_.resetStepHistory(); }
 
     /// These three mute the voice for a moment, while the distance between the heads changes.
     void setKind(VoiceKind kind);
@@ -33,10 +33,10 @@ public:
 
     void setDelay(StereoDelay delay);
     /// At 1 the speed swings by a tenth.
-    void setModulationDepth(float depth) { speedSwing_ = depth * 0.1; }
+    void setModulationDepth(float depth);
     void setBucketAmount(float amount);
-    void setBucketDrive(float drive);
-    void setBucketHiss(bool on);
+    void setBucketDrive(float drive) { bucketSaturator_.setDrive(drive); }
+    void setBucketHiss(bool on) { bucketSaturator_.setHiss(on); }
 
     /// The cells between the heads, once any change under way is complete.
     double nextHeadSpeed() const { return nextHeadSpeed_; }
@@ -47,32 +47,27 @@ public:
     StereoFrame read(float quadrature);
 
 private:
-    struct Side {
-        explicit Side(SampleRing& ring) : head(ring) {}
-
-        TapeHead head;
-        double step = 0; ///< Cells per sample, before modulation.
-        SineShaper vintageShaper;
-        float vintageLowPass = 0;
-        TapeReadFilter tapeReadFilter;
-        TapeSaturator tapeSaturator;
-        BucketSaturator bucketSaturator;
-    };
-
-    float colour(Side& side, float input);
+    Float4 colour(StereoFrame input);
     void tuneColouring();
-    void setInterpolation(Interpolation interpolation);
     void updateSpeed();
     void updateSteps();
     void advanceSpeedChange();
+    void modulateSteps(float quadrature);
 
     const LineModulation& modulation_;
     const WowFlutter& wow_;
     VoiceKind kind_ = VoiceKind::Clean;
+    bool changingSpeed_ = false;
+    OnePoleGlide<double> speedChangeGain_{1};
     double headSpeed_ = 1;
     double nextHeadSpeed_ = 1;
     double speedSwing_ = 0;
-    OnePoleGlide<double> speedChangeGain_{1};
+    double leftStep_ = 1; ///< Cells per sample, before modulation.
+    double rightStep_ = 1;
+    TapeHeads heads_;
+
+    SineShaper vintageShaper_;
+    Float4 vintageLowPass_{};
     float vintageCoefficient_ = 0;
     float bucketFlutter_ = 0;
     float bucketNoise_ = 0;
@@ -80,7 +75,9 @@ private:
     double sampleRate_ = 0;
     TapeType tapeType_ = tapeTypes.back();
     VintageQuality quality_ = vintageQualities.back();
-    std::array<Side, 2> sides_;
+    TapeReadFilter tapeReadFilter_;
+    TapeSaturator tapeSaturator_;
+    BucketSaturator bucketSaturator_;
 };
 
 } // namespace QV::DSP

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/line/TapeHead.h"
+#include "dsp/line/TapeHeads.h"
 #include "dsp/voices/TapeKind.h"
 
 #include <array>

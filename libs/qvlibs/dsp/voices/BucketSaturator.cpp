@@ -1,6 +1,7 @@
 #include "dsp/voices/BucketSaturator.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace QV::DSP {
@@ -45,28 +46,32 @@ void BucketSaturator::applySettings() {
     addedNoise_ = hiss_ ? 0.004f * inputGain_ * squared + 2e-5f : 0;
 }
 
-float BucketSaturator::process(float input) {
-    const float driven = input * inputGain_;
-    const float white = noise_.next();
+StereoFrame BucketSaturator::process(StereoFrame input) {
+    const StereoFrame driven = input * inputGain_;
+    const StereoFrame white = noise_.next();
     noiseState_ = (noiseState_ - white) * noiseCoefficient_ + white;
-    const float noisy = (noiseState_ * gainNoise_ + 1) * driven + noiseState_ * addedNoise_;
-    const float filtered = saturatingLowPass(noisy, cutoffGainFor(driven));
-    const float smoothed = smoother_.process(filtered * 0.5f) * 2 / inputGain_;
+    const StereoFrame noisy = driven + noiseState_ * gainNoise_ * driven + noiseState_ * addedNoise_;
+    const StereoFrame filtered = saturatingLowPass(noisy, cutoffGainFor(driven));
+    const StereoFrame smoothed = smoother_.process(filtered * 0.5f) * (2 / inputGain_);
     return bandPass_.damping() * bandPass_.tick(smoothed).band;
 }
 
 /// 1.1 in silence, falling towards 0.1 as the clipper compresses the envelope.
-float BucketSaturator::cutoffGainFor(float sample) {
-    const float magnitude = std::abs(sample);
-    envelope_ = magnitude + (envelope_ - magnitude) * (envelope_ < magnitude ? attack_ : release_);
-    const float level = 4 * envelope_ + 1e-6f;
-    return SineShaper::clip(level) / level + 0.1f;
+StereoFrame BucketSaturator::cutoffGainFor(StereoFrame signal) {
+    const auto follow = [this](float envelope, float sample) {
+        const float magnitude = std::abs(sample);
+        return magnitude + (envelope - magnitude) * (envelope < magnitude ? attack_ : release_);
+    };
+    envelope_ = eachSide(follow, envelope_, signal);
+    const StereoFrame level = 4 * envelope_ + StereoFrame{1e-6f, 1e-6f};
+    return eachSide(std::divides(), SineShaper::clip(level), level) + StereoFrame{0.1f, 0.1f};
 }
 
 /// A trapezoidal one-pole, solved without delay, whose input and integrator both clip.
-float BucketSaturator::saturatingLowPass(float sample, float cutoffGain) {
-    const float output = (SineShaper::clip(sample) * cutoffGain + integrator_) / (cutoffGain + 1);
-    integrator_ += SineShaper::clip(sample - output) * 2 * cutoffGain;
+StereoFrame BucketSaturator::saturatingLowPass(StereoFrame signal, StereoFrame cutoffGain) {
+    const StereoFrame output =
+        eachSide(std::divides(), SineShaper::clip(signal) * cutoffGain + integrator_, cutoffGain + StereoFrame{1, 1});
+    integrator_ = integrator_ + SineShaper::clip(signal - output) * (2 * cutoffGain);
     return output;
 }
 

@@ -16,28 +16,28 @@ public:
     void setHiss(bool on);
     void setWideBand(bool on);
 
-    float process(float input);
+    StereoFrame process(StereoFrame input);
 
 private:
     void applySettings();
-    float cutoffGainFor(float sample);
-    float saturatingLowPass(float sample, float cutoffGain);
+    StereoFrame cutoffGainFor(StereoFrame signal);
+    StereoFrame saturatingLowPass(StereoFrame signal, StereoFrame cutoffGain);
 
     float amount_ = 0;
     float inputGain_ = 1;
     bool hiss_ = false;
     bool wideBand_ = false;
 
-    float noiseState_ = 0;
+    StereoFrame noiseState_;
     float noiseCoefficient_ = 0;
     float gainNoise_ = 0;
     float addedNoise_ = 0;
-    float envelope_ = 0;
+    StereoFrame envelope_;
     float attack_ = 0;
     float release_ = 0;
-    float integrator_ = 0;
+    StereoFrame integrator_;
     SineShaper smoother_;
-    StateVariableFilter bandPass_;
+    StereoStateVariableFilter bandPass_;
     WhiteNoise noise_;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/cores/Vectors.h"
+#include "dsp/tables/DbToGain.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -8,22 +11,24 @@ namespace QV::DSP {
 /// The level detector of both halves of the Tape style's compander: a signal's level in dB, smoothed in dB.
 class CompanderLevel {
 public:
-    explicit CompanderLevel(float db) : db_(db) {}
+    explicit CompanderLevel(float db) : db_{db, db} {}
 
     void tune(float cornerHz, float sampleRate) {
         coefficient_ = std::exp(-2 * std::numbers::pi_v<float> * cornerHz / sampleRate);
     }
 
-    void follow(float sample) {
+    void follow(StereoFrame frame) {
         constexpr float floor = 1e-4f;
-        const float db = 20 * std::numbers::log10e_v<float> * std::log(std::abs(sample) + floor);
+        const StereoFrame db =
+            20 * std::numbers::log10e_v<float> * frameOf(logarithmOf(magnitudeOf(lanesOf(frame)) + floor));
         db_ = (db_ - db) * coefficient_ + db;
     }
 
-    float db() const { return db_; }
+    StereoFrame gain() const { return eachSide(dbToGain, db_); }
+    StereoFrame inverseGain() const { return eachSide(dbToGain, db_ * -1); }
 
 private:
-    float db_;
+    StereoFrame db_;
     float coefficient_ = 0;
 };
 

@@ -1,72 +1,79 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
+#include "dsp/cores/Vectors.h"
+
 #include <numbers>
 
 namespace QV::DSP {
 
-/// A smooth clipper with unity gain for small signals that reaches 1 at an input of 3.657. Its curve is a line plus
-/// four sines, weighted so that the slope is `steepness` * cos^8(pi u / 2). Each output is the curve's mean between
-/// two inputs, taken from its antiderivative, which holds aliasing down without oversampling.
+/// A smooth stereo clipper with unity gain for small signals that reaches 1 at an input of 3.657. Its curve is a line
+/// plus four sines, weighted so that the slope is `steepness` * cos^8(pi u / 2). Each output is the curve's mean
+/// between two inputs, taken from its antiderivative, which holds aliasing down without oversampling.
+///
+/// Samples travel in the first two lanes of a vector.
 class SineShaper {
 public:
-    static constexpr double steepness = 128.0 / 35.0;
+    static constexpr float steepness = 128.0f / 35.0f;
 
-    float process(float input) {
-        const double u = input * inputScale;
-        const double previous = previous_;
-        previous_ = u;
-        if (std::abs(u - previous) < smallestInterval) {
-            areaKnown_ = false;
-            return static_cast<float>(curve(u));
-        }
-        const double previousArea = areaKnown_ ? area_ : antiderivative(previous);
-        area_ = antiderivative(u);
-        areaKnown_ = true;
-        return static_cast<float>((area_ - previousArea) / (u - previous));
+    Float4 process(Float4 input) {
+        constexpr float smallestInterval = 1e-4f;
+        const Point point = evaluate(input);
+        const Float4 interval = point.u - previous_.u;
+        const Int4 apart = magnitudeOf(interval) >= smallestInterval;
+        const Float4 area = (point.innerArea - previous_.innerArea) + (point.outerArea - previous_.outerArea);
+        previous_.u = point.u;
+        previous_.innerArea = point.innerArea;
+        previous_.outerArea = point.outerArea;
+        return apart ? area / interval : point.curve;
     }
+
+    StereoFrame process(StereoFrame input) { return frameOf(process(lanesOf(input))); }
 
     /// The clipper without memory, and so without anti-aliasing.
-    static float clip(float input) { return static_cast<float>(curve(input * inputScale)); }
+    static StereoFrame clip(StereoFrame input) { return frameOf(evaluate(lanesOf(input)).curve); }
 
 private:
-    static constexpr double pi = std::numbers::pi;
-    static constexpr double inputScale = 1 / steepness;
-    static constexpr double smallestInterval = 1e-4;
+    /// The antiderivative comes in two parts, up to the clipping point and beyond, so that neither blurs the other.
+    struct Point {
+        Float4 u;
+        Float4 curve;
+        Float4 innerArea;
+        Float4 outerArea;
+    };
 
-    /// sin(pi u / 2) for |u| <= 1, to 1e-9.
-    static double quarterSine(double u) {
-        const double x = u * (pi / 2);
-        const double x2 = x * x;
-        const double x4 = x2 * x2;
-        const double low = 1 - x2 * (1.0 / 6) + x4 * (1.0 / 120 - x2 * (1.0 / 5040));
-        const double high = 1.0 / 362880 - x2 * (1.0 / 39916800) + x4 * (1.0 / 6227020800);
-        return x * (low + x4 * x4 * high);
+    /// sin(pi x / 2) for x from 0 to 1, to single precision.
+    static Float4 quarterSine(Float4 x) {
+        const Float4 x2 = x * x;
+        return x *
+               (1.5707963f + x2 * (-0.64596336f + x2 * (0.079688481f + x2 * (-0.0046722279f + x2 * 0.00015082056f))));
     }
 
-    /// The four sines, multiplied out in the sine and cosine of half the lowest one's angle.
-    static double curve(double u) {
-        if (std::abs(u) >= 1) return std::copysign(1.0, u);
-        const double cosine = quarterSine(1 - std::abs(u));
-        const double c2 = cosine * cosine;
-        const double series = 2 / pi + c2 * (4 / (3 * pi) + c2 * (16 / (15 * pi) + c2 * (32 / (35 * pi))));
-        return u + quarterSine(u) * cosine * series;
+    /// Multiplied out, the four cosines of the antiderivative are a polynomial in sin^2(pi u / 2), and the four sines
+    /// of the curve one in cos^2(pi u / 2). The lower lanes work out the first and the upper lanes the second.
+    static Point evaluate(Float4 input) {
+        constexpr float perPi = std::numbers::inv_pi_v<float>;
+        constexpr float unit = perPi * perPi / 105;
+        constexpr auto coefficient = [](float area, float curve) {
+            return Float4{area * unit, area * unit, curve * perPi, curve * perPi};
+        };
+
+        const Float4 u = input * (1 / steepness);
+        const Float4 magnitude = magnitudeOf(u);
+        const Float4 inner = magnitude < 1 ? magnitude : 1;
+        const Float4 sines = quarterSine(pick<0, 1, 4, 5>(inner, 1 - inner));
+        const Float4 w = sines * sines;
+        const Float4 series =
+            sines * ((coefficient(558, 2) + w * coefficient(-326, 4.0f / 3)) +
+                     w * w * (coefficient(400.0f / 3, 16.0f / 15) + w * coefficient(-24, 32.0f / 35)));
+        return {.u = u,
+                .curve = withSignOf(u, inner + sines * pick<2, 3, 2, 3>(series)),
+                .innerArea = 0.5f * inner * inner + sines * series,
+                .outerArea = magnitude - inner};
     }
 
-    /// In powers of sin^2(pi u / 2), which keeps its precision for quiet signals.
-    static double antiderivative(double u) {
-        constexpr double unit = 1 / (105 * pi * pi);
-        const double inner = std::min(std::abs(u), 1.0);
-        const double sine = quarterSine(inner);
-        const double w = sine * sine;
-        const double cosines = w * (558 * unit - w * (326 * unit) + w * w * (400.0 / 3 * unit - w * (24 * unit)));
-        return inner * inner * 0.5 + cosines + (std::abs(u) - inner);
-    }
+    static Float4 withSignOf(Float4 sign, Float4 magnitude) { return sign < 0 ? -magnitude : magnitude; }
 
-    double previous_ = 0;
-    double area_ = 0;
-    bool areaKnown_ = true;
+    Point previous_{};
 };
 
 } // namespace QV::DSP

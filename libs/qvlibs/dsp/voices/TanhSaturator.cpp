@@ -7,9 +7,15 @@ namespace QV::DSP {
 
 namespace {
 
-/// As exact as the library's single-precision tanh, and several times faster.
-float fastTanh(float x) {
-    return static_cast<float>(1 - 2 / (std::exp(2 * std::clamp<double>(x, -20, 20)) + 1));
+/// To single precision: Lambert's continued fraction for half the argument, then the doubling formula.
+Float4 tanhOf(Float4 x) {
+    constexpr float saturated = 9;
+    x = x < saturated ? x : saturated;
+    const Float4 half = 0.5f * (x > -saturated ? x : -saturated);
+    const Float4 square = half * half;
+    const Float4 numerator = half * (135135 + square * (17325 + square * (378 + square)));
+    const Float4 denominator = 135135 + square * (62370 + square * (3150 + square * 28));
+    return 2 * numerator * denominator / (numerator * numerator + denominator * denominator);
 }
 
 } // namespace
@@ -48,13 +54,14 @@ void TanhSaturator::clear() {
     highPass_.clearState();
 }
 
-float TanhSaturator::process(float input) {
-    const float driven = drive_ * input;
-    const float clipped = fastTanh(driven);
-    const float band = lowPass_.tick(harmonicDrive_ == 1 ? clipped : fastTanh(harmonicDrive_ * driven)).low;
+StereoFrame TanhSaturator::process(StereoFrame input) {
+    // The upper lanes carry the harmonics' path.
+    const Float4 driven = drive_ * lanesOf(input);
+    const Float4 clipped = tanhOf(pick<0, 1, 4, 5>(driven, harmonicDrive_ * driven));
+    const Float4 band = lowPass_.tick(pick<2, 3, 2, 3>(clipped)).low;
     const auto [c2, c3, c4, c5] = harmonics_;
-    const float harmonics = highPass_.tick(band * band * (c2 + band * (c3 + band * (c4 + band * c5)))).high;
-    return makeUp_ * (clipped + harmonicWeight_ * harmonics);
+    const Float4 harmonics = highPass_.tick(band * band * (c2 + band * (c3 + band * (c4 + band * c5)))).high;
+    return frameOf(makeUp_ * (clipped + harmonicWeight_ * harmonics));
 }
 
 } // namespace QV::DSP

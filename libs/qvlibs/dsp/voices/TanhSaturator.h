@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/blocks/StateVariableFilter.h"
+#include "dsp/cores/Vectors.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ public:
     void setAmount(float amount);
     void clear();
 
-    float process(float input);
+    StereoFrame process(StereoFrame input);
 
 private:
     std::array<float, 4> harmonics_{}; ///< Coefficients of the second to fifth powers.
@@ -26,8 +26,8 @@ private:
     float harmonicWeight_ = 1;
     float drive_ = 1;
     float makeUp_ = 1;
-    StateVariableFilter lowPass_;
-    StateVariableFilter highPass_;
+    BasicStateVariableFilter<Float4> lowPass_;
+    BasicStateVariableFilter<Float4> highPass_;
 };
 
 } // namespace QV::DSP

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dsp/blocks/StateVariableFilter.h"
-#include "dsp/tables/DbToGain.h"
 #include "dsp/voices/CompanderLevel.h"
 #include "dsp/voices/TapeKind.h"
 
@@ -26,14 +25,14 @@ public:
         level_.tune(detectorHz, sampleRate);
     }
 
-    float process(float input) {
+    StereoFrame process(StereoFrame input) {
         level_.follow(input);
-        return bandPass_.damping() * bandPass_.tick(input).band * dbToGain(level_.db());
+        return bandPass_.damping() * bandPass_.tick(input).band * level_.gain();
     }
 
 private:
     CompanderLevel level_{0};
-    StateVariableFilter bandPass_;
+    StereoStateVariableFilter bandPass_;
 };
 
 } // namespace QV::DSP

@@ -1,7 +1,5 @@
 #include "dsp/voices/TapeSaturator.h"
 
-#include "dsp/tables/DbToGain.h"
-
 #include <array>
 
 namespace QV::DSP {
@@ -29,9 +27,16 @@ constexpr std::array<Machine, 4> machines{{
     {{8000, 0.75f}, {7000, 0.35f}, 0.6f, 1.6f, 0.2f, 0.01f},
 }};
 
-void tune(StateVariableFilter& filter, LowPass lowPass, float sampleRate) {
+void tune(StereoStateVariableFilter& filter, LowPass lowPass, float sampleRate) {
     filter.setDampingFromResonance(lowPass.resonance);
     filter.setFrequency(lowPass.hz, 1, sampleRate);
+}
+
+/// The mean of the square between two samples, which aliases less; only a rising signal is averaged.
+float meanSquare(float sample, float previous) {
+    constexpr float smallestRise = 1e-4f;
+    if (sample - previous <= smallestRise) return sample * sample;
+    return (sample * sample + sample * previous + previous * previous) / 3;
 }
 
 } // namespace
@@ -48,23 +53,13 @@ void TapeSaturator::setKind(TapeKind kind, float sampleRate) {
     noiseLevel_ = machine.noiseLevel;
 }
 
-float TapeSaturator::process(float input) {
-    const float compressed = input * dbToGain(-level_.db());
+StereoFrame TapeSaturator::process(StereoFrame input) {
+    const StereoFrame compressed = input * level_.inverseGain();
     level_.follow(compressed);
-    const float saturated = shaper_.process((noise_.next() * noiseLevel_ + compressed) * drive_) * outputGain_;
-    const float lopsided = saturated - asymmetry_ * squareWithoutAliasing(saturated);
+    const StereoFrame saturated = shaper_.process((noise_.next() * noiseLevel_ + compressed) * drive_) * outputGain_;
+    const StereoFrame lopsided = saturated - asymmetry_ * eachSide(meanSquare, saturated, previousOutput_);
+    previousOutput_ = saturated;
     return secondLowPass_.tick(firstLowPass_.tick(lopsided).low).low;
-}
-
-/// Only a rising signal is averaged between its samples.
-float TapeSaturator::squareWithoutAliasing(float sample) {
-    constexpr float smallestRise = 1e-4f;
-    const float cube = sample * sample * sample / 3;
-    const float rise = sample - previousOutput_;
-    const float square = rise > smallestRise ? (cube - previousCube_) / rise : sample * sample;
-    previousOutput_ = sample;
-    previousCube_ = cube;
-    return square;
 }
 
 } // namespace QV::DSP

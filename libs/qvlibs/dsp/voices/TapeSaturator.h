@@ -12,21 +12,18 @@ namespace QV::DSP {
 class TapeSaturator {
 public:
     void setKind(TapeKind kind, float sampleRate);
-    float process(float input);
+    StereoFrame process(StereoFrame input);
 
 private:
-    float squareWithoutAliasing(float sample);
-
     SineShaper shaper_;
     CompanderLevel level_{1};
     float drive_ = 0.5f;
     float outputGain_ = 2;
     float asymmetry_ = 0.125f;
     float noiseLevel_ = 0.016f;
-    float previousOutput_ = 0;
-    float previousCube_ = 0;
-    StateVariableFilter firstLowPass_;
-    StateVariableFilter secondLowPass_;
+    StereoFrame previousOutput_;
+    StereoStateVariableFilter firstLowPass_;
+    StereoStateVariableFilter secondLowPass_;
     WhiteNoise noise_;
 };
 
