@@ -30,7 +30,8 @@ const Settings diffusionWideFilter{{Style, valueOf(DelayStyle::Diffusion)},
 /// A core with half feedback that has been playing noise for two seconds.
 class Player {
 public:
-    explicit Player(Settings settings, float sampleRate = 48000) : rig_(withProductLevels(settings), sampleRate) {
+    explicit Player(const Settings& settings, float sampleRate = 48000)
+        : rig_(settings + Settings{{Mix, 0.5f}, {Feedback, 0.5f}}, sampleRate) {
         for (int block = 0; block < 2 * sampleRate / blockSize; ++block)
             playBlock();
     }
@@ -46,11 +47,6 @@ public:
     }
 
 private:
-    static Settings withProductLevels(Settings settings) {
-        settings.insert(settings.end(), {{Mix, 0.5f}, {Feedback, 0.5f}});
-        return settings;
-    }
-
     DelayRig rig_;
     Signal input_ = noise(1 << 16, 1, 0.5f);
     std::size_t position_ = 0;

@@ -44,6 +44,16 @@ private:
     int framesToTick_ = controlBlock;
 };
 
+/// The first settings, then the second.
+inline Settings operator+(Settings first, const Settings& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+inline std::span<const float> slice(const Signal& signal, std::size_t begin, std::size_t end) {
+    return std::span(signal).subspan(begin, end - begin);
+}
+
 /// The value of a time parameter in free mode.
 constexpr float freeTime(float ms) {
     return ms / 2000;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QV::TEST {
@@ -54,16 +55,14 @@ class DelayNetwork : public testing::TestWithParam<EchoCase> {};
 
 // 100 ms are 4800 frames. A line adds 2 frames, and closing the loop 1. The impulse is 1 left and 0.5 right.
 TEST_P(DelayNetwork, PlacesItsEchoes) {
-    Settings settings{{Time, freeTime(100)}, {Feedback, loopGain(0.5f)}};
-    settings.insert(settings.end(), GetParam().settings.begin(), GetParam().settings.end());
+    const Settings settings = Settings{{Time, freeTime(100)}, {Feedback, loopGain(0.5f)}} + GetParam().settings;
     const Stereo out = DelayRig(settings).play({impulse(16000), impulse(16000, 0.5f)});
     expectEchoes(out.left, GetParam().left);
     expectEchoes(out.right, GetParam().right);
 }
 
-Settings dual(Settings settings) {
-    settings.insert(settings.begin(), {{DualGroups, 1}, {Group1Time, freeTime(100)}, {Group2Time, freeTime(150)}});
-    return settings;
+Settings dual(const Settings& settings) {
+    return Settings{{DualGroups, 1}, {Group1Time, freeTime(100)}, {Group2Time, freeTime(150)}} + settings;
 }
 
 const EchoCase echoCases[] = {
@@ -119,6 +118,77 @@ const EchoCase echoCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, DelayNetwork, testing::ValuesIn(echoCases),
                          [](const auto& info) { return info.param.name; });
+
+struct NoteCase {
+    DSP::TimeMode mode;
+    double bpm;
+    float value;
+    int frames;
+    float readBack;
+};
+
+TEST(DelaySync, EchoesArriveOnTheNote) {
+    using enum DSP::TimeMode;
+    for (const NoteCase& note : {NoteCase{Straight, 120, 0.5f, 24000, 0.5f},
+                                 {Dotted, 120, 0.5f, 36000, 0.5f},
+                                 {Triplet, 120, 0.6f, 16000, 0.6f},
+                                 {Straight, 60, 0, 3000, 0},
+                                 {Straight, 120, 1, 192000, 1},
+                                 {Straight, 100, 0.99f, 115200, 0.87499875f}}) {
+        SCOPED_TRACE(note.frames);
+        DelayRig rig;
+        rig.core().deactivate();
+        rig.core().setTempo(note.bpm);
+        rig.set({{TimeMode, valueOf(note.mode)}, {Time, note.value}});
+        rig.core().activate();
+        expectEchoes(rig.play(impulse(note.frames + 100)).left, {{note.frames + 2, 1}});
+        EXPECT_FLOAT_EQ(rig.get(Time), note.readBack);
+    }
+}
+
+TEST(DelaySync, AChangeOfModeKeepsTheTimeAsNearAsItCan) {
+    DelayRig rig({{Time, freeTime(650)}});
+    rig.core().setTempo(120);
+    const auto timeIn = [&](DSP::TimeMode mode) {
+        rig.set({{TimeMode, valueOf(mode)}});
+        return rig.get(Time);
+    };
+    EXPECT_EQ(timeIn(DSP::TimeMode::Straight), 4.5f / 8);
+    EXPECT_EQ(timeIn(DSP::TimeMode::Dotted), 4.5f / 8);
+    EXPECT_EQ(timeIn(DSP::TimeMode::Free), freeTime(750));
+    EXPECT_EQ(timeIn(DSP::TimeMode::Straight), 5.5f / 8) << "halfway between two notes";
+
+    rig.set({{Time, 1}});
+    EXPECT_EQ(timeIn(DSP::TimeMode::Dotted), 6.5f / 8) << "two dotted bars do not fit";
+    EXPECT_EQ(timeIn(DSP::TimeMode::Free), freeTime(3000));
+    rig.rest(200000);
+    expectEchoes(rig.play(impulse(150000)).left, {{96002, 1}});
+}
+
+TEST(DelaySync, FollowsTheHostOrItsOwnTempoAndIgnoresNonsense) {
+    DelayRig rig({{TimeMode, 0}, {Time, 0.5f}, {InternalTempo, 0.5f}});
+    EXPECT_EQ(rig.get(TempoInUse), 100);
+    for (const double bpm : {144.0, 0.0, -1.0, double{NAN}, double{INFINITY}})
+        rig.core().setTempo(bpm);
+    EXPECT_EQ(rig.get(TempoInUse), 144);
+
+    rig.set({{FollowHostTempo, 0}});
+    rig.core().setTempo(60);
+    EXPECT_EQ(rig.get(TempoInUse), 160);
+    rig.rest(48000);
+    expectEchoes(rig.play(impulse(20000)).left, {{18002, 1}});
+}
+
+TEST(DelayRates, TheEchoKeepsItsTimeAndLevel) {
+    for (const float rate :
+         {22050.0f, 44100.0f, 50000.0f, 88200.0f, 96000.0f, 120000.0f, 144000.0f, 176400.0f, 192000.0f}) {
+        DelayRig rig({{Time, freeTime(100)}}, rate);
+        const Signal out = rig.play(sine(1000, rate, static_cast<std::size_t>(rate / 4), 0.5)).left;
+        const auto onset = std::ranges::find_if(out, [](float sample) { return sample > 0.1f; }) - out.begin();
+        EXPECT_NEAR(static_cast<double>(onset) / rate, 0.1003, 0.0003) << rate;
+        EXPECT_NEAR(amplitudeAt(slice(out, out.size() / 2, out.size()), 1000, rate), 0.5, 0.005) << rate;
+    }
+}
 
 } // namespace
 } // namespace QV::TEST

@@ -44,10 +44,12 @@ public:
     /// Forgets the tuning too.
     void clear() { *this = {}; }
 
-    void setFrequency(float hz, float factor, float sampleRate) { setWarp(tangent(pi * hz / sampleRate) * factor); }
+    void setFrequency(float hz, float factor, float sampleRate) {
+        setWarp(tangent(Tuning{} + pi * hz / sampleRate) * factor);
+    }
 
     /// The cut-off as a fraction of the sample rate divided by the frequency scale.
-    void setFrequencyFraction(float fraction) {
+    void setFrequencyFraction(Tuning fraction) {
         fraction_ = fraction;
         setWarp(tangent(fraction * pi * scale_));
     }
@@ -81,7 +83,7 @@ public:
     }
 
     float damping() const { return damping_; }
-    float fraction() const { return fraction_; }
+    Tuning fraction() const { return fraction_; }
 
     static constexpr Tuning tangent(Tuning angle) {
         const Tuning square = angle * angle;
@@ -97,8 +99,8 @@ private:
     Tuning a2_{};
     Tuning a3_{};
     Tuning warp_{};
+    Tuning fraction_{};
     float damping_ = 0;
-    float fraction_ = 0;
     float scale_ = 1;
 };
 

@@ -24,10 +24,8 @@ FXFDelay::FXFDelay()
               .offset = Lane::Group2Offset,
               .firstTap = Lane::Group2FirstTap,
               .network{group2Rings_, lineModulation_}} {
-    for (StateVariableFilter& filter : outputFilters_) {
-        filter.setDamping(1.2f);
-        filter.setFrequencyScale(2);
-    }
+    outputFilter_.setDamping(1.2f);
+    outputFilter_.setFrequencyScale(2);
 }
 
 bool FXFDelay::init() {
@@ -130,8 +128,7 @@ void FXFDelay::reset() {
     for (Limiter* limiter : limiters())
         limiter->reset();
     saturation_.clear();
-    for (StateVariableFilter& filter : outputFilters_)
-        filter.clearState();
+    outputFilter_.clearState();
     forEachLine([](DelayLine& line) { line.tape().resetStepHistory(); });
 }
 

@@ -130,7 +130,7 @@ private:
     bool glideTimes(Group& group);
     void updateGroupTimes(Group& group);
     void updateAllTimes();
-    void tuneOutputFilters();
+    void tuneOutputFilter();
 
     // Structure: FXFDelaySwitches.cpp
     static std::optional<Switch> switchOf(DelayParam param);
@@ -239,7 +239,7 @@ private:
     InputSaturation saturation_;
     Ducker ducker_;
     LineModulation lineModulation_;
-    std::array<StateVariableFilter, 2> outputFilters_;
+    StateVariableFilter4 outputFilter_;
     Limiter outputLimiter_;
     LevelMeter outputMeter_;
     DelayGroup::Rings sharedRings_; ///< The single group and group 1 never run together.

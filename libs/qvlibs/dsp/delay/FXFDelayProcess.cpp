@@ -120,8 +120,7 @@ inline FXFDelay::Echoes FXFDelay::singleNetwork(StereoFrame input, float fade) {
 }
 
 inline StereoFrame FXFDelay::filterEchoes(StereoFrame wet) {
-    if (style_ != DelayStyle::Vintage) return wet;
-    return {outputFilters_[0].tick(wet.left).low, outputFilters_[1].tick(wet.right).low};
+    return style_ == DelayStyle::Vintage ? frameOf(outputFilter_.tick(lanesOf(wet)).low) : wet;
 }
 
 inline StereoFrame FXFDelay::mixOutput(StereoFrame input, const Echoes& echoes, float fade) {

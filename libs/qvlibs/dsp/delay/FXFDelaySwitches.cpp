@@ -129,14 +129,13 @@ void FXFDelay::applyStyle() {
     restoreLineModulationRate();
     resetVoices();
     saturation_.clear();
-    for (StateVariableFilter& filter : outputFilters_)
-        filter.clearState();
+    outputFilter_.clearState();
 }
 
 void FXFDelay::applyQuality() {
     lastQuality_ = qualityOf(stored(DelayParam::VintageQuality));
     forEachLine([this](DelayLine& line) { line.tape().setQuality(vintageQualities[*lastQuality_]); });
-    tuneOutputFilters();
+    tuneOutputFilter();
 }
 
 void FXFDelay::applyTapeType() {

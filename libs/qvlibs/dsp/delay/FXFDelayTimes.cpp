@@ -113,7 +113,7 @@ void FXFDelay::updateGroupTimes(Group& group) {
                                         : timesOf(group, [this](Lane lane) { return smoothedParams_.requested(lane); });
     if (isPingPong(routing_)) times.spread = 0;
     group.network.setTimes(times, compensation());
-    if (style_ == DelayStyle::Vintage) tuneOutputFilters();
+    if (style_ == DelayStyle::Vintage) tuneOutputFilter();
 }
 
 void FXFDelay::updateAllTimes() {
@@ -122,7 +122,7 @@ void FXFDelay::updateAllTimes() {
 }
 
 /// Vintage takes off the images of its reduced rate, which fall with the heads' speed.
-void FXFDelay::tuneOutputFilters() {
+void FXFDelay::tuneOutputFilter() {
     const DelayLine& line = single_.network.preLine();
     StereoDelay delay = line.delaySamples();
     if (isDual(routing_)) {
@@ -134,8 +134,7 @@ void FXFDelay::tuneOutputFilters() {
         const double cellsPerSample = line.tape().nextHeadSpeed() / std::max(delaySamples, 1.0);
         return static_cast<float>(std::clamp(cellsPerSample, 0.05, 0.8)) * line.tape().quality().outputCutoffFactor;
     };
-    outputFilters_[0].setFrequencyFraction(cutoffFor(delay.left));
-    outputFilters_[1].setFrequencyFraction(cutoffFor(delay.right));
+    outputFilter_.setFrequencyFraction(lanesOf({cutoffFor(delay.left), cutoffFor(delay.right)}));
 }
 
 } // namespace QV::DSP

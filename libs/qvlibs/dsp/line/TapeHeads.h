@@ -7,15 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace QV::DSP {
 
 enum class Interpolation { None, Linear, Cubic };
 
 /// For each side, a write head and a read head that move together over the cells, at any number of cells per sample.
-/// Samples travel in the first two lanes of a vector.
 class TapeHeads {
 public:
+    static constexpr std::size_t mostFramesPerWrite = 16;
+
     explicit TapeHeads(StereoRing& ring);
 
     /// Restarts the ring. The heads will be at most `reach` cells apart, and the ring must hold `cellsFor(reach)`.
@@ -26,20 +28,12 @@ public:
 
     void setInterpolation(Interpolation interpolation) { interpolation_ = interpolation; }
 
-    /// Fills the cells crossed by the last move from the parabola through the last three samples.
-    void write(Float4 samples) {
-        const Float4 input = writeFilter_.tick(samples).low;
-        const Float4 slope = (input - previousInput_) * inverseStep_;
-        const Float4 square = (slope - previousSlope_) * inverseSpan_;
-        const Float4 linear = slope + step_ * square;
-        previousInput_ = input;
-        previousSlope_ = slope;
-        fill(tracks_[0], pick<0, 0, 0, 0>(input), pick<0, 0, 0, 0>(linear), pick<0, 0, 0, 0>(square));
-        fill(tracks_[1], pick<1, 1, 1, 1>(input), pick<1, 1, 1, 1>(linear), pick<1, 1, 1, 1>(square));
-    }
+    /// Takes one frame for each move since the last write; the pace must not have changed in between. The cells that a
+    /// move crossed are filled from the parabola through the last three frames.
+    void write(std::span<const StereoFrame> frames);
 
     /// Reads `distance` cells behind the write heads.
-    Float4 read(double distance) {
+    StereoFrame read(double distance) {
         if (distance != distance_ || !antiAliasTuned_) tuneAntiAlias(distance);
         const Position left = tracks_[0].position - fixedDistance_;
         const Position right = tracks_[1].position - fixedDistance_;
@@ -47,15 +41,18 @@ public:
 
         const auto& [y0, y1, y2, y3] = taps_;
         const Float4 t = __builtin_convertvector(Int4{fractionBitsOf(left), fractionBitsOf(right)}, Float4) * 0x1p-31f;
-        if (interpolation_ == Interpolation::Cubic) return catmullRom(y0, y1, y2, y3, t);
-        return interpolation_ == Interpolation::Linear ? y1 + t * (y2 - y1) : y1;
+        if (interpolation_ == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
+        return frameOf(interpolation_ == Interpolation::Linear ? y1 + t * (y2 - y1) : y1);
     }
 
     /// In cells per sample, above 0.
     void setSteps(double left, double right);
 
+    /// Whether the next move will be like the last two.
+    bool keepsPace() const { return keepsPace_; }
+
     void advance() {
-        if (!stepsEven_) noteSteps();
+        if (!keepsPace_) adoptSteps();
         for (Track& track : tracks_)
             track.position += track.step;
     }
@@ -68,9 +65,17 @@ private:
     struct Track {
         SampleRing& tape;
         Position position = 0;
+        Position written = 0; ///< Where the newest frame was written.
         Position step = 0;
-        Cell written = 0; ///< The newest cell that holds a sample.
-        Cell passed = 0;  ///< The cell of the last read.
+        Position nextStep = 0;
+        Cell passed = 0; ///< The cell of the last read.
+    };
+
+    /// For both sides, over the distance ahead of the write heads.
+    struct Parabola {
+        Float4 constant;
+        Float4 linear;
+        Float4 square;
     };
 
     static Position fixed(double cells) {
@@ -79,22 +84,6 @@ private:
     static Cell cellOf(Position position) { return static_cast<Cell>(position >> 32); }
     static std::int32_t fractionBitsOf(Position position) {
         return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
-    }
-
-    /// Four cells at a time. What falls beyond the head is overwritten before anything reads it.
-    void fill(Track& track, Float4 constant, Float4 linear, Float4 square) const {
-        const Cell newest = cellOf(track.position);
-        Cell cell = track.written + 1;
-        const auto ahead = static_cast<std::int64_t>((Position{cell} << 32) - track.position);
-        Float4 t = static_cast<float>(ahead) * 0x1p-32f + Float4{0, 1, 2, 3};
-        for (; static_cast<std::int32_t>(newest - cell) >= 0; cell += 4, t += 4) {
-            const Float4 values = constant + t * (linear + t * square);
-            if ((cell & mask_) + 3 <= mask_) [[likely]]
-                storeFour(&track.tape[static_cast<int>(cell & mask_)], values);
-            else
-                storeAcrossEnd(track.tape, cell, values);
-        }
-        track.written = newest;
     }
 
     Float4 cellsAt(Cell left, Cell right) const {
@@ -116,8 +105,9 @@ private:
     }
 
     void passCellsUnevenly(Cell left, Cell right);
-    void storeAcrossEnd(SampleRing& tape, Cell cell, Float4 values) const;
-    void noteSteps();
+    template <int Side>
+    void fill(std::span<const Parabola> parabolas);
+    void adoptSteps();
     void tuneAntiAlias(double distance);
 
     static constexpr int mostCellsFiltered = 15;
@@ -125,11 +115,12 @@ private:
     std::array<Track, 2> tracks_;
     Cell mask_ = 0;
     Interpolation interpolation_ = Interpolation::Linear;
-    bool stepsEven_ = false; ///< The next move is the same as the last two.
+    bool keepsPace_ = false;
     bool antiAliasTuned_ = false;
     double distance_ = 0;
     Position fixedDistance_ = 0;
 
+    // Left and right are the first two lanes.
     Float4 nextStep_{};
     Float4 step_{}; ///< Of the last move; 0 before the first.
     Float4 inverseStep_{};

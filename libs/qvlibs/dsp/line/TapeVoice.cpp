@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace QV::DSP {
 
@@ -36,8 +37,14 @@ int TapeVoice::cellsFor(double sampleRate) {
 
 void TapeVoice::reset() {
     heads_.reset(reachAt(sampleRate_));
-    vintageLowPass_ = Float4{};
+    queued_ = 0;
+    vintageLowPass_ = {};
     speedChangeGain_.settle();
+}
+
+void TapeVoice::resetStepHistory() {
+    flush();
+    heads_.resetStepHistory();
 }
 
 void TapeVoice::setKind(VoiceKind kind) {
@@ -109,6 +116,7 @@ void TapeVoice::updateSteps() {
     changingSpeed_ = speedChangeGain_.target() == 0;
     if (!changingSpeed_) return;
     headSpeed_ = nextHeadSpeed_;
+    queueLimit_ = headSpeed_ > 2 * fastestStep * queue_.size() ? queue_.size() : 1;
     updateSteps();
     speedChangeGain_.setTarget(1);
 }
@@ -122,18 +130,22 @@ void TapeVoice::modulateSteps(float quadrature) {
     heads_.setSteps(leftStep_ * (wave.left * speedSwing_ + 1), rightStep_ * (wave.right * speedSwing_ + 1));
 }
 
-inline Float4 TapeVoice::colour(StereoFrame input) {
-    if (kind_ == VoiceKind::Tape) return lanesOf(tapeSaturator_.process(input));
-    if (kind_ == VoiceKind::Bucket) {
-        const float rumble = (wow_.output() * 0.01f + wow_.envelope()) * bucketNoise_;
-        return lanesOf(bucketSaturator_.process(input + StereoFrame{rumble, rumble}));
-    }
-    const Float4 shaped = vintageShaper_.process(lanesOf(input));
-    return vintageLowPass_ = (vintageLowPass_ - shaped) * vintageCoefficient_ + shaped;
+StereoFrame TapeVoice::saturate(StereoFrame input) {
+    if (kind_ == VoiceKind::Tape) return tapeSaturator_.process(input);
+    const float rumble = (wow_.output() * 0.01f + wow_.envelope()) * bucketNoise_;
+    return bucketSaturator_.process(input + StereoFrame{rumble, rumble});
 }
 
-void TapeVoice::write(StereoFrame input) {
-    heads_.write(colour(input));
+[[gnu::flatten, gnu::noinline]] void TapeVoice::flush() {
+    const std::span frames(queue_.data(), std::exchange(queued_, 0));
+    if (kind_ == VoiceKind::Vintage) {
+        vintageShaper_.process(frames);
+        StereoFrame lowPass = vintageLowPass_;
+        for (StereoFrame& frame : frames)
+            frame = lowPass = (lowPass - frame) * vintageCoefficient_ + frame;
+        vintageLowPass_ = lowPass;
+    }
+    heads_.write(frames);
 }
 
 StereoFrame TapeVoice::read(float quadrature) {
@@ -141,10 +153,11 @@ StereoFrame TapeVoice::read(float quadrature) {
     const double extraCells = kind_ == VoiceKind::Bucket
                                   ? bucketFlutter_ * 2 * wow_.envelope() * std::min(leftStep_, fastestFlutteringStep)
                                   : 1;
-    StereoFrame output = frameOf(heads_.read(headSpeed_ + extraCells));
+    StereoFrame output = heads_.read(headSpeed_ + extraCells);
     if (changingSpeed_) output = output * static_cast<float>(speedChangeGain_.value());
 
     if (speedSwing_ != 0) modulateSteps(quadrature);
+    if (!heads_.keepsPace()) flush();
     heads_.advance();
     return kind_ == VoiceKind::Tape ? tapeReadFilter_.process(output) : output;
 }

@@ -11,6 +11,8 @@
 #include "dsp/voices/TapeSaturator.h"
 #include "dsp/voices/WowFlutter.h"
 
+#include <array>
+
 namespace QV::DSP {
 
 /// A delay made by two heads a fixed number of cells apart. The delay sets their speed, so changing it bends the
@@ -24,7 +26,7 @@ public:
     static int cellsFor(double sampleRate);
     /// Restarts the ring, and starts from silence.
     void reset();
-    void resetStepHistory() { heads_.resetStepHistory(); }
+    void resetStepHistory();
 
     /// These three mute the voice for a moment, while the distance between the heads changes.
     void setKind(VoiceKind kind);
@@ -42,12 +44,17 @@ public:
     double nextHeadSpeed() const { return nextHeadSpeed_; }
     const VintageQuality& quality() const { return quality_; }
 
-    void write(StereoFrame input);
+    void write(StereoFrame input) {
+        queue_[queued_++] = kind_ == VoiceKind::Vintage ? input : saturate(input);
+        if (queued_ >= queueLimit_) flush();
+    }
+
     /// `quadrature` moves the right side's modulation from in phase (0) to a quarter period ahead (1).
     StereoFrame read(float quadrature);
 
 private:
-    Float4 colour(StereoFrame input);
+    StereoFrame saturate(StereoFrame input);
+    void flush();
     void tuneColouring();
     void updateSpeed();
     void updateSteps();
@@ -66,8 +73,13 @@ private:
     double rightStep_ = 1;
     TapeHeads heads_;
 
+    // Nothing written is read back soon, so frames wait here and reach the tape in runs, which costs far less.
+    std::array<StereoFrame, TapeHeads::mostFramesPerWrite> queue_;
+    std::size_t queued_ = 0;
+    std::size_t queueLimit_ = 1;
+
     SineShaper vintageShaper_;
-    Float4 vintageLowPass_{};
+    StereoFrame vintageLowPass_;
     float vintageCoefficient_ = 0;
     float bucketFlutter_ = 0;
     float bucketNoise_ = 0;

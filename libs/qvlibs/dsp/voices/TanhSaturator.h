@@ -26,8 +26,8 @@ private:
     float harmonicWeight_ = 1;
     float drive_ = 1;
     float makeUp_ = 1;
-    BasicStateVariableFilter<Float4> lowPass_;
-    BasicStateVariableFilter<Float4> highPass_;
+    StateVariableFilter4 lowPass_;
+    StateVariableFilter4 highPass_;
 };
 
 } // namespace QV::DSP

@@ -106,7 +106,7 @@ float ModulationChain::latencyMs() const {
 
 StereoFrame ModulationChain::applyEffects(StereoFrame signal) {
     for (const Stage& stage : stages_)
-        if (stage.mix.value() > 0) signal = crossfade(signal, effects_.process(stage.mode, signal), stage.mix.value());
+        if (stage.mix.value() > 0) signal = mixIn(signal, effects_.process(stage.mode, signal), stage.mix);
     return signal;
 }
 

@@ -2,8 +2,8 @@
 
 #include "dsp/blocks/CountedRamp.h"
 #include "dsp/blocks/OnePoleGlide.h"
-#include "dsp/blocks/StateVariableFilter.h"
 #include "dsp/cores/Diffuser.h"
+#include "dsp/cores/Vectors.h"
 #include "dsp/delay/network/ModulationEffects.h"
 
 #include <array>
@@ -42,11 +42,7 @@ public:
         if (gliding_) advanceGlides();
         if (isWire_) return input;
 
-        StereoFrame signal = input;
-        if (shelfMix_.value() > 0) signal = crossfade(signal, shelve(signal), shelfMix_.value());
-        // Always runs: a low cut-off would take long to settle when it is brought in.
-        const StereoFrame highPassed = highPass_.tick(signal).high;
-        if (highPassMix_.value() > 0) signal = crossfade(signal, highPassed, highPassMix_.value());
+        StereoFrame signal = frameOf(applyCuts(lanesOf(input)));
         if (effectsHeard_) signal = applyEffects(signal);
         if (diffuserOn_) signal = diffuser_.processFrame(signal);
         return bypass_.isActive() ? crossfade(signal, input, bypass_.value()) : signal;
@@ -58,9 +54,21 @@ private:
         OnePoleGlide<float> mix{0};
     };
 
-    StereoFrame shelve(StereoFrame input) {
-        const auto filtered = shelf_.tick(input);
-        return filtered.band * 0.41018924f + input * 0.31622776f + filtered.low * 0.6837722f;
+    Float4 applyCuts(Float4 signal) {
+        if (shelfMix_.value() > 0) {
+            const auto filtered = shelf_.tick(signal);
+            signal = mixIn(signal, filtered.band * 0.41018924f + signal * 0.31622776f + filtered.low * 0.6837722f,
+                           shelfMix_);
+        }
+        // Always runs: a low cut-off would take long to settle when it is brought in.
+        const Float4 highPassed = highPass_.tick(signal).high;
+        return highPassMix_.value() > 0 ? mixIn(signal, highPassed, highPassMix_) : signal;
+    }
+
+    /// For a mix above 0.
+    template <typename Sample>
+    static Sample mixIn(Sample dry, Sample wet, const OnePoleGlide<float>& mix) {
+        return mix.isMoving() ? crossfade(dry, wet, mix.value()) : wet;
     }
 
     template <typename Action>
@@ -76,8 +84,8 @@ private:
     bool diffuserOn_ = false;
     OnePoleGlide<float> shelfMix_;
     OnePoleGlide<float> highPassMix_;
-    StereoStateVariableFilter shelf_;
-    StereoStateVariableFilter highPass_;
+    StateVariableFilter4 shelf_;
+    StateVariableFilter4 highPass_;
     CountedRamp<float> bypass_;
     /// In the order of the signal. The flanger shares the chorus's stage.
     std::array<Stage, 6> stages_{{{ModulationMode::Phaser},

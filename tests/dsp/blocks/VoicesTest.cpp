@@ -1,0 +1,133 @@
+#include "dsp/voices/BucketSaturator.h"
+#include "dsp/voices/SineShaper.h"
+#include "dsp/voices/TanhSaturator.h"
+#include "dsp/voices/TapeReadFilter.h"
+#include "dsp/voices/TapeSaturator.h"
+#include "dsp/voices/WowFlutter.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace QV::DSP {
+namespace {
+
+using namespace TEST;
+
+constexpr float rate = 48000;
+
+/// The second half of the left side's response.
+template <typename Process>
+Signal settled(const Signal& input, Process process) {
+    Signal output;
+    for (const float sample : input)
+        output.push_back(process(StereoFrame{sample, 0}).left);
+    return {output.begin() + std::ssize(output) / 2, output.end()};
+}
+
+double shaperCurve(double input) {
+    const double u = std::clamp(input / 3.6571429, -1.0, 1.0);
+    const double x = std::numbers::pi * u;
+    return u + 0.5092958 * std::sin(x) + 0.1273240 * std::sin(2 * x) + 0.0242522 * std::sin(3 * x) +
+           0.0022736 * std::sin(4 * x);
+}
+
+TEST(SineShaper, GivesTheCurvesMeanBetweenTwoInputs) {
+    const Signal input = noise(201, 1, 5);
+    std::vector<StereoFrame> frames;
+    for (const float sample : input)
+        frames.push_back({sample, -sample});
+    SineShaper inRuns, frameByFrame;
+    inRuns.process(frames);
+
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const double previous = i > 0 ? input[i - 1] : 0;
+        double mean = 0;
+        for (int step = 0; step < 2000; ++step)
+            mean += shaperCurve(std::lerp(previous, input[i], (step + 0.5) / 2000)) / 2000;
+        EXPECT_NEAR(frames[i].left, mean, 3e-5) << i;
+        EXPECT_EQ(frames[i].right, -frames[i].left);
+        EXPECT_EQ(frameByFrame.process({input[i], -input[i]}), frames[i]);
+    }
+}
+
+TEST(SineShaper, FollowsTheCurveItselfForASteadyInput) {
+    for (const float input : {1e-6f, 0.01f, -0.7f, 2.0f, 3.66f, -50.0f}) {
+        SineShaper shaper;
+        shaper.process({input, 0});
+        EXPECT_NEAR(shaper.process({input, 0}).left / shaperCurve(input), 1, 1e-6) << input;
+    }
+}
+
+TEST(TanhSaturator, WithoutHarmonicsIsADrivenTanh) {
+    TanhSaturator saturator;
+    saturator.tune(rate);
+    saturator.setHarmonicGains(1, 0);
+    saturator.setAmount(0.5f);
+    for (const float input : {1e-7f, -0.01f, 0.3f, 0.9f, -1.5f, 2.5f, 1e6f})
+        EXPECT_NEAR(saturator.process({0, input}).right / std::tanh(std::sqrt(10) * input), std::pow(10, -0.25), 1e-6);
+}
+
+TEST(TanhSaturator, AddsEvenHarmonicsButNoOffset) {
+    TanhSaturator saturator;
+    saturator.tune(rate);
+    saturator.setShape({0, -40, -45, -49, -40});
+    const Signal output = settled(sine(100, rate, 96000, 0.1), [&](StereoFrame x) { return saturator.process(x); });
+    // A square term of (2 * 0.01 + 8 * 0.003548) / 1.06687 gives half its weight to the second harmonic.
+    EXPECT_NEAR(amplitudeAt(output, 200, rate), 0.04535 * 0.01 / 2, 6e-6);
+    EXPECT_LT(std::abs(spectrumAt(output, 0, rate)) / 48000, 1e-6);
+}
+
+TEST(TapeCompander, HalvesLevelsOnTheWayInAndRestoresThemOnTheWayOut) {
+    const auto levelsAt = [](double amplitude) {
+        TapeSaturator saturator;
+        TapeReadFilter filter;
+        saturator.setKind(TapeKind::Studio, rate);
+        filter.setKind(TapeKind::Studio, rate);
+        const Signal input = sine(510, rate, 24000, amplitude);
+        const Signal onTape = settled(input, [&](StereoFrame x) { return saturator.process(x); });
+        const Signal played = settled(input, [&](StereoFrame x) { return filter.process(saturator.process(x)); });
+        return std::pair{amplitudeAt(onTape, 510, rate), amplitudeAt(played, 510, rate)};
+    };
+    const auto [quietOnTape, quietPlayed] = levelsAt(0.005);
+    const auto [loudOnTape, loudPlayed] = levelsAt(0.08);
+    EXPECT_NEAR(loudOnTape / quietOnTape, 4, 0.15);
+    EXPECT_NEAR(quietPlayed / 0.005, 1, 0.1);
+    EXPECT_NEAR(loudPlayed / 0.08, 1, 0.1);
+}
+
+TEST(BucketSaturator, PassesItsBandAndFallsSilent) {
+    BucketSaturator saturator;
+    saturator.prepare(rate);
+    saturator.setAmount(1);
+    const auto play = [&](const Signal& input) {
+        return settled(input, [&](StereoFrame x) { return saturator.process(x); });
+    };
+    const auto gainAt = [&](double hz) { return amplitudeAt(play(sine(hz, rate, 24000, 0.01)), hz, rate) / 0.01; };
+    EXPECT_NEAR(gainAt(450), 1, 0.01);
+    EXPECT_NEAR(gainAt(450 / std::sqrt(8)), std::sqrt(0.5), 0.01);
+    EXPECT_LT(peakOf(play(Signal(24000))), 1e-9);
+
+    saturator.setHiss(true);
+    EXPECT_GT(rmsOf(play(Signal(24000))), 1e-4);
+}
+
+TEST(WowFlutter, WobblesAtItsTwoRatesAndCatchesOncePerSegment) {
+    WowFlutter transport;
+    transport.retune(2, rate);
+    Signal output, envelope;
+    for (int i = 0; i < 10 * rate; ++i) {
+        transport.tick();
+        output.push_back(transport.output());
+        envelope.push_back(transport.envelope());
+    }
+    EXPECT_LT(peakOf(output), 1.22);
+    EXPECT_NEAR(amplitudeAt(output, 7, rate), 0.25, 0.02);
+    EXPECT_NEAR(amplitudeAt(output, 44, rate), 0.17, 0.02);
+    EXPECT_NEAR(peakOf(envelope), 1 - std::pow(0.99992877, 801), 1e-3);
+    EXPECT_NEAR(envelope[200000], envelope[200000 + 96802], 1e-3);
+}
+
+} // namespace
+} // namespace QV::DSP
