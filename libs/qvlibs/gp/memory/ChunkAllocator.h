@@ -1,54 +1,21 @@
 #pragma once
 
-#include <cstddef>
-#include <list>
-#include <memory>
-#include <mutex>
+#include "gp/memory/RegularAllocatorBase.h"
+
+#include <new>
 
 namespace QV::GP::DA {
 
-/// A locked pool of equal blocks in chunks of doubling size. Every chunk but the first goes back to the system when
-/// its last block is returned.
-class RegularAllocator {
+/// A locked pool whose chunks come from the heap. Blocks that are still in use end with it.
+class RegularAllocator final : public DETAIL::RegularAllocatorBase {
 public:
-    RegularAllocator(std::size_t blockSize, std::size_t initialChunkCapacity);
-
-    [[nodiscard]] void* allocate();
-    /// The block must come from this pool; null is ignored.
-    void deallocate(void* block);
-
-    /// The bytes held in chunks, in use or not.
-    std::size_t totalBytes() const;
+    RegularAllocator(std::size_t blockSize, std::size_t initialChunkCapacity)
+        : RegularAllocatorBase(blockSize, initialChunkCapacity) {}
+    ~RegularAllocator() override { releaseAllChunks(); }
 
 private:
-    struct Chunk;
-
-    /// Precedes each block, and keeps it aligned for any type.
-    union alignas(std::max_align_t) BlockHeader {
-        Chunk* chunk;          ///< While the block is in use.
-        BlockHeader* nextFree; ///< While it is free.
-    };
-
-    struct Chunk {
-        std::unique_ptr<BlockHeader[]> memory;
-        std::size_t capacity = 0;
-        std::size_t used = 0;
-        BlockHeader* freeHead = nullptr;
-        std::list<Chunk>::iterator position{};
-    };
-
-    void addChunk();
-    std::size_t bytesOf(const Chunk& chunk) const;
-
-    std::size_t headersPerBlock_; ///< A block with its header, measured in headers.
-    std::size_t initialChunkCapacity_;
-    std::size_t nextChunkCapacity_;
-    std::size_t totalBytes_ = 0;
-    // A chunk moves between the two lists without allocating, so returning a block cannot fail.
-    std::list<Chunk> availableChunks_;
-    std::list<Chunk> fullChunks_;
-    const Chunk* firstChunk_ = nullptr;
-    mutable std::recursive_mutex mutex_;
+    void* allocateRaw(std::size_t bytes) override { return ::operator new(bytes); }
+    void releaseRaw(void* memory) noexcept override { ::operator delete(memory); }
 };
 
 /// The process-wide pool, with blocks of 64 bytes for list nodes.
