@@ -1,5 +1,7 @@
 #include "platform/os/File.h"
 
+#include "platform/os/Descriptor.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -109,6 +111,11 @@ bool File::unlock() {
 
 int File::descriptor() const {
     return fileno(stream_.get());
+}
+
+void synchronizeFolder(const std::filesystem::path& folder) {
+    const Descriptor opened(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() >= 0) fsync(opened.get());
 }
 
 bool isWritable(const std::filesystem::path& path) {

@@ -60,6 +60,9 @@ private:
     Direction direction_ = Direction::None;
 };
 
+/// Waits until the names in a folder are on the medium, where its file system can tell.
+void synchronizeFolder(const std::filesystem::path& folder);
+
 /// Whether this process may write to an existing file or folder.
 bool isWritable(const std::filesystem::path& path);
 

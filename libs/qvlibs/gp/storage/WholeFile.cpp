@@ -28,7 +28,10 @@ public:
         if (!storage_.ok() || !storage_.synchronize() || !storage_.close()) return false;
         std::error_code error;
         fs::rename(path_, target_, error);
-        return !error;
+        if (error) return false;
+        // Until the folder is written too, a power cut would undo a save that was reported as done.
+        PLATFORM::synchronizeFolder(target_.parent_path());
+        return true;
     }
 
 private:
