@@ -79,6 +79,7 @@ Result Repository::writeContainerItem(const std::filesystem::path&, const std::s
 
 Result Repository::read(GP::Stream& stream, ReadContext& context) {
     context.deferredItems.clear();
+    context.nestedExpansionLeft = ReadContext::maxNestedExpansion;
     return readItem(*root_, stream, context);
 }
 

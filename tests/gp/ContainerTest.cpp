@@ -205,6 +205,19 @@ TEST_F(Container, RecordsItsPartsAsItGrowsAndDropsLeftovers) {
     EXPECT_EQ(readBack, bytes);
 }
 
+TEST_F(Container, OpensAClosedPartAgainWhenItIsNeeded) {
+    ASSERT_TRUE(container.open(path, "", OpenMode::Write, 260));
+    put(container, "abcdef");
+    ASSERT_TRUE(container.closePart(0));
+    ASSERT_TRUE(container.writePartsBlock(7));
+
+    ASSERT_TRUE(container.closePart(1));
+    EXPECT_EQ(put(container, "lost"), 0) << "the position went with its part";
+    container.seek(258, SeekOrigin::Begin);
+    EXPECT_EQ(container.bytesLeft(), 4);
+    EXPECT_EQ(take(container, 4), "cdef");
+}
+
 TEST_F(Container, KeepsThePartsBlockAndDataApart) {
     for (const std::string& bytes : {"plain"s, table(twoItems), block(1, "payload") + table(twoItems),
                                      block(9) + partsBlock(1) + table(twoItems)}) {

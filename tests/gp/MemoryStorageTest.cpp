@@ -129,6 +129,17 @@ TEST_F(Window, CountsFromItsStartAndStopsAtItsEnd) {
     }
 }
 
+TEST_F(Window, HasNoMoreBytesLeftThanTheStorageBeneathIt) {
+    storage.seek(4, Begin);
+    RangeLimitingStorage window;
+    for (const auto& [length, left] : {std::pair{5, 3}, {50, 6}, {0, 6}}) {
+        ASSERT_TRUE(window.open(2, length, storage));
+        EXPECT_EQ(window.bytesLeft(), left) << length;
+    }
+    window.markFailed();
+    EXPECT_EQ(window.bytesLeft(), 0);
+}
+
 TEST_F(Window, FailsWithTheStorageBeneathIt) {
     for (const std::uint64_t length : {RangeLimitingStorage::unbounded, std::uint64_t{50}}) {
         storage.seek(6, Begin);

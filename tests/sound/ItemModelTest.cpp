@@ -176,6 +176,14 @@ TEST_F(UnknownTypes, AreRefusedWhenTheirFramesMakeNoSense) {
         EXPECT_EQ(read(rootHolding(record(u64(size) + unknown.substr(8)))), Result::Failed) << size;
 }
 
+TEST_F(UnknownTypes, AreRefusedWhenTheirChainIsEndless) {
+    std::string frames = itemFrame;
+    for (std::size_t length = 1; length < maxFrameChainLength; ++length)
+        frames = frame(200, frames);
+    EXPECT_EQ(written(load(record(frames))), record(frames));
+    EXPECT_EQ(read(rootHolding(record(frame(200, frames)))), Result::UnknownType);
+}
+
 } // namespace
 
 } // namespace QV::SOUND

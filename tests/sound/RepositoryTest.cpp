@@ -194,6 +194,13 @@ TEST_F(Files, HoldWhatAStreamWould) {
     EXPECT_EQ(TEST::readFile(path), written());
 }
 
+TEST_F(Files, CanBeReadThroughAMappedView) {
+    GP::FileStream stream;
+    ASSERT_TRUE(stream.file().openMapped(path, GP::OpenMode::Read));
+    ASSERT_EQ(repository.read(stream), Result::Success);
+    EXPECT_EQ(stateOf(firstPreset()), "state");
+}
+
 TEST_F(Files, ThatCannotBeOpenedLeaveTheTreeAlone) {
     EXPECT_EQ(repository.readFile(folder / "missing"), Result::CannotOpen);
     EXPECT_EQ(repository.readFile(folder.path()), Result::CannotOpen);

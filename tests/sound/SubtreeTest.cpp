@@ -84,6 +84,18 @@ TEST_F(Subtrees, PackingWithinPackingCannotExhaustTheMemory) {
     EXPECT_EQ(read(file), Result::Failed);
 }
 
+TEST_F(Subtrees, SiblingsShareWhatPackingWithinPackingMayExpandTo) {
+    const std::string twicePacked = reallyPacked(plainHolding(reallyPacked(plainItem)));
+    const std::string siblings = record(itemFrame, {child(0, twicePacked), child(1, twicePacked)});
+    for (const std::size_t budget : {2 * plainItem.size(), 2 * plainItem.size() - 1}) {
+        Item item;
+        SpanReader stream(bytesOf(siblings));
+        context.nestedExpansionLeft = budget;
+        EXPECT_EQ(readItem(item, stream, context), successIf(budget == 2 * plainItem.size()));
+    }
+    EXPECT_EQ(read(rootHolding(siblings)), Result::Success) << "each read of a repository starts afresh";
+}
+
 } // namespace
 
 } // namespace QV::SOUND

@@ -26,6 +26,9 @@ struct FrameHeader {
 /// The frame headers of one item, from its most derived class down to `Item`.
 using FrameChain = std::vector<FrameHeader>;
 
+/// No class has this many bases. Without a limit, every item of a forged file could keep the rest of it as its chain.
+constexpr std::size_t maxFrameChainLength = 32;
+
 /// The stored form of a type: domain, then id.
 ItemType readItemType(GP::Stream& stream);
 void writeItemType(GP::Stream& stream, ItemType type);

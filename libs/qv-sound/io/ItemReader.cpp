@@ -1,9 +1,9 @@
 #include "sound/io/ItemReader.h"
 
+#include "gp/values/ScopedValue.h"
 #include "sound/io/HookPair.h"
 #include "sound/items/Item.h"
 #include "sound/items/ItemFactory.h"
-#include "sound/support/ScopedValue.h"
 #include "sound/support/StreamAccess.h"
 
 namespace QV::SOUND {
@@ -45,8 +45,8 @@ Result readRecord(Item& item, GP::Stream& stream, ReadContext& context) {
     if (header.itemSize > available || context.depth >= maxNesting) return Result::Failed;
 
     item.setId(header.id);
-    const ScopedValue depth(context.depth, context.depth + 1);
-    const ScopedValue currentHeader(context.currentHeader, &header);
+    const GP::ScopedValue depth(context.depth, context.depth + 1);
+    const GP::ScopedValue currentHeader(context.currentHeader, &header);
     const Result frames = context.accepts(item) ? item.readFrames(stream, context) : deferFrames(item, stream, context);
     if (!isSuccess(frames)) return frames;
     if (context.depth < context.depthLimit) return readChildren(item, stream, context);
@@ -93,8 +93,8 @@ Result readChildrenBlock(Item& item, GP::Stream& stream, ReadContext& context) {
 }
 
 Result loadFrames(Item& item, GP::Stream& stream, ReadContext& context, const DeferredItem& record) {
-    const ScopedValue depth(context.depth, record.depth);
-    const ScopedValue currentHeader(context.currentHeader, &record.header);
+    const GP::ScopedValue depth(context.depth, record.depth);
+    const GP::ScopedValue currentHeader(context.currentHeader, &record.header);
     item.onReadBegin(stream, context);
     seekTo(stream, record.framesPosition);
     const Result result = item.readFrames(stream, context);
@@ -128,7 +128,7 @@ FrameChain readItemHeader(GP::Stream& stream) {
     const std::uint64_t start = positionOf(stream);
     FrameChain chain;
     const bool valid = ItemHeader::read(stream).isValid();
-    while (valid && (chain.empty() || chain.back().type != TypeId::Item)) {
+    while (valid && chain.size() < maxFrameChainLength && (chain.empty() || chain.back().type != TypeId::Item)) {
         const FrameHeader header = FrameHeader::read(stream);
         if (!stream.ok()) break;
         chain.push_back(header);

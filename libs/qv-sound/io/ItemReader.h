@@ -14,7 +14,7 @@ Result readItem(Item& item, GP::Stream& stream, ReadContext& context);
 Result readChildren(Item& item, GP::Stream& stream, ReadContext& context);
 
 /// Looks ahead at the frame headers of the record at the stream's position. The chain is empty after a wrong tag, and
-/// lacks the header of `Item` when the data ends before it.
+/// lacks the header of `Item` when the data ends before it or `maxFrameChainLength` is reached.
 FrameChain readItemHeader(GP::Stream& stream);
 
 /// Loads the item if it is a placeholder that the filter accepts, and likewise `levels` levels of descendants.

@@ -1,11 +1,11 @@
 #include "sound/io/ItemWriter.h"
 
+#include "gp/values/ScopedValue.h"
 #include "sound/io/FrameHeader.h"
 #include "sound/io/HookPair.h"
 #include "sound/io/ItemHeader.h"
 #include "sound/io/StreamSizePatcher.h"
 #include "sound/items/Item.h"
-#include "sound/support/ScopedValue.h"
 #include "sound/support/StreamAccess.h"
 
 namespace QV::SOUND {
@@ -15,7 +15,7 @@ Result writeRecord(Item& item, GP::Stream& stream, WriteContext& context) {
     if (context.depth >= maxNesting) return Result::Failed; // it could never be read again
 
     const ItemHeaderWriter record(stream, item.id());
-    const ScopedValue depth(context.depth, context.depth + 1);
+    const GP::ScopedValue depth(context.depth, context.depth + 1);
     if (item.isPlaceholder()) return Result::Placeholder;
     if (const Result result = item.writeFrames(stream, context); !isSuccess(result)) return result;
     return writeChildren(item, stream, context);

@@ -31,8 +31,11 @@ struct ReadContext : StreamContext {
     const ItemHeader* currentHeader = nullptr; ///< of the item being read
     DeferredItems deferredItems;
 
-    /// Inside a packed subtree: the bytes that further packed subtrees within it may still expand to.
-    std::uint64_t* nestedExpansionBudget = nullptr;
+    /// Each level of packing can multiply a size by 255, so a tiny file could exhaust the memory. All the packed
+    /// subtrees that lie inside packed subtrees may together expand to this much.
+    static constexpr std::uint64_t maxNestedExpansion = 256 * 1024 * 1024;
+    std::uint64_t nestedExpansionLeft = maxNestedExpansion;
+    bool insidePackedSubtree = false;
 
     bool accepts(const Item& item) const;
 

@@ -1,10 +1,10 @@
 #include "sound/metadata/SoundInfo.h"
 
 #include "gp/text/NumberParsing.h"
+#include "gp/text/ParseWhole.h"
 #include "gp/text/Text.h"
 #include "sound/metadata/AttributeText.h"
 #include "sound/metadata/SoundMetadata.h"
-#include "sound/support/ParseWhole.h"
 
 #include <fmt/core.h>
 
@@ -47,9 +47,9 @@ std::optional<std::uint32_t> hexadecimal(std::string_view text) {
 /// With an optional sign. A minus sign wraps an unsigned number.
 template <class Integer>
 std::optional<Integer> decimal(std::string_view text) {
-    if (text.starts_with('+') && !text.starts_with("+-")) return parseWhole<Integer>(text.substr(1));
-    if (std::is_signed_v<Integer> || !text.starts_with('-')) return parseWhole<Integer>(text);
-    const auto magnitude = parseWhole<Integer>(text.substr(1));
+    if (text.starts_with('+') && !text.starts_with("+-")) return GP::parseWhole<Integer>(text.substr(1));
+    if (std::is_signed_v<Integer> || !text.starts_with('-')) return GP::parseWhole<Integer>(text);
+    const auto magnitude = GP::parseWhole<Integer>(text.substr(1));
     return magnitude ? std::optional<Integer>(0 - *magnitude) : std::nullopt;
 }
 

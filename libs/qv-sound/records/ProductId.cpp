@@ -1,6 +1,6 @@
 #include "sound/records/ProductId.h"
 
-#include "sound/support/ParseWhole.h"
+#include "gp/text/ParseWhole.h"
 #include "sound/support/StreamAccess.h"
 
 #include <fmt/format.h>
@@ -32,8 +32,8 @@ std::string ProductId::toText() const {
 ProductId ProductId::fromText(std::string_view text) {
     text = text.substr(0, textLength);
     if (text.find_first_of("IiOo") != std::string_view::npos) return {};
-    if (const auto hexadecimal = parseWhole<std::uint32_t>(text, 16)) return {*hexadecimal};
-    const auto base36 = parseWhole<std::uint32_t>(text, 36);
+    if (const auto hexadecimal = GP::parseWhole<std::uint32_t>(text, 16)) return {*hexadecimal};
+    const auto base36 = GP::parseWhole<std::uint32_t>(text, 36);
     return {base36 ? *base36 + base36Offset : 0};
 }
 

@@ -11,16 +11,11 @@ void seekTo(GP::Stream& stream, std::uint64_t position) {
 }
 
 std::uint64_t bytesLeft(GP::Stream& stream) {
-    if (!stream.ok()) return 0;
-    const std::uint64_t position = positionOf(stream);
-    stream.storage().seek64(0, GP::SeekOrigin::End);
-    const std::uint64_t end = stream.ok() ? positionOf(stream) : position;
-    seekTo(stream, position);
-    return end > position ? end - position : 0;
+    return stream.storage().bytesLeft();
 }
 
 std::optional<std::vector<std::uint8_t>> readBlock(GP::Stream& stream, std::uint64_t size) {
-    if (!stream.ok() || (size > 0 && size > bytesLeft(stream))) return std::nullopt;
+    if (!stream.ok() || size > bytesLeft(stream)) return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
     if (size > 0 && stream.readBytes(bytes.data(), size) != size) return std::nullopt;
     return bytes;

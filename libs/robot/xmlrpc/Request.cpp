@@ -1,11 +1,11 @@
 #include "robot/xmlrpc/Request.h"
 
+#include "gp/text/ParseWhole.h"
 #include "gp/text/Text.h"
 
 #include <expat.h>
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 namespace qv::robot::xmlrpc {
@@ -99,10 +99,9 @@ Number numberIn(const Element& element) {
     std::string text(QV::GP::trimmed(element.text));
     if (text.starts_with('+')) text.erase(0, 1);
 
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) refuse("malformed " + element.name);
-    return number;
+    const auto number = QV::GP::parseWhole<Number>(text);
+    if (!number) refuse("malformed " + element.name);
+    return *number;
 }
 
 Value readValue(const Element& value);

@@ -1,24 +1,16 @@
 #include "sound/items/subtrees/SubtreeItem.h"
 
+#include "gp/values/ScopedValue.h"
 #include "sound/PropertyList.h"
 #include "sound/io/ItemReader.h"
 #include "sound/io/ItemWriter.h"
 #include "sound/items/ItemFactory.h"
 #include "sound/support/FastLz.h"
 #include "sound/support/MemoryStreams.h"
-#include "sound/support/ScopedValue.h"
 
 #include <utility>
 
 namespace QV::SOUND {
-namespace {
-
-/// Each level of packing can multiply a size by 255, so a few nested levels could exhaust the memory. All the packed
-/// subtrees inside one packed subtree may together expand to this much.
-constexpr std::uint64_t maxNestedExpansion = 256 * 1024 * 1024;
-
-} // namespace
-
 SubtreeItem::SubtreeItem() : storedRoot_(createRequiredItem<Item>()) {}
 
 SubtreeItem::SubtreeItem(const SubtreeItem& other)
@@ -51,13 +43,11 @@ Result SubtreeItem::expandStored(ReadContext& context) {
     const std::uint32_t rawSize = packed_->rawSize;
     if (rawSize > FASTLZ::maxExpandedSize(packed_->bytes.size())) return Result::BadPackedData;
 
-    std::uint64_t freshBudget = maxNestedExpansion;
-    std::uint64_t* const outerBudget = context.nestedExpansionBudget;
-    if (outerBudget) {
-        if (rawSize > *outerBudget) return Result::Failed;
-        *outerBudget -= rawSize;
+    if (context.insidePackedSubtree) {
+        if (rawSize > context.nestedExpansionLeft) return Result::Failed;
+        context.nestedExpansionLeft -= rawSize;
     }
-    const ScopedValue budget(context.nestedExpansionBudget, outerBudget ? outerBudget : &freshBudget);
+    const GP::ScopedValue inside(context.insidePackedSubtree, true);
 
     std::vector<std::uint8_t> raw(rawSize);
     if (decompress(packed_->bytes, raw) != rawSize) return Result::BadPackedData;
@@ -114,8 +104,8 @@ Result SubtreeItem::readPayload(const Payload& payload) {
 
 /// Whole, because nothing left out here could be loaded later, and the next write would drop it.
 Result SubtreeItem::readStoredRoot(GP::Stream& stream, ReadContext& context) {
-    const ScopedValue filter(context.filterMode, FilterMode::All);
-    const ScopedValue depthLimit(context.depthLimit, unlimitedDepth);
+    const GP::ScopedValue filter(context.filterMode, FilterMode::All);
+    const GP::ScopedValue depthLimit(context.depthLimit, unlimitedDepth);
     return readItem(*storedRoot_, stream, context);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gp/runtime/Log.h"
 #include "gp/runtime/Module.h"
+#include "gp/values/ScopedValue.h"
 #include "uia/app/AppModule.h"
 #include "uia/app/ApplicationHeadless.h"
 #include "uia/app/Framework.h"
@@ -94,17 +95,6 @@ bool isWorthWaitingFor(Opcode opcode) {
            opcode == Opcode::OpenEditor || opcode == Opcode::CloseEditor;
 }
 
-/// Raises a flag for a scope, which may nest.
-class ScopedFlag {
-public:
-    explicit ScopedFlag(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
-    ~ScopedFlag() { flag_ = before_; }
-
-private:
-    bool& flag_;
-    bool before_;
-};
-
 } // namespace
 
 InterfaceVSTHeadless::InterfaceVSTHeadless(const VSTInstanceParams& params)
@@ -179,7 +169,7 @@ std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
     // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
     std::intptr_t result = 0;
     {
-        const ScopedFlag changing(changingState_);
+        const GP::ScopedValue changing(changingState_, true);
         applyPostedChanges();
         result = handleRequest(request);
     }

@@ -165,7 +165,7 @@ bool FileContainerStorage::openPart(std::size_t index) {
 
 bool FileContainerStorage::writePartsBlock(std::optional<std::uint32_t> word) {
     if (!isWritable(mode())) return true;
-    if (!partsBlock_) return false;
+    if (!partsBlock_ || (!part(0) && !openPart(0))) return false;
     partsBlock_->partsWord = word.value_or(partsBlock_->partsWord);
     partsBlock_->partCount = static_cast<std::uint32_t>(partCount());
     const std::string record = encodePartsBlock(partsBlock_->partsWord, partsBlock_->partCount);

@@ -1,6 +1,7 @@
 #include "gp/container/MultiPartStorage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace QV::GP {
 
@@ -57,10 +58,19 @@ void MultiPartStorage::seek64(std::int64_t offset, SeekOrigin origin) {
     seekTo(static_cast<std::uint64_t>(target));
 }
 
+bool MultiPartStorage::closePart(std::size_t index) {
+    if (!part(index)) return true;
+    if (current_ && current_->index == index) {
+        current_.reset();
+        markFailed();
+    }
+    return std::exchange(parts_[index], nullptr)->close();
+}
+
 bool MultiPartStorage::closeAll() {
     bool complete = true;
-    for (const auto& part : parts_)
-        complete = (!part || part->close()) && complete;
+    for (std::size_t index = 0; index < partCount(); ++index)
+        complete = closePart(index) && complete;
     parts_.clear();
     current_.reset();
     setClosed();

@@ -28,8 +28,11 @@ public:
     /// Asking before any part is current counts as a failure.
     std::int64_t tell64() override;
     void seek64(std::int64_t offset, SeekOrigin origin) override;
+    std::uint64_t bytesLeft() override { return bytesBefore(totalSize()); }
 
-    /// These two answer false when written bytes were lost.
+    /// These three answer false when written bytes were lost. A closed part is opened again when it is needed, but
+    /// closing the current one loses the position: the storage is failed until the next absolute seek.
+    bool closePart(std::size_t index);
     virtual bool closeAll();
     bool flush();
 

@@ -22,7 +22,7 @@ private:
     std::fenv_t saved_{};
 };
 
-/// Mark the calling thread as inside the audio callback. The mark is there for a debugger to show.
+/// Mark the calling thread as inside the audio callback. Nothing reads the mark; a debug build shows it.
 void enterAudioThreadScope();
 void leaveAudioThreadScope();
 

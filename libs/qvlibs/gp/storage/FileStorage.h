@@ -35,6 +35,7 @@ public:
     std::uint64_t write(const void* source, std::uint64_t count) override;
     std::int64_t tell64() override;
     void seek64(std::int64_t offset, SeekOrigin origin) override;
+    std::uint64_t bytesLeft() override { return bytesBefore(size()); }
 
 private:
     bool adopt(std::optional<PLATFORM::File> file, const std::filesystem::path& path, OpenMode mode, LockKind lock);

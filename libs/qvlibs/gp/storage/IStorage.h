@@ -31,6 +31,8 @@ public:
     virtual std::uint64_t write(const void* source, std::uint64_t count) = 0;
     virtual std::int64_t tell64() = 0;
     virtual void seek64(std::int64_t offset, SeekOrigin origin) = 0;
+    /// From the position to the end, and 0 unless `ok`: the bound for any length found in stored data.
+    virtual std::uint64_t bytesLeft() = 0;
 
     std::int32_t tell() { return static_cast<std::int32_t>(tell64()); }
     void seek(std::int32_t offset, SeekOrigin origin) { seek64(offset, origin); }
@@ -63,6 +65,11 @@ protected:
     static constexpr std::int64_t positionAfter(std::uint64_t base, std::int64_t offset) {
         std::int64_t position = 0;
         return __builtin_add_overflow(base, offset, &position) || position < 0 ? noPosition : position;
+    }
+
+    std::uint64_t bytesBefore(std::uint64_t end) {
+        const auto position = ok() ? static_cast<std::uint64_t>(tell64()) : end;
+        return position < end ? end - position : 0;
     }
 
 private:

@@ -19,6 +19,7 @@ public:
     std::uint64_t write(const void* source, std::uint64_t count) override;
     std::int64_t tell64() override;
     void seek64(std::int64_t offset, SeekOrigin origin) override;
+    std::uint64_t bytesLeft() override { return bytesBefore(size()); }
 
 private:
     std::span<std::uint8_t> take(std::uint64_t count);

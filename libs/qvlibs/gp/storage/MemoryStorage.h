@@ -28,6 +28,7 @@ public:
     std::uint64_t write(const void* source, std::uint64_t count) override;
     std::int64_t tell64() override;
     void seek64(std::int64_t offset, SeekOrigin origin) override;
+    std::uint64_t bytesLeft() override { return bytesBefore(size()); }
 
     /// Views and pointers last until the next write.
     const std::uint8_t* data() const { return bytes_.data(); }

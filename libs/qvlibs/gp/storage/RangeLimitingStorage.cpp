@@ -62,6 +62,11 @@ void RangeLimitingStorage::seek64(std::int64_t offset, SeekOrigin origin) {
     setState(stateAfterSeek());
 }
 
+std::uint64_t RangeLimitingStorage::bytesLeft() {
+    if (!ok()) return 0;
+    return length_ == unbounded ? inner_->bytesLeft() : std::min(bytesBefore(length_), inner_->bytesLeft());
+}
+
 std::uint64_t RangeLimitingStorage::followInner(std::uint64_t count) {
     if (!inner_->ok()) markFailed();
     return count;

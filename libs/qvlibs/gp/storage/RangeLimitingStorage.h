@@ -22,6 +22,7 @@ public:
     std::uint64_t write(const void* source, std::uint64_t count) override;
     std::int64_t tell64() override;
     void seek64(std::int64_t offset, SeekOrigin origin) override;
+    std::uint64_t bytesLeft() override;
 
 private:
     std::uint64_t followInner(std::uint64_t count);

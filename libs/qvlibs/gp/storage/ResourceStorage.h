@@ -27,6 +27,8 @@ public:
         setState(inner_.state());
     }
 
+    std::uint64_t bytesLeft() override { return bytesBefore(inner_.size()); }
+
 private:
     std::uint64_t followInner(std::uint64_t count) {
         setState(inner_.state());

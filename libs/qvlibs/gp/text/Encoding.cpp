@@ -1,9 +1,8 @@
 #include "gp/text/Encoding.h"
 
+#include "gp/text/ParseWhole.h"
 #include "gp/text/Utf.h"
 #include "platform/os/Characters.h"
-
-#include <charconv>
 
 namespace QV::GP {
 namespace {
@@ -27,12 +26,10 @@ std::string resolvePercentEscapes(std::string_view text) {
     constexpr std::size_t escapeLength = 3;
     std::string bytes;
     while (!text.empty()) {
-        std::uint8_t escaped = 0;
-        const bool isEscape =
-            text.front() == '%' && text.size() >= escapeLength &&
-            std::from_chars(&text[1], text.data() + escapeLength, escaped, 16).ptr == text.data() + escapeLength;
-        bytes += isEscape ? static_cast<char>(escaped) : text.front();
-        text.remove_prefix(isEscape ? escapeLength : 1);
+        const bool mayEscape = text.front() == '%' && text.size() >= escapeLength;
+        const auto escaped = mayEscape ? parseWhole<std::uint8_t>(text.substr(1, escapeLength - 1), 16) : std::nullopt;
+        bytes += escaped ? static_cast<char>(*escaped) : text.front();
+        text.remove_prefix(escaped ? escapeLength : 1);
     }
     return bytes;
 }

@@ -1,10 +1,10 @@
 #include "gp/values/Version.h"
 
+#include "gp/text/ParseWhole.h"
 #include "gp/text/Text.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <tuple>
 
@@ -62,9 +62,9 @@ std::optional<std::string_view> cutAt(std::string_view& text, char mark) {
 std::optional<Version> fromNumbers(const Numbers& numbers) {
     std::array<std::int32_t, 4> values{};
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::string_view number = numbers[i];
-        if (number.empty()) continue;
-        if (std::from_chars(number.data(), number.data() + number.size(), values[i]).ec != std::errc()) return {};
+        const auto value = numbers[i].empty() ? 0 : parseWhole<std::int32_t>(numbers[i]);
+        if (!value) return std::nullopt;
+        values[i] = *value;
     }
     return Version{values[0], values[1], values[2], values[buildIndex], {}, {}, !numbers[buildIndex].empty()};
 }

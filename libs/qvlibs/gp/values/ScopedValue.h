@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace QV::SOUND {
+namespace QV::GP {
 
 /// Gives a variable another value until the end of the scope.
 template <class T>
@@ -20,4 +20,4 @@ private:
     T previous_;
 };
 
-} // namespace QV::SOUND
+} // namespace QV::GP
