@@ -1,10 +1,13 @@
 #include "fxf/app/App.h"
 
+#include "ab/editor/CreateEditorRequest.h"
 #include "fxf/app/AudioClass.h"
 #include "fxf/app/CreateInstanceRequest.h"
+#include "fxf/app/EditorQt.h"
 #include "fxf/app/PlugIn.h"
 #include "fxf/app/Product.h"
 #include "fxf/db/PresetDatabase.h"
+#include "qt/ApplicationHolder.h"
 #include "uia/app/Framework.h"
 
 namespace QV::FXF::APP {
@@ -27,8 +30,18 @@ bool App::start() {
 bool App::onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) {
     switch (id) {
     case UIA::EventCreatePlugInInstance: return createInstance(UIA::payloadAs<CreateInstanceRequest>(payload));
+    case UIA::EventCreateEditor: {
+        auto& request = UIA::payloadAs<AB::CreateEditorRequest>(payload);
+        request.editor = createEditor(request.instrument);
+        return true;
+    }
     default: return Application::onEvent(id, payload, extra);
     }
+}
+
+std::unique_ptr<AB::Editor> App::createEditor(AB::IInstrument* instrument) {
+    auto* const audioClass = dynamic_cast<AudioClass*>(instrument);
+    return audioClass && qv::qt::canShowWindows() ? std::make_unique<EditorQt>(*audioClass) : nullptr;
 }
 
 bool App::createInstance(CreateInstanceRequest& request) {

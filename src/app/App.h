@@ -2,6 +2,11 @@
 
 #include "uia/app/Application.h"
 
+namespace QV::AB {
+class Editor;
+class IInstrument;
+} // namespace QV::AB
+
 namespace QV::FXF::APP {
 
 struct CreateInstanceRequest;
@@ -19,6 +24,9 @@ public:
 
 private:
     static bool createInstance(CreateInstanceRequest& request);
+
+    /// Null where no window can be shown.
+    static std::unique_ptr<AB::Editor> createEditor(AB::IInstrument* instrument);
 };
 
 } // namespace QV::FXF::APP

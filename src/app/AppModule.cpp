@@ -1,6 +1,7 @@
 #include "fxf/app/AppModule.h"
 
 #include "fxf/app/App.h"
+#include "fxf/app/QmlRegistration.h"
 #include "fxf/app/Settings.h"
 #include "fxf/db/PresetDatabase.h"
 #include "gp/registry/Registry.h"
@@ -66,6 +67,7 @@ bool AppModule::startLibraries() {
     if (!stopLater(initSoundLibrary(product_), SOUND::shutdownSound)) return false;
     if (!stopLater(configurePresets(product_), DB::PresetDatabase::unconfigure)) return false;
     registerFeatureSwitches();
+    registerQml(product_);
     return true;
 }
 

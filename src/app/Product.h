@@ -27,6 +27,11 @@ struct Product {
     std::int32_t numParameters = 0;
     std::function<std::unique_ptr<COMP::Component>()> createComponent;
 
+    /// Registers the product's QML types and its ":/MainComponent".
+    std::function<void()> registerQml{};
+    /// The product's folder in "Effects" of the source tree.
+    std::string sourceFolder{};
+
     DB::PresetFormat presetFormat = DB::PresetFormat::SoundContainer;
 
     // What the product's preset files say about where they come from.

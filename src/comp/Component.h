@@ -14,6 +14,10 @@ class Repository;
 struct SoundMetadata;
 } // namespace QV::SOUND
 
+namespace QV::FXF::APP {
+class EditorQt;
+}
+
 namespace QV::FXF::COMP {
 
 class IComponentUI;
@@ -68,6 +72,9 @@ public:
     bool hasViewSize() const { return viewSize_ != 0; }
     /// Ignores a size that is not offered.
     void setViewSize(int percent);
+
+    /// Makes the UI object, which the editor then owns, and has the editor load the scene. False without a UI.
+    virtual bool createUI(APP::EditorQt&) { return false; }
 
     /// A UI object that goes first must set null.
     void setUI(IComponentUI* ui);

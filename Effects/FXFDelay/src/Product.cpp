@@ -1,7 +1,10 @@
 #include "fxfdelay/Product.h"
 
 #include "fxf/app/AppModule.h"
+#include "fxf/app/QmlRegistration.h"
 #include "fxfdelay/comp/FXFDelay.h"
+#include "fxfdelay/qt/Resources.h"
+#include "fxfdelay/ui/FXFDelayUI.h"
 #include "gp/values/FourCharCode.h"
 
 #include <fmt/format.h>
@@ -46,6 +49,11 @@ GP::Version versionWithBuild(std::int32_t build) {
             .hasBuildNumber = true};
 }
 
+void registerQml() {
+    FXF::APP::registerUncreatableType<COMP::FXFDelayUI>("FXFDelay", "FXFDelayUI");
+    initMainComponentResources();
+}
+
 } // namespace
 
 void registerProduct() {
@@ -58,6 +66,8 @@ void registerProduct() {
         .numPrograms = 128,
         .numParameters = 19,
         .createComponent = COMP::createComponent,
+        .registerQml = registerQml,
+        .sourceFolder = "FXFDelay",
         .soundApplicationId = 29,
         .authoringVersion = versionWithBuild(0),
         .bankChain = {productName},

@@ -30,11 +30,12 @@ OverlayFXF {
     }
 
     // The editor lets go of the keyboard when the focus is not in a text field, and so does another dialog on closing.
+    // A window that has lost the keyboard to another has no focus item, and must not take it back.
     Connections {
         target: editor
         enabled: dialog.visible
         function onKeyboardGrabEnabledChanged() {
-            if (!dialog.visible || editor.keyboardGrabEnabled)
+            if (!dialog.visible || editor.keyboardGrabEnabled || !dialog.Window.activeFocusItem)
                 return
             editor.keyboardGrabEnabled = true
         }

@@ -1,6 +1,9 @@
 #include "fxfdelay/comp/FXFDelay.h"
 
+#include "fxf/app/EditorQt.h"
 #include "fxfdelay/comp/FXFDelayAU.h"
+#include "fxfdelay/ui/FXFDelayUI.h"
+#include "qt/Fonts.h"
 
 namespace QV::FXFDELAY::COMP {
 
@@ -9,6 +12,17 @@ FXFDelay::FXFDelay() : Component({100, 125, 150, 175, 200}) {}
 const std::string& FXFDelay::productName() const {
     static const std::string name = "Vantrel";
     return name;
+}
+
+bool FXFDelay::createUI(FXF::APP::EditorQt& editor) {
+    qv::qt::addApplicationFont(":/FXFCommon/font/OpenSans-Regular.ttf");
+
+    auto* const ui = new FXFDelayUI(*this, &editor);
+    ui->startUpdateTimer();
+    editor.loadMainComponent({{"editor", &editor}, {"ui", ui}});
+    ui->enableTransitions();
+    setUI(ui);
+    return true;
 }
 
 std::unique_ptr<FXF::COMP::IComponentAudio> FXFDelay::createAudio(AB::InterfaceBase& host) {

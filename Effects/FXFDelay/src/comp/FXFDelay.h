@@ -12,6 +12,7 @@ public:
     FXFDelay();
 
     const std::string& productName() const override;
+    bool createUI(FXF::APP::EditorQt& editor) override;
 
 private:
     std::unique_ptr<FXF::COMP::IComponentAudio> createAudio(AB::InterfaceBase& host) override;

@@ -1,8 +1,12 @@
 #include "ab/vst/InterfaceVST.h"
 
-#include "ab/vst/IViewModes.h"
+#include "ab/editor/CreateEditorRequest.h"
+#include "ab/editor/EditorInterface.h"
+#include "uia/app/Application.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace QV::AB {
 
@@ -29,6 +33,23 @@ bool InterfaceVST::sizeWindow(std::int32_t width, std::int32_t height) {
     return tellHost([=, this] { return host().sizeWindow(width, height); });
 }
 
+void InterfaceVST::requestWindowSize(std::int32_t width, std::int32_t height, std::function<void()> onRefusal) {
+    sizeRequest_ = {width, height, std::move(onRefusal)};
+}
+
+void InterfaceVST::sendSizeRequest() {
+    const auto request = std::exchange(sizeRequest_, std::nullopt);
+    if (request && !sizeWindow(request->width, request->height)) request->onRefusal();
+}
+
+std::unique_ptr<EditorView> InterfaceVST::createEditorView() {
+    const bool hostCanSizeWindow = canHostDo("sizeWindow") > 0;
+    UIA::Application* const application = UIA::Application::instance();
+    CreateEditorRequest request{instrument()};
+    if (!application || !application->sendEvent(UIA::EventCreateEditor, &request) || !request.editor) return nullptr;
+    return std::make_unique<QV::VST2::EditorInterface>(std::move(request.editor), *this, hostCanSizeWindow);
+}
+
 std::intptr_t InterfaceVST::handleRequest(const Request& request) {
     switch (request.opcode) {
     case Opcode::GetEditorRect:
@@ -36,15 +57,20 @@ std::intptr_t InterfaceVST::handleRequest(const Request& request) {
         if (!editor()) setEditor(createEditorView());
         const std::intptr_t result = Effect::dispatcher(request);
         callbacks().setEditorOpen(editor() && editor()->isOpen());
+        sendSizeRequest();
         return result;
     }
     case Opcode::CloseEditor: {
         const std::intptr_t result = Effect::dispatcher(request);
+        sizeRequest_.reset();
         setEditor(nullptr);
         callbacks().setEditorOpen(false);
         return result;
     }
-    case Opcode::IdleEditor: callbacks().flush(); return Effect::dispatcher(request);
+    case Opcode::IdleEditor:
+        callbacks().flush();
+        sendSizeRequest();
+        return Effect::dispatcher(request);
     default: return InterfaceVSTHeadless::handleRequest(request);
     }
 }

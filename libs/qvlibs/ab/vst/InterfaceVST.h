@@ -17,15 +17,30 @@ public:
     /// granted. UI thread.
     bool sizeWindow(std::int32_t width, std::int32_t height);
 
+    /// Has `sizeWindow` called at the end of the host's present or next editor call, when no code of the editor's is
+    /// under way that the host could pull the rug from. Only the latest request counts. UI thread.
+    void requestWindowSize(std::int32_t width, std::int32_t height, std::function<void()> onRefusal);
+
 protected:
     /// Null when there is no editor to be had. One that is also an `IViewModes` takes view modes. UI thread.
-    virtual std::unique_ptr<PLATFORM::VST2::EditorView> createEditorView() { return nullptr; }
+    virtual std::unique_ptr<PLATFORM::VST2::EditorView> createEditorView();
 
     std::intptr_t handleRequest(const Request& request) override;
     PLATFORM::VST2::CanDo canDo(std::string_view capability) override;
     std::intptr_t vendorSpecific(std::int32_t index, std::intptr_t value, void* data) override;
     std::optional<std::uint32_t> getEditorViewMode() override;
     bool setEditorViewMode(std::uint32_t mode) override;
+
+private:
+    struct SizeRequest {
+        std::int32_t width;
+        std::int32_t height;
+        std::function<void()> onRefusal;
+    };
+
+    void sendSizeRequest();
+
+    std::optional<SizeRequest> sizeRequest_;
 };
 
 } // namespace QV::AB
