@@ -121,9 +121,11 @@ std::intptr_t Instance::answer(const Callback& callback) {
     case HostOpcode::GetProductName: return answerText(callback, settings_.product);
     case HostOpcode::GetVendorVersion: return settings_.version;
     case HostOpcode::CanDo: return std::ranges::count(settings_.capabilities, static_cast<const char*>(callback.data));
+    case HostOpcode::SizeWindow:
+        if (windowSizer_) windowSizer_(callback.index, static_cast<std::int32_t>(callback.value));
+        return 1;
     case HostOpcode::WantMidi:
     case HostOpcode::IoChanged:
-    case HostOpcode::SizeWindow:
     case HostOpcode::UpdateDisplay: return 1;
     default: return 0;
     }

@@ -76,6 +76,10 @@ public:
     /// Belongs to the thread that processes.
     PLATFORM::VST2::TimeInfo& time() { return time_; }
 
+    /// Carries out the plug-in's requests to resize its editor's window, on the thread that drives the editor.
+    using WindowSizer = std::function<void(std::int32_t width, std::int32_t height)>;
+    void onSizeWindow(WindowSizer sizer) { windowSizer_ = std::move(sizer); }
+
 private:
     static std::intptr_t receive(PLATFORM::VST2::EffectRecord* record, std::int32_t opcode, std::int32_t index,
                                  std::intptr_t value, void* data, float option);
@@ -83,6 +87,7 @@ private:
 
     const HostSettings settings_;
     PLATFORM::VST2::TimeInfo time_;
+    WindowSizer windowSizer_;
     PLATFORM::VST2::EffectRecord* record_ = nullptr;
 };
 

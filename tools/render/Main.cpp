@@ -1,3 +1,4 @@
+#include "Preview.h"
 #include "SoundFile.h"
 #include "host/Instance.h"
 
@@ -64,13 +65,24 @@ double secondsOf(const StereoSound& sound) {
     return static_cast<double>(sound.left.size()) / sound.sampleRate;
 }
 
+/// The rendering has succeeded by now, and an editor that cannot open does not change that.
+void showEditor(Instance& plugIn, const StereoSound& sound) {
+    try {
+        std::cout << "Opening the editor; close its window to finish." << std::endl;
+        preview(plugIn, sound);
+    } catch (const std::runtime_error& error) {
+        std::cerr << error.what() << ", so the editor is left out.\n";
+    }
+}
+
 void run(const std::filesystem::path& plugInPath, const std::filesystem::path& output,
-         const std::optional<std::filesystem::path>& input) {
+         const std::optional<std::filesystem::path>& input, bool withEditor) {
     if (std::error_code ignored; input && std::filesystem::equivalent(*input, output, ignored))
         throw std::runtime_error("The result would overwrite \"" + input->string() + "\"");
 
-    StereoSound sound = input ? readSound(*input) : testSignal();
-    const double inputSeconds = secondsOf(sound);
+    const StereoSound dry = input ? readSound(*input) : testSignal();
+    const double inputSeconds = secondsOf(dry);
+    StereoSound sound = dry;
 
     const Library library(plugInPath);
     Instance plugIn(library.mainEntry());
@@ -81,18 +93,22 @@ void run(const std::filesystem::path& plugInPath, const std::filesystem::path& o
               << (input ? input->string() : "the test signal") << " and a tail of " << secondsOf(sound) - inputSeconds
               << " s through " << plugIn.text(Opcode::GetEffectName) << ".\n"
               << "The result is in " << std::filesystem::absolute(output).string() << '\n';
+    if (withEditor) showEditor(plugIn, dry);
 }
 
 } // namespace
 } // namespace QV::HOST
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::cerr << "Usage: vantrel-render PLUG-IN OUTPUT.wav [INPUT]\n";
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const bool withEditor = std::erase(arguments, "--editor") > 0;
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::cerr << "Usage: vantrel-render [--editor] PLUG-IN OUTPUT.wav [INPUT]\n";
         return 2;
     }
     try {
-        QV::HOST::run(argv[1], argv[2], argc == 4 ? std::optional<std::filesystem::path>(argv[3]) : std::nullopt);
+        const auto input = arguments.size() == 3 ? std::optional<std::filesystem::path>(arguments[2]) : std::nullopt;
+        QV::HOST::run(arguments[0], arguments[1], input, withEditor);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

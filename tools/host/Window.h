@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace QV::HOST {
+
+/// In device pixels.
+struct Extent {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    bool operator==(const Extent&) const = default;
+};
+
+/// A key that reached the host, by its X11 key code.
+struct KeyStroke {
+    std::uint8_t keyCode = 0;
+    bool isDown = true;
+
+    bool operator==(const KeyStroke&) const = default;
+};
+
+/// A top-level X11 window on a connection of its own, as a DAW offers one to an editor. One thread at a time.
+class Window {
+public:
+    /// Throws `std::runtime_error` when there is no display.
+    explicit Window(std::string_view title);
+
+    std::uint32_t id() const { return id_; }
+    xcb_connection_t* connection() const { return connection_.get(); }
+
+    void show();
+    void resize(Extent size);
+    Extent size() const;
+
+    /// Reads what the server has sent so far.
+    void processEvents();
+    bool closeRequested() const { return closeRequested_; }
+    const std::vector<KeyStroke>& keys() const { return keys_; }
+
+private:
+    std::uint32_t atom(std::string_view name) const;
+
+    /// The server destroys the window with it.
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection_;
+    std::uint32_t id_ = 0;
+    std::uint32_t closeMessage_ = 0;
+    bool closeRequested_ = false;
+    std::vector<KeyStroke> keys_;
+};
+
+} // namespace QV::HOST
