@@ -56,6 +56,7 @@ EditorQt::Engine EditorQt::createEngine() {
     configureEngine(*engine);
     for (const QString& path : std::as_const(importPaths_))
         engine->addImportPath(path);
+    engine->setOutputWarningsToStandardError(false);
     connect(engine.get(), &QQmlEngine::warnings, logErrors);
     return engine;
 }
