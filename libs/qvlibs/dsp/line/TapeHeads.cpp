@@ -1,11 +1,15 @@
 #include "dsp/line/TapeHeads.h"
 
+#include "dsp/blocks/Interpolation.h"
+
+#include <algorithm>
 #include <bit>
-#include <utility>
 
 namespace QV::DSP {
 
 namespace {
+
+constexpr int mostCellsFiltered = 15;
 
 inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Float4 values) {
     if ((cell & mask) + 3 <= mask) [[likely]]
@@ -16,8 +20,8 @@ inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Flo
 
 } // namespace
 
-TapeHeads::TapeHeads(StereoRing& ring) : tracks_{Track{ring.left}, Track{ring.right}} {
-    for (StateVariableFilter4* filter : {&writeFilter_, &antiAlias_}) {
+TapeHeads::TapeHeads(StereoRing& ring) : ring_(ring) {
+    for (StateVariableFilter4* filter : {&writeFilter_, &reader_.antiAlias}) {
         filter->setDamping(1.4f);
         filter->setFrequencyScale(2);
     }
@@ -30,16 +34,17 @@ int TapeHeads::cellsFor(int reach) {
 
 void TapeHeads::reset(int reach) {
     const int size = cellsFor(reach);
-    mask_ = static_cast<Cell>(size - 1);
-    for (Track& track : tracks_) {
-        track.tape.restart(size);
-        track.tape.silenceEnd(reach + mostCellsFiltered);
-        track.position = track.written = track.step = track.passed = 0;
+    for (SampleRing* side : {&ring_.left, &ring_.right}) {
+        side->restart(size);
+        side->silenceEnd(reach + mostCellsFiltered);
     }
+    tapes_ = {&ring_.left[0], &ring_.right[0]};
+    mask_ = static_cast<Cell>(size - 1);
+    steps_ = written_ = {};
     step_ = inverseStep_ = inverseSpan_ = previousInput_ = previousSlope_ = Float4{};
-    taps_ = {};
     writeFilter_.clearState();
-    antiAlias_.clearState();
+    reader_ = {.antiAlias = reader_.antiAlias};
+    reader_.antiAlias.clearState();
     distance_ = 0;
     keepsPace_ = antiAliasTuned_ = false;
 }
@@ -49,19 +54,23 @@ void TapeHeads::resetStepHistory() {
 }
 
 void TapeHeads::setSteps(double left, double right) {
-    if (fixed(left) == tracks_[0].nextStep && fixed(right) == tracks_[1].nextStep) return;
-    tracks_[0].nextStep = fixed(left);
-    tracks_[1].nextStep = fixed(right);
+    const Pair<Position> steps{fixed(left), fixed(right)};
+    keepsPace_ &= steps[0] == nextSteps_[0] && steps[1] == nextSteps_[1];
+    nextSteps_ = steps;
     nextStep_ = pick<0, 1, 0, 1>(Float4{static_cast<float>(left), static_cast<float>(right)});
-    keepsPace_ = false;
+}
+
+void TapeHeads::advance() {
+    if (!keepsPace_) adoptSteps();
+    reader_.writePositions[0] += steps_[0];
+    reader_.writePositions[1] += steps_[1];
 }
 
 /// Slow tape has fewer cells than samples, so the write filter closes with it.
 void TapeHeads::adoptSteps() {
     constexpr float highestCutoff = 0.9999999f;
-    keepsPace_ = true;
-    for (Track& track : tracks_)
-        keepsPace_ &= std::exchange(track.step, track.nextStep) == track.nextStep;
+    keepsPace_ = steps_[0] == nextSteps_[0] && steps_[1] == nextSteps_[1];
+    steps_ = nextSteps_;
     inverseSpan_ = 1 / (nextStep_ + (step_ > 0 ? step_ : nextStep_));
     step_ = nextStep_;
     inverseStep_ = 1 / step_;
@@ -75,32 +84,14 @@ void TapeHeads::tuneAntiAlias(double distance) {
     constexpr float fastest = 5;
     Float4 speed = magnitudeOf(static_cast<float>(distance_ - distance) + step_);
     speed = speed > 1 ? speed : 1;
-    antiAlias_.setFrequencyFraction(1 / (speed < fastest ? speed : fastest));
+    reader_.antiAlias.setFrequencyFraction(1 / (speed < fastest ? speed : fastest));
     antiAliasTuned_ = distance == distance_;
     distance_ = distance;
     fixedDistance_ = fixed(distance);
 }
 
-void TapeHeads::passCellsUnevenly(Cell left, Cell right) {
-    const auto countOf = [](Cell now, Cell before) {
-        return std::min(static_cast<std::int32_t>(now - before), mostCellsFiltered);
-    };
-    const Int4 counts{countOf(left, tracks_[0].passed), countOf(right, tracks_[1].passed)};
-    for (int back = std::max(counts[0], counts[1]); back > 0; --back) {
-        const Int4 moves = counts >= back;
-        const Float4 newest = antiAlias_.tickWhere(moves, cellsAt(left + 3 - back, right + 3 - back)).low;
-        taps_ = {moves ? taps_[1] : taps_[0], moves ? taps_[2] : taps_[1], moves ? taps_[3] : taps_[2],
-                 moves ? newest : taps_[3]};
-    }
-
-    // A head goes backwards only when the distance leaps; it then finds its cells as they were written.
-    if (counts[0] >= 0 && counts[1] >= 0) return;
-    for (Cell tap = 0; tap < taps_.size(); ++tap)
-        taps_[tap] = counts < 0 ? cellsAt(left - 1 + tap, right - 1 + tap) : taps_[tap];
-}
-
-void TapeHeads::write(std::span<const StereoFrame> frames) {
-    std::array<Parabola, mostFramesPerWrite> parabolas;
+[[gnu::flatten]] void TapeHeads::write(std::span<const StereoFrame> frames) {
+    std::array<Parabola, longestRun> parabolas;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Float4 input = writeFilter_.tick(lanesOf(frames[i])).low;
         const Float4 slope = (input - previousInput_) * inverseStep_;
@@ -116,11 +107,10 @@ void TapeHeads::write(std::span<const StereoFrame> frames) {
 /// Four cells at a time. What falls beyond the head is overwritten before anything reads it.
 template <int Side>
 void TapeHeads::fill(std::span<const Parabola> parabolas) {
-    Track& track = tracks_[Side];
-    float* const tape = &track.tape[0];
+    float* const tape = tapes_[Side];
     const Cell mask = mask_;
-    const Position step = track.step;
-    Position position = track.written;
+    const Position step = steps_[Side];
+    Position position = written_[Side];
     for (const Parabola& parabola : parabolas) {
         const Float4 constant = pick<Side, Side, Side, Side>(parabola.constant);
         const Float4 linear = pick<Side, Side, Side, Side>(parabola.linear);
@@ -129,10 +119,79 @@ void TapeHeads::fill(std::span<const Parabola> parabolas) {
         position += step;
         const auto ahead = static_cast<std::int64_t>((Position{cell} << 32) - position);
         Float4 t = static_cast<float>(ahead) * 0x1p-32f + Float4{0, 1, 2, 3};
-        for (; static_cast<std::int32_t>(cellOf(position) - cell) >= 0; cell += 4, t += 4)
-            storeInRing(tape, mask, cell, constant + t * (linear + t * square));
+        storeInRing(tape, mask, cell, constant + t * (linear + t * square));
+        while (static_cast<std::int32_t>(cellOf(position) - (cell += 4)) >= 0)
+            [[unlikely]] {
+                t += 4;
+                storeInRing(tape, mask, cell, constant + t * (linear + t * square));
+            }
     }
-    track.written = position;
+    written_[Side] = position;
+}
+
+[[gnu::flatten]] StereoFrame TapeHeads::read(double distance) {
+    if (distance != distance_ || !antiAliasTuned_) tuneAntiAlias(distance);
+    return readWith(reader_);
+}
+
+[[gnu::flatten]] void TapeHeads::readAhead(std::span<StereoFrame> frames) {
+    Reader reader = readerBeforeRun_ = reader_;
+    for (StereoFrame& frame : frames) {
+        frame = readWith(reader);
+        reader.writePositions[0] += steps_[0];
+        reader.writePositions[1] += steps_[1];
+    }
+    reader_ = reader;
+}
+
+StereoFrame TapeHeads::readWith(Reader& reader) const {
+    const Position left = reader.writePositions[0] - fixedDistance_;
+    const Position right = reader.writePositions[1] - fixedDistance_;
+    passCells(reader, {cellOf(left), cellOf(right)});
+
+    const auto fractionOf = [](Position position) {
+        return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
+    };
+    const Float4 t = __builtin_convertvector(Int4{fractionOf(left), fractionOf(right)}, Float4) * 0x1p-31f;
+    const auto& [y0, y1, y2, y3] = reader.taps;
+    if (interpolation_ == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
+    return frameOf(interpolation_ == Interpolation::Linear ? y1 + t * (y2 - y1) : y1);
+}
+
+/// Low-passes the cells that have come within the interpolation's reach since the last read, into the taps.
+void TapeHeads::passCells(Reader& reader, Pair<Cell> cells) const {
+    auto& taps = reader.taps;
+    const Cell count = cells[0] - reader.cells[0];
+    if (count == cells[1] - reader.cells[1] && count <= mostCellsFiltered) [[likely]] {
+        for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset)
+            taps = {taps[1], taps[2], taps[3], reader.antiAlias.tick(cellsAt(cells, offset)).low};
+    } else {
+        passCellsUnevenly(reader, cells);
+    }
+    reader.cells = cells;
+}
+
+void TapeHeads::passCellsUnevenly(Reader& reader, Pair<Cell> cells) const {
+    const auto countOf = [&](int side) {
+        return std::min(static_cast<std::int32_t>(cells[side] - reader.cells[side]), mostCellsFiltered);
+    };
+    auto& taps = reader.taps;
+    const Int4 counts{countOf(0), countOf(1)};
+    for (int back = std::max(counts[0], counts[1]); back > 0; --back) {
+        const Int4 moves = counts >= back;
+        const Float4 newest = reader.antiAlias.tickWhere(moves, cellsAt(cells, 3 - back)).low;
+        taps = {moves ? taps[1] : taps[0], moves ? taps[2] : taps[1], moves ? taps[3] : taps[2],
+                moves ? newest : taps[3]};
+    }
+
+    // A head goes backwards only when the distance leaps; it then finds its cells as they were written.
+    if (counts[0] >= 0 && counts[1] >= 0) return;
+    for (int tap = 0; tap < 4; ++tap)
+        taps[tap] = counts < 0 ? cellsAt(cells, tap - 1) : taps[tap];
+}
+
+Float4 TapeHeads::cellsAt(Pair<Cell> cells, int offset) const {
+    return Float4{tapes_[0][(cells[0] + offset) & mask_], tapes_[1][(cells[1] + offset) & mask_]};
 }
 
 } // namespace QV::DSP

@@ -24,6 +24,9 @@ TapeVoice::TapeVoice(StereoRing& ring, const LineModulation& modulation, const W
     : modulation_(modulation), wow_(wow), heads_(ring) {}
 
 void TapeVoice::prepare(double sampleRate) {
+    // The ring may be a new one.
+    nextAhead_ = readAhead_.size();
+    queued_ = 0;
     sampleRate_ = sampleRate;
     speedChangeGain_.setSettlingTime(0.005, sampleRate);
     bucketSaturator_.prepare(static_cast<float>(sampleRate));
@@ -38,46 +41,41 @@ int TapeVoice::cellsFor(double sampleRate) {
 void TapeVoice::reset() {
     heads_.reset(reachAt(sampleRate_));
     queued_ = 0;
+    nextAhead_ = readAhead_.size();
     vintageLowPass_ = {};
     speedChangeGain_.settle();
 }
 
-void TapeVoice::resetStepHistory() {
-    flush();
-    heads_.resetStepHistory();
-}
-
 void TapeVoice::setKind(VoiceKind kind) {
     kind_ = kind;
-    if (kind == VoiceKind::Tape) heads_.setInterpolation(tapeType_.interpolation);
-    if (kind == VoiceKind::Bucket) heads_.setInterpolation(Interpolation::Cubic);
-    if (kind == VoiceKind::Vintage) heads_.setInterpolation(quality_.interpolation);
+    if (kind == VoiceKind::Tape) setInterpolation(tapeType_.interpolation);
+    if (kind == VoiceKind::Bucket) setInterpolation(Interpolation::Cubic);
+    if (kind == VoiceKind::Vintage) setInterpolation(quality_.interpolation);
     updateSpeed();
 }
 
 void TapeVoice::setTapeType(const TapeType& type) {
     tapeType_ = type;
-    heads_.setInterpolation(type.interpolation);
+    setInterpolation(type.interpolation);
     tuneColouring();
     updateSpeed();
 }
 
 void TapeVoice::setQuality(const VintageQuality& quality) {
     quality_ = quality;
-    heads_.setInterpolation(quality.interpolation);
+    setInterpolation(quality.interpolation);
     resetStepHistory();
     tuneColouring();
     updateSpeed();
 }
 
 void TapeVoice::setDelay(StereoDelay delay) {
-    delay_ = delay;
-    updateSteps();
+    if (std::exchange(delay_, delay) != delay) updateSteps();
 }
 
 void TapeVoice::setModulationDepth(float depth) {
-    speedSwing_ = depth * 0.1;
-    updateSteps();
+    const double swing = depth * 0.1;
+    if (std::exchange(speedSwing_, swing) != swing) updateSteps();
 }
 
 void TapeVoice::setBucketAmount(float amount) {
@@ -92,7 +90,13 @@ void TapeVoice::tuneColouring() {
     tapeReadFilter_.setKind(tapeType_.kind, static_cast<float>(sampleRate_));
 }
 
+void TapeVoice::setInterpolation(Interpolation interpolation) {
+    takeBackReadAhead();
+    heads_.setInterpolation(interpolation);
+}
+
 void TapeVoice::updateSpeed() {
+    takeBackReadAhead();
     if (kind_ == VoiceKind::Tape) nextHeadSpeed_ = sampleRate_ * tapeType_.speed;
     if (kind_ == VoiceKind::Bucket) nextHeadSpeed_ = sampleRate_;
     if (kind_ == VoiceKind::Vintage) nextHeadSpeed_ = sampleRate_ * quality_.speed;
@@ -102,6 +106,7 @@ void TapeVoice::updateSpeed() {
 }
 
 void TapeVoice::updateSteps() {
+    takeBackReadAhead();
     const auto stepFor = [this](double delay) {
         return delay * fastestStep > headSpeed_ ? headSpeed_ / delay : fastestStep;
     };
@@ -116,7 +121,7 @@ void TapeVoice::updateSteps() {
     changingSpeed_ = speedChangeGain_.target() == 0;
     if (!changingSpeed_) return;
     headSpeed_ = nextHeadSpeed_;
-    queueLimit_ = headSpeed_ > 2 * fastestStep * queue_.size() ? queue_.size() : 1;
+    runsFit_ = headSpeed_ > 3 * fastestStep * TapeHeads::longestRun;
     updateSteps();
     speedChangeGain_.setTarget(1);
 }
@@ -148,7 +153,22 @@ StereoFrame TapeVoice::saturate(StereoFrame input) {
     heads_.write(frames);
 }
 
-StereoFrame TapeVoice::read(float quadrature) {
+/// Leaves the heads where reading frame by frame would have. To be called before anything that changes their reading.
+void TapeVoice::takeBackReadAhead() {
+    const std::size_t used = std::exchange(nextAhead_, readAhead_.size());
+    if (used == readAhead_.size()) return;
+    heads_.rewind();
+    heads_.readAhead({readAhead_.data(), used});
+}
+
+StereoFrame TapeVoice::readFromHeads(float quadrature) {
+    const bool steady = kind_ == VoiceKind::Vintage && !changingSpeed_ && speedSwing_ == 0;
+    if (steady && runsFit_ && heads_.canReadAhead(headSpeed_ + 1)) {
+        heads_.readAhead(readAhead_);
+        nextAhead_ = 1;
+        return readAhead_.front();
+    }
+
     if (changingSpeed_) advanceSpeedChange();
     const double extraCells = kind_ == VoiceKind::Bucket
                                   ? bucketFlutter_ * 2 * wow_.envelope() * std::min(leftStep_, fastestFlutteringStep)
@@ -157,7 +177,7 @@ StereoFrame TapeVoice::read(float quadrature) {
     if (changingSpeed_) output = output * static_cast<float>(speedChangeGain_.value());
 
     if (speedSwing_ != 0) modulateSteps(quadrature);
-    if (!heads_.keepsPace()) flush();
+    if (!heads_.keepsPace() || !runsFit_) flush();
     heads_.advance();
     return kind_ == VoiceKind::Tape ? tapeReadFilter_.process(output) : output;
 }

@@ -26,7 +26,7 @@ public:
     static int cellsFor(double sampleRate);
     /// Restarts the ring, and starts from silence.
     void reset();
-    void resetStepHistory();
+    void resetStepHistory() { heads_.resetStepHistory(); }
 
     /// These three mute the voice for a moment, while the distance between the heads changes.
     void setKind(VoiceKind kind);
@@ -46,15 +46,20 @@ public:
 
     void write(StereoFrame input) {
         queue_[queued_++] = kind_ == VoiceKind::Vintage ? input : saturate(input);
-        if (queued_ >= queueLimit_) flush();
+        if (queued_ == queue_.size()) flush();
     }
 
     /// `quadrature` moves the right side's modulation from in phase (0) to a quarter period ahead (1).
-    StereoFrame read(float quadrature);
+    StereoFrame read(float quadrature) {
+        return nextAhead_ < readAhead_.size() ? readAhead_[nextAhead_++] : readFromHeads(quadrature);
+    }
 
 private:
     StereoFrame saturate(StereoFrame input);
     void flush();
+    StereoFrame readFromHeads(float quadrature);
+    void takeBackReadAhead();
+    void setInterpolation(Interpolation interpolation);
     void tuneColouring();
     void updateSpeed();
     void updateSteps();
@@ -73,10 +78,13 @@ private:
     double rightStep_ = 1;
     TapeHeads heads_;
 
-    // Nothing written is read back soon, so frames wait here and reach the tape in runs, which costs far less.
-    std::array<StereoFrame, TapeHeads::mostFramesPerWrite> queue_;
+    // The heads are far apart, so while their pace holds frames are written late and read early, in runs.
+    using Run = std::array<StereoFrame, TapeHeads::longestRun>;
+    bool runsFit_ = false;
+    Run queue_;
     std::size_t queued_ = 0;
-    std::size_t queueLimit_ = 1;
+    Run readAhead_;
+    std::size_t nextAhead_ = TapeHeads::longestRun;
 
     SineShaper vintageShaper_;
     StereoFrame vintageLowPass_;
