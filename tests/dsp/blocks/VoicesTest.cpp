@@ -1,3 +1,4 @@
+#include "dsp/line/DelayLine.h"
 #include "dsp/voices/BucketSaturator.h"
 #include "dsp/voices/SineShaper.h"
 #include "dsp/voices/TanhSaturator.h"
@@ -111,6 +112,30 @@ TEST(BucketSaturator, PassesItsBandAndFallsSilent) {
 
     saturator.setHiss(true);
     EXPECT_GT(rmsOf(play(Signal(24000))), 1e-4);
+}
+
+TEST(TapeVoice, WorkingInRunsDoesNotChangeItsOutput) {
+    const auto render = [](std::size_t interruptEvery) {
+        StereoRing ring;
+        const LineModulation modulation;
+        const WowFlutter wow;
+        const auto line = std::make_unique<DelayLine>(ring, modulation, wow);
+        line->setVoiceKind(VoiceKind::Vintage);
+        line->prepare(0, 1000, rate, 50);
+        Signal signal = noise(12000, 1);
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            // A change of time, even one that is undone at once, ends the run.
+            if (i % interruptEvery == 0) line->setTimes(0.5, 0);
+            line->setTimes(i < 5003 ? 0.07 : 0.031, 0.2);
+            line->write({signal[i], signal[i]});
+            signal[i] = line->read().right;
+        }
+        return signal;
+    };
+    const Signal frameByFrame = render(1);
+    EXPECT_GT(rmsOf(frameByFrame), 0.1);
+    EXPECT_EQ(render(23), frameByFrame);
+    EXPECT_EQ(render(100000), frameByFrame);
 }
 
 TEST(WowFlutter, WobblesAtItsTwoRatesAndCatchesOncePerSegment) {

@@ -83,7 +83,6 @@ public:
     }
 
     float damping() const { return damping_; }
-    Tuning fraction() const { return fraction_; }
 
     static constexpr Tuning tangent(Tuning angle) {
         const Tuning square = angle * angle;

@@ -1,6 +1,6 @@
 #include "dsp/cores/Limiter.h"
 
-#include "dsp/cores/Vectors.h"
+#include "dsp/Vectors.h"
 #include "dsp/tables/DbToGain.h"
 
 #include <utility>

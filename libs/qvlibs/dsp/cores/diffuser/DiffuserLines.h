@@ -1,7 +1,8 @@
 #pragma once
 
 #include "dsp/AlignedFloatVector.h"
-#include "dsp/cores/Vectors.h"
+#include "dsp/Vectors.h"
+#include "dsp/blocks/Interpolation.h"
 
 #include <array>
 #include <span>
@@ -72,12 +73,7 @@ private:
         const Float4 p1 = pick<0, 1, 4, 5>(newer01, newer23);
         const Float4 p2 = pick<2, 3, 6, 7>(older01, older23);
         const Float4 p3 = pick<0, 1, 4, 5>(older01, older23);
-
-        const Float4 slope = 0.5f * (p2 - p0);
-        const Float4 fall = p1 - p2;
-        const Float4 cubic = 1.5f * fall + 0.5f * (p3 - p0);
-        const Float4 negatedSquare = fall + slope + cubic;
-        return p1 + fractions * (slope + fractions * (fractions * cubic - negatedSquare));
+        return catmullRom(p0, p1, p2, p3, fractions);
     }
 
     std::array<Group, maxGroups> groups_{};

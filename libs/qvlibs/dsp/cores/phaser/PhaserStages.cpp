@@ -47,9 +47,9 @@ void PhaserStages::design(int count, float feedback) {
         const std::complex<double> second = poleFor(isReal ? -root : std::conj(root));
 
         Stage& stage = stages_[place];
-        stage.a0 = scale;
-        stage.a1 = (first + second).real() * scale;
-        stage.a2 = (first * second).real() * scale;
+        stage.a0 = Double2{} + scale;
+        stage.a1 = Double2{} + (first + second).real() * scale;
+        stage.a2 = Double2{} + (first * second).real() * scale;
     }
 }
 

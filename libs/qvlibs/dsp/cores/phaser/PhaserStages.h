@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/cores/Vectors.h"
+#include "dsp/Vectors.h"
 
 #include <array>
 
@@ -37,9 +37,9 @@ public:
 
 private:
     struct Stage {
-        double a0 = 1;
-        double a1 = -2;
-        double a2 = 1;
+        Double2 a0{1, 1};
+        Double2 a1{-2, -2};
+        Double2 a2{1, 1};
         Double2 s1{};
         Double2 s2{};
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/cores/Vectors.h"
+#include "dsp/Vectors.h"
 
 #include <array>
 

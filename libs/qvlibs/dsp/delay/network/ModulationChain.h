@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dsp/Vectors.h"
 #include "dsp/blocks/CountedRamp.h"
 #include "dsp/blocks/OnePoleGlide.h"
 #include "dsp/cores/Diffuser.h"
-#include "dsp/cores/Vectors.h"
 #include "dsp/delay/network/ModulationEffects.h"
 
 #include <array>
