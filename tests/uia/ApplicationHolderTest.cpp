@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPointer>
+#include <QWindow>
 #include <gmock/gmock.h>
 
 #include <clocale>
@@ -47,6 +48,21 @@ TEST(ApplicationHolder, UsesTheDisplayAndLeavesTheHostsSettingsAsTheyWere) {
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
     EXPECT_EQ(XSetErrorHandler(nullptr), hostErrorHandler);
     EXPECT_THAT(environment(), testing::UnorderedElementsAreArray(environmentBefore));
+}
+
+TEST(ApplicationHolder, ShowsWindowsFromTheModulesThreadInOneLifetimeAfterAnother) {
+    const QV::TEST::VirtualDisplay display;
+    for (int lifetime = 0; lifetime < 3; ++lifetime) {
+        std::optional<ApplicationHolder> holder;
+        std::optional<QWindow> window;
+        std::jthread([&] { callOnUiThread([&] { holder.emplace("Module"); }); }).join();
+        callOnUiThread([&] { window.emplace().show(); });
+        EXPECT_TRUE(QV::TEST::waitUntil([&] { return callOnUiThread([&] { return window->isExposed(); }); }));
+        callOnUiThread([&] {
+            window.reset();
+            holder.reset();
+        });
+    }
 }
 
 TEST(ApplicationHolder, FallsBackToOffscreenWhenTheDisplayDoesNotAnswer) {

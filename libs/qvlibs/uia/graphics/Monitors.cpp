@@ -8,14 +8,19 @@ namespace QV::UIA {
 
 namespace {
 
-MonitorLayout snapshot;
 bool built = false;
+
+/// Never destroyed: a host may close its last instance after our statics have gone.
+MonitorLayout& snapshot() {
+    static auto* const layout = new MonitorLayout;
+    return *layout;
+}
 
 } // namespace
 
 const MonitorLayout& monitorLayout() {
-    if (snapshot.monitors().empty()) refreshMonitors();
-    return snapshot;
+    if (snapshot().monitors().empty()) refreshMonitors();
+    return snapshot();
 }
 
 void refreshMonitors() {
@@ -25,12 +30,12 @@ void refreshMonitors() {
     std::vector<Monitor> monitors;
     for (const auto& screen : screens)
         monitors.push_back({screen.bounds, screen.workArea, true});
-    snapshot = MonitorLayout(std::move(monitors));
+    snapshot() = MonitorLayout(std::move(monitors));
 }
 
 bool hasMonitors() {
     if (!std::exchange(built, true)) refreshMonitors();
-    return !snapshot.monitors().empty();
+    return !snapshot().monitors().empty();
 }
 
 bool monitorsBuilt() {
@@ -38,7 +43,7 @@ bool monitorsBuilt() {
 }
 
 void forgetMonitors() {
-    snapshot = {};
+    snapshot() = {};
     built = false;
 }
 
