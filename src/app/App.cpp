@@ -6,7 +6,9 @@
 #include "fxf/app/EditorQt.h"
 #include "fxf/app/PlugIn.h"
 #include "fxf/app/Product.h"
+#include "fxf/app/Settings.h"
 #include "fxf/db/PresetDatabase.h"
+#include "fxf/tracking/UsageDataTracking.h"
 #include "qt/ApplicationHolder.h"
 #include "uia/app/Framework.h"
 
@@ -24,7 +26,15 @@ bool App::start() {
                                          .subtype = product().presetSubtype,
                                          .applicationId = product().soundApplicationId,
                                          .format = product().presetFormat});
+    usage_data_tracking::start(*this, {.productName = product().name,
+                                       .productVersion = product().version,
+                                       .defaultViewSize = static_cast<std::uint32_t>(readDefaultViewSize())});
     return Application::start();
+}
+
+void App::stop(bool created) {
+    usage_data_tracking::stop();
+    Application::stop(created);
 }
 
 bool App::onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) {

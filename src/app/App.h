@@ -17,6 +17,7 @@ public:
     App();
 
     bool start() override;
+    void stop(bool created) override;
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
 
     /// Empty: only an instance knows its host.

@@ -2,6 +2,7 @@
 
 #include "ab/instrument/InterfaceBase.h"
 #include "dsp/effect/EffectBase.h"
+#include "fxf/tracking/UsageDataTracking.h"
 #include "uia/events/EventTimerManager.h"
 
 #include <utility>
@@ -31,6 +32,7 @@ bool AudioClass::open() {
 
 void AudioClass::close() {
     UIA::EventTimerManager::removeTimer(*this, std::exchange(timer_, nullptr));
+    reportAudioFormat();
     IInstrument::close();
 }
 
@@ -40,11 +42,21 @@ void AudioClass::setSampleRate(std::uint32_t rate) {
     component_->setSampleRate(static_cast<float>(rate), controlBlockSize);
     loadFirstPresetOnce();
     if (running) component_->activate(false);
+    sampleRate_ = rate;
 }
 
 bool AudioClass::onEvent(UIA::EventId id, void* /*payload*/, UIA::EventExtra /*extra*/) {
-    if (id == UIA::EventTimer && presets()) presets()->flushControllerAssignments();
+    if (id != UIA::EventTimer) return false;
+    if (presets()) presets()->flushControllerAssignments();
+    reportAudioFormat();
     return false;
+}
+
+void AudioClass::reportAudioFormat() {
+    if (const std::uint32_t rate = sampleRate_; rate != std::exchange(reportedSampleRate_, rate))
+        usage_data_tracking::setSampleRate(rate);
+    if (const std::uint32_t frames = bufferSize_; frames != std::exchange(reportedBufferSize_, frames))
+        usage_data_tracking::setBufferSize(frames);
 }
 
 } // namespace QV::FXF::APP

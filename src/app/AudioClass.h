@@ -26,9 +26,6 @@ public:
     COMP::Component& component() const { return *component_; }
     PresetHost& presetHost() { return presetHost_; }
 
-    /// The frames in the host's latest block; 0 before the first. Any thread.
-    std::uint32_t bufferSize() const { return bufferSize_; }
-
     bool open() override;
     void close() override;
     void activate() override {}
@@ -66,6 +63,9 @@ private:
 
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
 
+    /// Tells the usage data of a new rate or block size. That takes a lock, so the audio thread only notes them.
+    void reportAudioFormat();
+
     void dispatchTimeInfo();
     Sources chooseSources(const AB::AudioBlock& input);
     void applyEventsDueAt(std::uint32_t frame);
@@ -80,7 +80,10 @@ private:
     alignas(32) std::array<std::array<float, controlBlockSize>, maxChannels> scratch_{};
     DSP::TimeInfoBroadcaster timeInfo_;
     std::uint32_t controlBlockFill_ = 0;
+    std::atomic<std::uint32_t> sampleRate_ = 0;
     std::atomic<std::uint32_t> bufferSize_ = 0;
+    std::uint32_t reportedSampleRate_ = 0;
+    std::uint32_t reportedBufferSize_ = 0;
     bool firstPresetLoaded_ = false;
     bool hostIsWaveLab_ = false;
     const UIA::TimerEntry* timer_ = nullptr;

@@ -1,5 +1,6 @@
 #include "fxf/app/PlugIn.h"
 
+#include "fxf/tracking/UsageDataTracking.h"
 #include "platform/vst2/Text.h"
 
 namespace QV::FXF::APP {
@@ -15,6 +16,10 @@ constexpr std::uint8_t productFlag = 0;
 
 PlugIn::PlugIn(const AB::VSTInstanceParams& params) : InterfaceVST(params) {
     record().flags |= EffectRecord::canReplace | EffectRecord::stateIsChunk | EffectRecord::canMono;
+    if (!usage_data_tracking::isStarted()) {
+        usage_data_tracking::setHostProperties(hostInfo().product, std::to_string(hostInfo().vendorVersion));
+        usage_data_tracking::sendApplicationStart();
+    }
     setViewModeMask(compactViewMode);
 }
 

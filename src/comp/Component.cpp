@@ -3,6 +3,7 @@
 #include "fxf/comp/IComponentUI.h"
 #include "fxf/db/value/PresetValueMap.h"
 #include "fxf/db/value/StateKeys.h"
+#include "fxf/tracking/UsageDataTracking.h"
 #include "gp/storage/Stream.h"
 
 #include <utility>
@@ -18,6 +19,7 @@ constexpr std::int32_t streamVersion = 1;
 Component::Component(std::set<int> viewSizes) : viewSizes_(std::move(viewSizes)) {}
 
 Component::~Component() {
+    if (hasViewSize()) usage_data_tracking::recordEditorViewSize(viewSize());
     release();
 }
 
