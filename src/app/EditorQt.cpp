@@ -76,6 +76,11 @@ void EditorQt::engineCreated(QQmlEngine& engine) {
     engine_ = &engine;
 }
 
+void EditorQt::didOpen() {
+    AB::EditorQt::didOpen();
+    COMP::Component::readTouchScreenMode();
+}
+
 void EditorQt::setRVXViewMode(eRVXViewMode mode) {
     if (mode == RVXViewMode()) return;
     AB::EditorQt::setRVXViewMode(mode);

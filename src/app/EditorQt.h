@@ -26,6 +26,7 @@ public:
     /// Of the scene that shows; null while there is none.
     QQmlEngine* engine() const;
 
+    void didOpen() override;
     void setRVXViewMode(eRVXViewMode mode) override;
 
 signals:

@@ -2,6 +2,8 @@
 
 #include "fxf/app/EditorQt.h"
 #include "fxf/app/Product.h"
+#include "fxf/qt/header/QPluginHeader.h"
+#include "fxf/qt/presets/QPresetsModel.h"
 #include "fxf/qt/qml/Resources.h"
 #include "quick/Registration.h"
 
@@ -9,6 +11,8 @@ namespace QV::FXF::APP {
 
 void registerQml(const Product& product) {
     registerUncreatableType<EditorQt>("FXF", "Editor");
+    registerUncreatableType<COMP::QPluginHeader>("FXF", "PluginHeader");
+    registerUncreatableType<COMP::QPresetsModel>("FXF", "PresetsModel");
 
     qv::quick::initAnimatedSpriteResources();
     qv::quick::registerShapesTypes();

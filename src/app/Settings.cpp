@@ -8,7 +8,8 @@
 namespace QV::FXF::APP {
 namespace {
 
-constexpr std::int32_t fallbackViewSizePercent = 125;
+constexpr std::string_view defaultViewSizeValue = "DefaultViewSize";
+constexpr std::string_view touchScreenModeValue = "TouchScreenMode";
 
 constexpr std::int32_t numberOf(FeatureSwitch feature) {
     return static_cast<std::int32_t>(feature);
@@ -29,8 +30,26 @@ bool isSet(FeatureSwitch feature) {
 std::int32_t readDefaultViewSize() {
     std::int32_t percent = fallbackViewSizePercent;
     if (GP::RegistryKey key; key.openCompanyKey(product().name, GP::RegistryKey::userRead))
-        key.readDWORD("DefaultViewSize", percent);
+        key.readDWORD(defaultViewSizeValue, percent);
     return percent;
+}
+
+void writeDefaultViewSize(std::int32_t percent) {
+    if (GP::RegistryKey key; key.openCompanyKey(product().name, GP::RegistryKey::userWrite))
+        key.writeDWORDValue(defaultViewSizeValue, static_cast<std::uint32_t>(percent));
+}
+
+std::optional<bool> readTouchScreenMode() {
+    GP::RegistryKey key;
+    bool on = false;
+    if (key.openCompanyKey(frameworkKey, GP::RegistryKey::userRead) && key.readBool(touchScreenModeValue, on))
+        return on;
+    return std::nullopt;
+}
+
+void writeTouchScreenMode(bool on) {
+    if (GP::RegistryKey key; key.openCompanyKey(frameworkKey, GP::RegistryKey::userWrite))
+        key.writeDWORD(touchScreenModeValue, on);
 }
 
 std::filesystem::path readQmlSourceRoot() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 /// What the user's registry says about the framework and the product. UI thread.
@@ -18,6 +19,12 @@ bool isSet(FeatureSwitch feature);
 
 /// The editor's size, in percent, for an instance that has none of its own.
 std::int32_t readDefaultViewSize();
+void writeDefaultViewSize(std::int32_t percent);
+inline constexpr std::int32_t fallbackViewSizePercent = 125;
+
+/// Whether the pointer stays in sight, and in place, while a control is dragged. Nothing when the user never chose.
+std::optional<bool> readTouchScreenMode();
+void writeTouchScreenMode(bool on);
 
 /// The source tree that `FeatureSwitch::QmlFromSource` loads from; empty when none is named.
 std::filesystem::path readQmlSourceRoot();

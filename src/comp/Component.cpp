@@ -1,10 +1,12 @@
 #include "fxf/comp/Component.h"
 
+#include "fxf/app/Settings.h"
 #include "fxf/comp/IComponentUI.h"
 #include "fxf/db/value/PresetValueMap.h"
 #include "fxf/db/value/StateKeys.h"
 #include "fxf/tracking/UsageDataTracking.h"
 #include "gp/storage/Stream.h"
+#include "quick/support/QMouseCursorHelper.h"
 
 #include <utility>
 
@@ -102,6 +104,14 @@ void Component::setViewSize(int percent) {
     if (!viewSizes_.contains(percent)) return;
     viewSize_ = percent;
     if (ui_) ui_->onViewSizeChanged();
+}
+
+void Component::setGlobalUiFlag(bool freezePointer) {
+    qv::quick::support::QMouseCursorHelper::setFreezeEnabled(freezePointer);
+}
+
+void Component::readTouchScreenMode() {
+    setGlobalUiFlag(!APP::readTouchScreenMode().value_or(false));
 }
 
 void Component::setUI(IComponentUI* ui) {

@@ -76,6 +76,11 @@ public:
     /// Makes the UI object, which the editor then owns, and has the editor load the scene. False without a UI.
     virtual bool createUI(APP::EditorQt&) { return false; }
 
+    /// For all instances: whether controls may hide the pointer and hold it in place while they are dragged.
+    static void setGlobalUiFlag(bool freezePointer);
+    /// Sets that flag, unless the user has chosen touch-screen mode.
+    static void readTouchScreenMode();
+
     /// A UI object that goes first must set null.
     void setUI(IComponentUI* ui);
     IComponentUI* ui() const { return ui_; }

@@ -1,15 +1,23 @@
 #include "fxf/qt/QComponentUI.h"
 
+#include "ab/instrument/InterfaceBase.h"
+#include "fxf/app/EditorQt.h"
+#include "fxf/app/PresetHost.h"
 #include "fxf/comp/Component.h"
+#include "fxf/qt/header/QFXFMenu.h"
+#include "fxf/qt/header/QPluginHeader.h"
 #include "fxf/qt/parameters/QBoolParameterUI.h"
 #include "fxf/qt/parameters/QFloatParameterUI.h"
 #include "fxf/qt/parameters/QFloatROParameterUI.h"
 #include "fxf/qt/parameters/QIntFloatParameterUI.h"
 #include "fxf/qt/parameters/QIntParameterUI.h"
+#include "fxf/qt/presets/QPresetsModel.h"
 
-#include <qqml.h>
+#include <QQmlContext>
+#include <QQmlEngine>
 
 #include <memory>
+#include <utility>
 
 namespace QV::FXF::COMP {
 
@@ -29,13 +37,51 @@ constexpr int updateIntervalMs = 16;
 
 } // namespace
 
-QComponentUI::QComponentUI(Component& component, QObject* parent) : QObject(parent), component_(&component) {}
+QComponentUI::QComponentUI(Component& component, APP::PresetHost& presetHost, QObject* parent)
+    : QObject(parent), component_(&component),
+      header_(new QPluginHeader(component, *presetHost.presetManager(), this)) {
+    connect(header_, &QPluginHeader::updateHost, this, [&host = presetHost.owner()] {
+        host.programChanged();
+        host.updateDisplay();
+    });
+    connect(this, &QComponentUI::viewScaleFactorChanged, header_, &QPluginHeader::updateViewSizeSubMenuTitle);
+}
 
 QComponentUI::~QComponentUI() {
     // Each one takes itself off the list.
     while (!bridges_.empty())
         std::unique_ptr<ParameterBridgeQt>(bridges_.back()).reset();
     if (component_ && component_->ui() == this) component_->setUI(nullptr);
+}
+
+void QComponentUI::showIn(APP::EditorQt& editor) {
+    connect(&editor, &APP::EditorQt::RVXViewModeChanged, this, &QComponentUI::setRVXViewMode);
+    setRVXViewMode(editor.RVXViewMode());
+    startUpdateTimer();
+
+    editor.loadMainComponent(contextObjects(&editor));
+    if (QQmlEngine* engine = editor.engine()) initQmlContext(editor.qtWindow(), *engine->rootContext());
+    enableTransitions();
+    component_->setUI(this);
+}
+
+QMap<QString, QObject*> QComponentUI::contextObjects(QObject* editor) {
+    return {{"header", header_},
+            {"factoryPresets", &header_->factoryModel()},
+            {"userPresets", &header_->userModel()},
+            {"editor", editor},
+            {"ui", this}};
+}
+
+void QComponentUI::initQmlContext(QWindow* editorWindow, QQmlContext& rootContext) {
+    header_->createMenus(editorWindow);
+    rootContext.setContextProperty("fileMenu", header_->fileMenu());
+    rootContext.setContextProperty("presetMenu", header_->presetMenu());
+}
+
+void QComponentUI::setRVXViewMode(AB::Editor::eRVXViewMode mode) {
+    const bool compact = mode == AB::Editor::eRVXViewMode::Compact;
+    if (std::exchange(compactView_, compact) != compact) emit isRVXCompactViewChanged();
 }
 
 float QComponentUI::viewScaleFactor() const {
@@ -54,6 +100,7 @@ void QComponentUI::startUpdateTimer() {
 
 void QComponentUI::stopTimers() {
     updateTimer_.stop();
+    header_->stopRefreshTimer();
 }
 
 void QComponentUI::timerEvent(QTimerEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ab/editor/Editor.h"
 #include "fxf/comp/IComponentUI.h"
 
 #include <QBasicTimer>
@@ -11,10 +12,19 @@
 #include <string_view>
 #include <vector>
 
+class QQmlContext;
+class QWindow;
+
+namespace QV::FXF::APP {
+class EditorQt;
+class PresetHost;
+} // namespace QV::FXF::APP
+
 namespace QV::FXF::COMP {
 
 class Component;
 class ParameterBridgeQt;
+class QPluginHeader;
 
 /// A component as QML sees it, under the name "ui". A product derives from it and adds its parameter objects.
 /// UI thread.
@@ -28,11 +38,13 @@ class QComponentUI : public QObject, public IComponentUI {
     Q_PROPERTY(bool transitionsEnabled READ transitionsEnabled NOTIFY transitionsEnabledChanged)
 
 public:
-    QComponentUI(Component& component, QObject* parent);
+    /// The preset host must have a preset manager.
+    QComponentUI(Component& component, APP::PresetHost& presetHost, QObject* parent);
     ~QComponentUI() override;
 
     /// Null once the component has been released.
     Component* component() const { return component_; }
+    QPluginHeader& header() const { return *header_; }
 
     bool isRVXCompactView() const { return compactView_; }
     QVariantMap parameters() const { return parameters_; }
@@ -47,11 +59,22 @@ public:
         return std::make_unique<ParameterUI>(*this, identifier).release();
     }
 
+    /// Has the editor load the scene with this object's help, and becomes the component's UI.
+    void showIn(APP::EditorQt& editor);
+
+    /// What the QML needs while it loads, by name.
+    QMap<QString, QObject*> contextObjects(QObject* editor);
+    /// Adds the header's menus, which have to wait for the editor's window.
+    virtual void initQmlContext(QWindow* editorWindow, QQmlContext& rootContext);
+
     /// Once the QML has loaded, so that it does not animate its way to the initial values.
     void enableTransitions();
     /// Polls the parameters now, and then once a frame.
     void startUpdateTimer();
     void stopTimers();
+
+public slots:
+    void setRVXViewMode(QV::AB::Editor::eRVXViewMode mode);
 
 signals:
     void isRVXCompactViewChanged();
@@ -79,6 +102,7 @@ private:
     void onComponentReleased() override;
 
     Component* component_;
+    QPluginHeader* const header_;
     QBasicTimer updateTimer_;
     bool compactView_ = false;
     bool transitionsEnabled_ = false;

@@ -18,19 +18,12 @@ namespace {
 
 constexpr const char* productName = "Vantrel";
 
-constexpr std::array<std::string_view, 22> teamNames{
-    "Adina Ardelt",   "Bram Brevik",   "Celia Calloran", "Dario Dravec", "Edda Elmhorst",  "Florin Falkrin",
-    "Greta Gressel",  "Hakim Halvane", "Ilse Imbery",    "Joris Jarnow", "Kaja Kestrin",   "Lorenz Lindqvar",
-    "Mirela Morvell", "Nuno Nerrick",  "Oda Ostwick",    "Pavel Pellam", "Quinn Quarrell", "Runa Rethmar",
-    "Sandro Solvane", "Tilde Tarnick", "Ulrik Ulvestad", "Vesna Varrow"};
+constexpr auto teamNames = std::to_array<std::string_view>({"The Vantrel maintainers"});
 
-constexpr std::array<std::string_view, 34> contributorNames{
-    "Wanda Wendrik",  "Xaver Yelland",  "Yara Zandvoy",    "Zeno Ashgrave", "Alva Birkow",     "Benno Corvane",
-    "Carys Delmarr",  "Dunja Eskeland", "Emil Fenwold",    "Fenna Garrow",  "Gideon Hesketon", "Hedda Ivarsby",
-    "Ivo Jessamy",    "Junia Korrin",   "Kasimir Larkhem", "Liv Maddern",   "Matteo Norvell",  "Nadja Orlick",
-    "Osric Pravell",  "Petra Rosswick", "Rafael Stennard", "Signe Thorvel", "Tomas Umbrecht",  "Una Veldane",
-    "Viggo Westerby", "Wilma Yarrick",  "Yannick Zellmar", "Zora Amberlin", "Anouk Brockvale", "Bastian Cardell",
-    "Corin Dunmarr",  "Delia Everling", "Eskil Fairholm",  "Freya Glenvar"};
+/// The libraries and typefaces that the plug-in is built with.
+constexpr auto contributorNames =
+    std::to_array<std::string_view>({"Qt", "Boost", "fmt", "OpenSSL", "C++ REST SDK", "MessagePack for C++",
+                                     "JSON for Modern C++", "Expat", "XCB", "xkbcommon", "Open Sans", "Roboto"});
 
 std::string shuffledCredits() {
     std::mt19937 generator(std::random_device{}());
@@ -77,11 +70,12 @@ void registerProduct() {
     });
 }
 
-HeaderTexts makeHeaderTexts() {
+FXF::COMP::HeaderTexts makeHeaderTexts() {
     return {
         .manualFileName = "Vantrel Manual English.pdf",
         .productPageUrl = "https://" VANTREL_WEB_HOST "/products/brenvolt/effects/vantrel/",
         .pricingPageUrl = "https://" VANTREL_WEB_HOST "/pricing/vantrel/",
+        .usageDataPageUrl = "https://" VANTREL_WEB_HOST "/support/usage-data/",
         .productName = productName,
         .aboutYear = "2024",
         .viewSizeMenuEnabled = true,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fxf/qt/header/HeaderTexts.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,19 +11,8 @@ namespace QV::FXFDELAY {
 /// Tells the framework that it is to be this delay. Further calls do nothing.
 void registerProduct();
 
-/// What the editor's header shows and links to.
-struct HeaderTexts {
-    std::string manualFileName;
-    std::string productPageUrl;
-    std::string pricingPageUrl;
-    std::string productName;
-    std::string aboutYear;
-    bool viewSizeMenuEnabled = false;
-    std::string creditsText;
-};
-
 /// The credits come in a fresh order with every call, so that nobody is always last.
-HeaderTexts makeHeaderTexts();
+FXF::COMP::HeaderTexts makeHeaderTexts();
 
 namespace COMP {
 

@@ -35,6 +35,10 @@ void QMouseCursorHelper::setFreezeEnabled(bool enabled) {
     freezeEnabled = enabled;
 }
 
+bool QMouseCursorHelper::isFreezeEnabled() {
+    return freezeEnabled;
+}
+
 bool QMouseCursorHelper::freezeAndHideMousePointerWhilePressed(const QVariant& mouseArea) {
     auto* area = qobject_cast<QQuickItem*>(mouseArea.value<QObject*>());
     if (!freezeEnabled || !area || area->metaObject()->indexOfSignal("pressedChanged()") < 0) return false;

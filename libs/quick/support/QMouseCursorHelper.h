@@ -18,6 +18,7 @@ public:
 
     /// Process-wide and on at first; a touch screen needs it off. Any thread.
     static void setFreezeEnabled(bool enabled);
+    static bool isFreezeEnabled();
 
     /// Lasts until the area is released or goes away, or until the next freeze. False, and the control should drag in
     /// the ordinary way, when freezing is off or the argument is no item with a `pressed` property.

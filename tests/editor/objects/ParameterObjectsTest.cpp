@@ -1,46 +1,19 @@
+#include "ObjectsTest.h"
 #include "fxf/qt/parameters/QIntParameterUI.h"
 #include "fxf_support/ProbeComponent.h"
-#include "fxf_support/RecordingHost.h"
-#include "fxfdelay/comp/FXFDelay.h"
-#include "fxfdelay/ui/FXFDelayUI.h"
-#include "qt/ApplicationHolder.h"
-#include "support/QmlScene.h"
-#include "support/QtWarnings.h"
 
 #include <QMetaProperty>
 #include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlExpression>
-#include <gmock/gmock.h>
 
 namespace QV::TEST {
 namespace {
 
 using namespace FXF::COMP;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 /// The delay's objects, used from QML as the controls use them.
-class ParameterObjects : public testing::Test {
+class ParameterObjects : public ObjectsTest {
 protected:
-    ParameterObjects() {
-        component->init(host);
-        ui = std::make_unique<FXFDELAY::COMP::FXFDelayUI>(*component, nullptr);
-        component->setUI(ui.get());
-        ui->startUpdateTimer();
-        engine.rootContext()->setContextProperty("ui", ui.get());
-    }
-    ~ParameterObjects() override { EXPECT_THAT(warnings.take(), IsEmpty()); }
-
-    ParameterBase& parameter(std::string_view identifier) { return *component->audio()->findParameter(identifier); }
-
-    std::string run(const QByteArray& script) {
-        QQmlExpression expression(engine.rootContext(), nullptr, script);
-        const QVariant result = expression.evaluate();
-        EXPECT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
-        return result.toString().toStdString();
-    }
-
     /// A live binding to the expression, and a count of the times that it was evaluated.
     struct Binding {
         std::string value() const { return object->property("value").toString().toStdString(); }
@@ -55,13 +28,6 @@ protected:
                        {});
         return {std::unique_ptr<QObject>(source.create())};
     }
-
-    qv::qt::ApplicationHolder application{"test"};
-    QtWarnings warnings;
-    RecordingHost host;
-    std::unique_ptr<Component> component = FXFDELAY::COMP::createComponent();
-    std::unique_ptr<FXFDELAY::COMP::FXFDelayUI> ui;
-    QQmlEngine engine;
 };
 
 TEST_F(ParameterObjects, StandForTheThirtyTwoControlsInOrder) {
@@ -100,7 +66,7 @@ TEST_F(ParameterObjects, EndAnOpenGestureWhenTheEditorCloses) {
 
 TEST_F(ParameterObjects, OutliveTheirComponentHarmlessly) {
     run("ui.paramFeedback.touched = true");
-    component.reset();
+    component->release();
     EXPECT_EQ(run("var p = ui.paramFeedback; p.value = 1; p.touched = false; p.valueStr + ui.viewScaleFactor"), "1");
     EXPECT_THAT(host.takeCalls(), ElementsAre("begin 3", "end 3"));
 }
@@ -161,7 +127,7 @@ TEST_F(ParameterObjects, OnOneParameterFollowEachOther) {
 TEST_F(ParameterObjects, ServeAnIntegerParameterToo) {
     PROBE::Probe probe;
     probe.init(host);
-    QComponentUI probeUI(probe, nullptr);
+    QComponentUI probeUI(probe, presetHost, nullptr);
     engine.rootContext()->setContextProperty("count", probeUI.add<QIntParameterUI>("N"));
     EXPECT_EQ(run("count.value = 3; [count.value, count.valueStr, count.normalizedValue, count.maximumValue].join()"),
               "3,75%,0.75,4");
@@ -169,10 +135,16 @@ TEST_F(ParameterObjects, ServeAnIntegerParameterToo) {
 
 TEST_F(ParameterObjects, TheViewStateReachesQml) {
     const Binding view = bind("ui.viewScaleFactor + ' ' + ui.transitionsEnabled");
-    EXPECT_EQ(view.value(), "1 false");
-    component->setViewSize(125);
+    EXPECT_EQ(view.value(), "1.25 false");
+    component->setViewSize(200);
     ui->enableTransitions();
-    EXPECT_EQ(view.value(), "1.25 true");
+    EXPECT_EQ(view.value(), "2 true");
+
+    const Binding compact = bind("ui.isRVXCompactView");
+    for (int repeat = 0; repeat < 2; ++repeat)
+        ui->setRVXViewMode(AB::Editor::eRVXViewMode::Compact);
+    EXPECT_EQ(compact.value(), "true");
+    EXPECT_EQ(compact.evaluations(), 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "fxfdelay/comp/FXFDelay.h"
 
 #include "fxf/app/EditorQt.h"
+#include "fxf/app/PresetHost.h"
 #include "fxfdelay/comp/FXFDelayAU.h"
 #include "fxfdelay/ui/FXFDelayUI.h"
 #include "qt/Fonts.h"
@@ -16,12 +17,10 @@ const std::string& FXFDelay::productName() const {
 
 bool FXFDelay::createUI(FXF::APP::EditorQt& editor) {
     qv::qt::addApplicationFont(":/FXFCommon/font/OpenSans-Regular.ttf");
+    if (!editor.presetHost().presetManager()) return false;
 
-    auto* const ui = new FXFDelayUI(*this, &editor);
-    ui->startUpdateTimer();
-    editor.loadMainComponent({{"editor", &editor}, {"ui", ui}});
-    ui->enableTransitions();
-    setUI(ui);
+    auto* const ui = new FXFDelayUI(*this, editor.presetHost(), &editor);
+    ui->showIn(editor);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "fxfdelay/ui/FXFDelayUI.h"
 
+#include "fxf/qt/header/QPluginHeader.h"
+#include "fxfdelay/Product.h"
+
 #include <QImageReader>
 
 namespace QV::FXFDELAY::COMP {
@@ -11,8 +14,10 @@ constexpr int imageAllocationLimitMb = 512;
 
 } // namespace
 
-FXFDelayUI::FXFDelayUI(FXF::COMP::Component& component, QObject* parent) : QComponentUI(component, parent) {
+FXFDelayUI::FXFDelayUI(FXF::COMP::Component& component, FXF::APP::PresetHost& presetHost, QObject* parent)
+    : QComponentUI(component, presetHost, parent) {
     QImageReader::setAllocationLimit(imageAllocationLimitMb);
+    header().loadUiDefaults(makeHeaderTexts());
 
     // These texts change their unit with another parameter, also when the value stays.
     connect(timeMode_, &Selector::onValueChanged, delayTime_, &Knob::onValueStrChanged);

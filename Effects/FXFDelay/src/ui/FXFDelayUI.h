@@ -46,7 +46,7 @@ class FXFDelayUI final : public FXF::COMP::QComponentUI {
     Q_PROPERTY(QV::FXF::COMP::QFloatROParameterUI* paramOutputLevelMono MEMBER outputLevel_ CONSTANT)
 
 public:
-    FXFDelayUI(FXF::COMP::Component& component, QObject* parent);
+    FXFDelayUI(FXF::COMP::Component& component, FXF::APP::PresetHost& presetHost, QObject* parent);
 
 private:
     using Knob = FXF::COMP::QFloatParameterUI;
