@@ -5,9 +5,9 @@
 #include "fxf/app/CreateInstanceRequest.h"
 #include "fxf/app/EditorQt.h"
 #include "fxf/app/PlugIn.h"
+#include "fxf/app/PresetSetUp.h"
 #include "fxf/app/Product.h"
 #include "fxf/app/Settings.h"
-#include "fxf/db/PresetDatabase.h"
 #include "fxf/tracking/UsageDataTracking.h"
 #include "qt/ApplicationHolder.h"
 #include "uia/app/Framework.h"
@@ -20,12 +20,7 @@ App::App() {
 
 bool App::start() {
     // Without presets the effect still works.
-    DB::PresetDatabase::instance().init({.factoryPresetNames = product().factoryPresetNames,
-                                         .bankChain = product().bankChain,
-                                         .type = product().presetType,
-                                         .subtype = product().presetSubtype,
-                                         .applicationId = product().soundApplicationId,
-                                         .format = product().presetFormat});
+    initPresets(product());
     usage_data_tracking::start(*this, {.productName = product().name,
                                        .productVersion = product().version,
                                        .defaultViewSize = static_cast<std::uint32_t>(readDefaultViewSize())});

@@ -1,34 +1,17 @@
 #include "fxf/app/AppModule.h"
 
 #include "fxf/app/App.h"
+#include "fxf/app/PresetSetUp.h"
 #include "fxf/app/QmlRegistration.h"
 #include "fxf/app/Settings.h"
 #include "fxf/db/PresetDatabase.h"
 #include "gp/registry/Registry.h"
 #include "gp/runtime/Library.h"
 #include "sound/Library.h"
-#include "sound/RepositoryFactory.h"
 
 #include <stdexcept>
 
 namespace QV::FXF::APP {
-namespace {
-
-bool initSoundLibrary(const Product& product) {
-    return SOUND::initSound(product.soundApplicationId, product.authoringVersion,
-                            &SOUND::RepositoryFactory::instance());
-}
-
-bool configurePresets(const Product& product) {
-    return DB::PresetDatabase::configure({.productName = product.name,
-                                          .productFolderName = product.name,
-                                          .vendor = product.vendor,
-                                          .productId = product.productId,
-                                          .vst2Id = product.uniqueId,
-                                          .format = product.presetFormat});
-}
-
-} // namespace
 
 const Product& product() {
     const auto* module = dynamic_cast<const AppModule*>(UIA::AppModule::instance());

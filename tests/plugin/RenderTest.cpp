@@ -50,6 +50,13 @@ TEST_F(Render, HasASignalOfItsOwn) {
     EXPECT_GE(SndfileHandle(output).frames(), 3 * 48000);
 }
 
+TEST_F(Render, UsesTheNamedPreset) {
+    writeInput(1, impulse(100, 0.5f));
+    ASSERT_EQ(run({"--preset", "Stereo Ruler", library, output, input}), 0) << program->errors();
+    // Its one echo comes after 21 ms, where the first preset's takes half a second.
+    EXPECT_THAT(SndfileHandle(output).frames(), testing::AllOf(testing::Gt(22050 / 50), testing::Lt(22050 / 4)));
+}
+
 TEST_F(Render, SaysWhatIsWrong) {
     const auto expectFailure = [&](const std::vector<std::string>& arguments, const std::string& message) {
         EXPECT_EQ(run(arguments), 1) << message;
@@ -64,6 +71,7 @@ TEST_F(Render, SaysWhatIsWrong) {
 
     writeInput(2, Signal(30));
     expectFailure({library, input, input}, "would overwrite");
+    expectFailure({"--preset", "Nonesuch", library, output, input}, "Choose one of:\n  INIT - Vantrel\n");
     expectFailure({input, output, input}, "Cannot load the plug-in");
     expectFailure({library, folder / "missing/out.wav", input}, "Cannot write");
 }

@@ -66,6 +66,27 @@ std::int32_t Instance::parameterIndex(std::string_view name) const {
     throw std::out_of_range("The plug-in has no parameter " + std::string(name));
 }
 
+std::vector<std::string> Instance::programNames() const {
+    std::vector<std::string> names;
+    for (std::int32_t index = 0; index < record_->programCount; ++index)
+        names.push_back(text(Opcode::GetProgramNameAt, index));
+    while (!names.empty() && names.back().empty())
+        names.pop_back();
+    return names;
+}
+
+void Instance::selectProgram(std::string_view name) const {
+    const std::vector<std::string> names = programNames();
+    if (const auto found = std::ranges::find(names, name); found != names.end()) {
+        dispatch(Opcode::SetProgram, 0, found - names.begin());
+        return;
+    }
+    std::string message = "There is no preset \"" + std::string(name) + "\". Choose one of:";
+    for (const std::string& known : names)
+        message += "\n  " + known;
+    throw std::out_of_range(message);
+}
+
 Chunk Instance::chunk() const {
     const std::uint8_t* bytes = nullptr;
     const std::intptr_t size = dispatch(Opcode::GetChunk, 0, 0, &bytes);

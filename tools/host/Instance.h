@@ -57,6 +57,11 @@ public:
     /// The first parameter of that name; throws `std::out_of_range` when there is none.
     std::int32_t parameterIndex(std::string_view name) const;
 
+    /// Changes to the first program of that name; throws `std::out_of_range`, listing the names, when there is none.
+    void selectProgram(std::string_view name) const;
+    /// Without the unnamed ones at the end.
+    std::vector<std::string> programNames() const;
+
     /// Empty when the plug-in gives none.
     Chunk chunk() const;
 

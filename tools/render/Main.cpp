@@ -76,7 +76,7 @@ void showEditor(Instance& plugIn, const StereoSound& sound) {
 }
 
 void run(const std::filesystem::path& plugInPath, const std::filesystem::path& output,
-         const std::optional<std::filesystem::path>& input, bool withEditor) {
+         const std::optional<std::filesystem::path>& input, const std::optional<std::string>& preset, bool withEditor) {
     if (std::error_code ignored; input && std::filesystem::equivalent(*input, output, ignored))
         throw std::runtime_error("The result would overwrite \"" + input->string() + "\"");
 
@@ -86,12 +86,14 @@ void run(const std::filesystem::path& plugInPath, const std::filesystem::path& o
 
     const Library library(plugInPath);
     Instance plugIn(library.mainEntry());
+    if (preset) plugIn.selectProgram(*preset);
     render(plugIn, sound);
     writeSound(output, sound);
 
     std::cout << std::fixed << std::setprecision(1) << "Rendered " << inputSeconds << " s of "
               << (input ? input->string() : "the test signal") << " and a tail of " << secondsOf(sound) - inputSeconds
-              << " s through " << plugIn.text(Opcode::GetEffectName) << ".\n"
+              << " s through " << plugIn.text(Opcode::GetEffectName) << (preset ? ", set to \"" + *preset + "\"" : "")
+              << ".\n"
               << "The result is in " << std::filesystem::absolute(output).string() << '\n';
     if (withEditor) showEditor(plugIn, dry);
 }
@@ -102,13 +104,18 @@ void run(const std::filesystem::path& plugInPath, const std::filesystem::path& o
 int main(int argc, char** argv) {
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const bool withEditor = std::erase(arguments, "--editor") > 0;
+    std::optional<std::string> preset;
+    if (arguments.size() >= 2 && arguments[0] == "--preset") {
+        preset = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
     if (arguments.size() != 2 && arguments.size() != 3) {
-        std::cerr << "Usage: vantrel-render [--editor] PLUG-IN OUTPUT.wav [INPUT]\n";
+        std::cerr << "Usage: vantrel-render [--editor] [--preset NAME] PLUG-IN OUTPUT.wav [INPUT]\n";
         return 2;
     }
     try {
         const auto input = arguments.size() == 3 ? std::optional<std::filesystem::path>(arguments[2]) : std::nullopt;
-        QV::HOST::run(arguments[0], arguments[1], input, withEditor);
+        QV::HOST::run(arguments[0], arguments[1], input, preset, withEditor);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

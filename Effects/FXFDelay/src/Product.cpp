@@ -3,6 +3,7 @@
 #include "fxf/app/AppModule.h"
 #include "fxf/app/QmlRegistration.h"
 #include "fxfdelay/comp/FXFDelay.h"
+#include "fxfdelay/presets/FactorySounds.h"
 #include "fxfdelay/qt/Resources.h"
 #include "fxfdelay/ui/FXFDelayUI.h"
 #include "gp/values/FourCharCode.h"
@@ -84,38 +85,12 @@ FXF::COMP::HeaderTexts makeHeaderTexts() {
 }
 
 const std::vector<std::string>& COMP::factoryPresetNames() {
-    static const std::vector<std::string> names{"INIT - Vantrel",
-                                                "Vintage Darkness",
-                                                "Wormhole",
-                                                "Classic Ping Pong",
-                                                "Boyz",
-                                                "Sigma Draconis",
-                                                "Warm Voc Delay",
-                                                "Hunter",
-                                                "Padphaser",
-                                                "Prime Mover",
-                                                "Wide Slap-Back",
-                                                "Dotted Phase",
-                                                "Gymnasius",
-                                                "Resobot",
-                                                "Notchrider",
-                                                "Simplex",
-                                                "Stereo Ruler",
-                                                "Relay",
-                                                "Micronizer",
-                                                "Mild Phaser",
-                                                "Deep Answer",
-                                                "Weird Room",
-                                                "Philta",
-                                                "Echo Canyon",
-                                                "Trippy Triplets",
-                                                "Stereoflex",
-                                                "Soft Clouds",
-                                                "Dirty Oil Tank",
-                                                "Wonky Filter",
-                                                "Sequenced",
-                                                "Muffled Quarters",
-                                                "Clouds"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const PRESETS::Sound& sound : PRESETS::factorySounds())
+            all.emplace_back(sound.name);
+        return all;
+    }();
     return names;
 }
 
