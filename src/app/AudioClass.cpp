@@ -2,6 +2,9 @@
 
 #include "ab/instrument/InterfaceBase.h"
 #include "dsp/effect/EffectBase.h"
+#include "fxf/app/Product.h"
+#include "fxf/app/Settings.h"
+#include "fxf/robot/FXFRobot.h"
 #include "fxf/tracking/UsageDataTracking.h"
 #include "uia/events/EventTimerManager.h"
 
@@ -11,6 +14,7 @@ namespace QV::FXF::APP {
 namespace {
 
 constexpr std::int32_t timerPeriodMs = 20;
+constexpr std::chrono::milliseconds robotBudget{10};
 
 } // namespace
 
@@ -20,6 +24,8 @@ AudioClass::AudioClass(AB::InterfaceBase& owner, std::unique_ptr<COMP::Component
     owner.setEventMask(AB::EventMask::all);
 }
 
+AudioClass::~AudioClass() = default;
+
 bool AudioClass::open() {
     if (!component_->init(*owner())) return false;
 
@@ -27,7 +33,19 @@ bool AudioClass::open() {
     hostIsWaveLab_ = host.hostId == AB::HostId::Other && host.product == "WaveLab";
     timer_ = UIA::EventTimerManager::addTimer(*this, timerPeriodMs, 0);
     timeInfo_.addListener(component_->audio()->dspObject());
+    if (isSet(FeatureSwitch::TestServer) && presets()) startRobotServer();
     return true;
+}
+
+void AudioClass::startRobotServer() {
+    try {
+        robot_ = std::make_unique<ROBOT::FXFRobot>(*component_, *presets());
+        robot_->setupKeywords(product().name, product().version);
+        robot_->server().bindAndListen(ROBOT::FXFRobot::port);
+    } catch (const std::exception&) {
+        // Another instance has the port; this one plays without a server.
+        robot_.reset();
+    }
 }
 
 void AudioClass::close() {
@@ -49,6 +67,7 @@ bool AudioClass::onEvent(UIA::EventId id, void* /*payload*/, UIA::EventExtra /*e
     if (id != UIA::EventTimer) return false;
     if (presets()) presets()->flushControllerAssignments();
     reportAudioFormat();
+    if (robot_) robot_->server().work(robotBudget);
     return false;
 }
 

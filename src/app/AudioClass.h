@@ -13,6 +13,10 @@ namespace QV::UIA {
 struct TimerEntry;
 }
 
+namespace QV::FXF::ROBOT {
+class FXFRobot;
+}
+
 namespace QV::FXF::APP {
 
 /// The framework's instrument. Whatever blocks the host sends, its component works in control blocks of 128 frames.
@@ -22,6 +26,7 @@ public:
     static constexpr std::uint32_t controlBlockSize = 128;
 
     AudioClass(AB::InterfaceBase& owner, std::unique_ptr<COMP::Component> component, std::int32_t numParameters);
+    ~AudioClass() override;
 
     COMP::Component& component() const { return *component_; }
     PresetHost& presetHost() { return presetHost_; }
@@ -62,6 +67,7 @@ private:
     using Sources = std::array<std::span<const float>, maxChannels>;
 
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
+    void startRobotServer();
 
     /// Tells the usage data of a new rate or block size. That takes a lock, so the audio thread only notes them.
     void reportAudioFormat();
@@ -87,6 +93,7 @@ private:
     bool firstPresetLoaded_ = false;
     bool hostIsWaveLab_ = false;
     const UIA::TimerEntry* timer_ = nullptr;
+    std::unique_ptr<ROBOT::FXFRobot> robot_;
 };
 
 } // namespace QV::FXF::APP

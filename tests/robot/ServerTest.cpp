@@ -31,7 +31,8 @@ TEST_P(RemoteLibrary, SatisfiesAnIndependentClient) {
     library.bindAndListen(0);
     defineSampleKeywords(library);
 
-    QV::TEST::ChildProcess client({"python3", PROTOCOL_CLIENT, GetParam()}, {"PORT=" + std::to_string(library.port())});
+    QV::TEST::ChildProcess client({"python3", CLIENT_FOLDER "/protocol.py", GetParam()},
+                                  {"PORT=" + std::to_string(library.port())});
     ASSERT_TRUE(QV::TEST::waitUntil([&] {
         library.work(std::chrono::milliseconds(10));
         return !client.running();
