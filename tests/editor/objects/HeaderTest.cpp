@@ -8,6 +8,10 @@
 #include "quick/support/QMouseCursorHelper.h"
 #include "support/Files.h"
 
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QQmlComponent>
+
 namespace QV::TEST {
 namespace {
 
@@ -88,6 +92,9 @@ protected:
     std::string presetMenu() { return outline(*header().presetMenu()); }
     void choosePreset(std::initializer_list<QString> path) { entryOf(header().presetMenu(), path).trigger(); }
     QAction& fileEntry(std::initializer_list<QString> path) { return entryOf(header().fileMenu(), path); }
+
+    /// A menu that pops up there is told that it can neither grab nor rise.
+    void ignoreOffscreenWarnings() { warnings.take(); }
 
     TemporaryFolder prefix;
     // The product's name in the prefix must not show up as a folder of presets.
@@ -235,6 +242,17 @@ TEST_F(PresetMenu, ShowsFoldersAndTheCurrentPresetsNeighbours) {
     EXPECT_EQ(header().presetMenu()->findChildren<QMenu*>().size(), 5);
 }
 
+TEST_F(PresetMenu, SurvivesBeingRebuiltByAChoiceInItsOwnSubmenu) {
+    install({"One"}, {"Mine"});
+    QMenu* submenu = entryOf(header().presetMenu(), {"User"}).menu();
+    submenu->popup({});
+    submenu->setActiveAction(submenu->actions().front());
+    QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, {});
+    QCoreApplication::sendEvent(submenu, &choose);
+    EXPECT_EQ(shown(), "Mine");
+    ignoreOffscreenWarnings();
+}
+
 TEST_F(PresetModels, AreSharedByAllEditorsAndWalkableFromQml) {
     install({"One"}, {"Bass/Sub"});
     ObjectsInstance other;
@@ -274,6 +292,24 @@ TEST_F(FileMenu, HasItsEntries) {
     EXPECT_EQ(dialogs, 1);
 }
 
+TEST_F(FileMenu, HasTheDesktopOpenTheUserFolderAndTheWebPages) {
+    QQmlComponent source(&engine);
+    source.setData("import QtQml\nQtObject { property string opened; function open(u: url) { opened += u + ' ' } }",
+                   {});
+    const std::unique_ptr<QObject> desktop(source.create());
+    for (const char* scheme : {"file", "https"})
+        QDesktopServices::setUrlHandler(scheme, desktop.get(), "open");
+
+    fileEntry({"Show User"}).trigger();
+    fileEntry({"Learn more"}).trigger();
+    fileEntry({"Usage", "Read more"}).trigger();
+    EXPECT_THAT(
+        desktop->property("opened").toString().toStdString(),
+        testing::MatchesRegex("file:///.*/Quorvel/Vantrel https://.*/effects/vantrel/ https://.*/usage-data/ "));
+    for (const char* scheme : {"file", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
 TEST_F(FileMenu, SetsTheViewSizeAndItsDefault) {
     fileEntry({"View Size", "150%"}).trigger();
     fileEntry({"View Size (150%)", "Save As Default"}).trigger();
@@ -311,8 +347,7 @@ TEST_F(FileMenu, PopsUpOverItsWindowAndGoesWithIt) {
     EXPECT_EQ(header().fileMenu()->pos(), window.mapToGlobal(QPoint(10, 20)));
     window.hide();
     EXPECT_FALSE(header().fileMenu()->isVisible());
-    // The offscreen platform says that it cannot grab or raise.
-    warnings.take();
+    ignoreOffscreenWarnings();
 }
 
 } // namespace
