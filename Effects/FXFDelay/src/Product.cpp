@@ -3,6 +3,7 @@
 #include "fxf/app/AppModule.h"
 #include "fxf/app/QmlRegistration.h"
 #include "fxfdelay/comp/FXFDelay.h"
+#include "fxfdelay/comp/ParameterTable.h"
 #include "fxfdelay/presets/FactorySounds.h"
 #include "fxfdelay/qt/Resources.h"
 #include "fxfdelay/ui/FXFDelayUI.h"
@@ -58,7 +59,7 @@ void registerProduct() {
         .uniqueId = GP::fourCharCode("Qv$B"),
         .version = versionWithBuild(VANTREL_VERSION_BUILD),
         .numPrograms = 128,
-        .numParameters = 19,
+        .numParameters = COMP::hostParameterCount,
         .createComponent = COMP::createComponent,
         .registerQml = registerQml,
         .sourceFolder = "FXFDelay",

@@ -7,6 +7,8 @@
 #include "fxf/db/PresetManager.h"
 #include "fxf/qt/header/QFXFMenu.h"
 #include "fxf/qt/presets/QPresetModels.h"
+#include "fxf/tracking/UsageDataTracking.h"
+#include "uret/Reporting.h"
 
 #include <QActionGroup>
 #include <QDesktopServices>
@@ -122,6 +124,9 @@ void QPluginHeader::createUsageDataMenu() {
     QMenu* menu = fileMenu_->addMenu("Usage Data Tracking");
     QAction* enabled = menu->addAction("Enabled");
     enabled->setCheckable(true);
+    connect(enabled, &QAction::triggered, this, &qv::uret::setTransferAllowed);
+    connect(menu, &QMenu::aboutToShow, enabled,
+            [enabled] { enabled->setChecked(usage_data_tracking::isReporterActive()); });
     menu->addAction("Read more...", this,
                     [this] { QDesktopServices::openUrl(QUrl(QString::fromStdString(texts_.usageDataPageUrl))); });
 }

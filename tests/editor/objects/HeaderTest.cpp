@@ -4,6 +4,7 @@
 #include "fxf/qt/header/QFXFMenu.h"
 #include "fxf/qt/header/QPluginHeader.h"
 #include "fxf/qt/presets/QPresetsModel.h"
+#include "fxf/tracking/UsageDataTracking.h"
 #include "fxf_support/ProbeComponent.h"
 #include "quick/support/QMouseCursorHelper.h"
 #include "support/Files.h"
@@ -336,6 +337,15 @@ TEST_F(FileMenu, SharesTouchscreenModeWithOtherEditors) {
     FXF::APP::writeTouchScreenMode(false);
     Component::readTouchScreenMode();
     EXPECT_TRUE(QMouseCursorHelper::isFreezeEnabled());
+}
+
+TEST_F(FileMenu, SwitchesUsageDataOffAndOnForAllEditors) {
+    ObjectsInstance other;
+    for (const bool allowed : {false, true}) {
+        fileEntry({"Usage", "Enabled"}).trigger();
+        EXPECT_EQ(FXF::usage_data_tracking::isReporterActive(), allowed);
+        EXPECT_EQ(entryOf(other.ui->header().fileMenu(), {"Usage", "Enabled"}).isChecked(), allowed);
+    }
 }
 
 TEST_F(FileMenu, PopsUpOverItsWindowAndGoesWithIt) {
