@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+bool QV::FXF::hasTypeExtension(const GP::FileType& type, const std::filesystem::path& file) {
+    const std::string name = GP::pathToUtf8(file.filename());
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && std::ranges::count(type.extensions, name.substr(dot + 1)) > 0;
+}
+
 namespace QV::FXF::DB {
 namespace {
 
@@ -44,8 +50,7 @@ std::string presetExtension() {
 
 bool hasPresetExtension(const fs::path& file) {
     const GP::FileType* type = PresetDatabase::presetFileType();
-    const auto matches = [found = file.extension()](const std::string& extension) { return found == "." + extension; };
-    return type && std::ranges::any_of(type->extensions, matches);
+    return type && file.has_extension() && hasTypeExtension(*type, file);
 }
 
 std::string presetNameOf(const fs::path& file) {

@@ -6,6 +6,17 @@
 #include <string_view>
 #include <vector>
 
+namespace QV::GP {
+struct FileType;
+}
+
+namespace QV::FXF {
+
+/// Letter case counts.
+bool hasTypeExtension(const GP::FileType& type, const std::filesystem::path& file);
+
+} // namespace QV::FXF
+
 /// From preset names to files and back, for the file type that the database is configured with.
 namespace QV::FXF::DB {
 
@@ -19,7 +30,7 @@ std::optional<std::filesystem::path> presetFileIn(const std::filesystem::path& f
 
 /// Without the dot.
 std::string presetExtension();
-/// Letter case counts.
+/// False too when no name stands before the extension.
 bool hasPresetExtension(const std::filesystem::path& file);
 
 /// A preset is called what its file is called.

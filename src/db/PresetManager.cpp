@@ -97,7 +97,6 @@ std::optional<fs::path> PresetManager::saveFolder() const {
 }
 
 bool PresetManager::savePreset(const fs::path& path, std::vector<Preset>& rows, bool addToDatabase) {
-    // A file without a name is all stem and has no extension.
     if (!hasPresetExtension(path) || (addToDatabase && !liesBelow(path, database().userFolder()))) return false;
     if (!writePresetFile(path)) return false;
     if (addToDatabase) database().addUserPreset(path, rows);

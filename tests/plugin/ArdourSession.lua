@@ -1,5 +1,6 @@
 -- For Ardour's headless interpreter: `create FOLDER` puts Vantrel on a track that hears a tone, edits it and saves
 -- the session; `reload FOLDER` opens that session again. What they find is printed for the test to judge.
+-- `recall FOLDER` instead saves a session with Ardour's own preset "Prepared"; `resave FOLDER` opens and saves it.
 local action, folder = arg[1], arg[2]
 local feedback, outputLevel, mode, saturation = 3, 7, 8, 9
 
@@ -36,7 +37,11 @@ local function report(insert)
                         valueOf(insert, mode)))
 end
 
-local function create()
+local function save()
+    assert(Session:save_state("", false, false, false, false, false) == 0)
+end
+
+local function insertIntoNewSession()
     assert(create_session(folder, "session", 48000))
     local track = Session:new_audio_track(2, 2, nil, 1, "Echoes", -1, ARDOUR.TrackMode.Normal, true):front()
     track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
@@ -44,7 +49,18 @@ local function create()
     local processor = ARDOUR.LuaAPI.new_plugin(Session, "Vantrel", ARDOUR.PluginType.LXVST, "")
     assert(not processor:isnil(), "Ardour does not know the plug-in")
     assert(track:add_processor_by_index(processor, 0, nil, true) == 0)
-    local insert = processor:to_insert()
+    return processor:to_insert()
+end
+
+local function insertOfSavedSession()
+    assert(load_session(folder, "session"))
+    return Session:route_by_name("Echoes"):nth_plugin(0):to_insert()
+end
+
+local actions = {}
+
+function actions.create()
+    local insert = insertIntoNewSession()
 
     -- The tone must really pass through the plug-in.
     waitForTheTone()
@@ -56,12 +72,11 @@ local function create()
     set(insert, saturation, 0.25)
     set(insert, mode, 0.5)
     report(insert)
-    assert(Session:save_state("", false, false, false, false, false) == 0)
+    save()
 end
 
-local function reload()
-    assert(load_session(folder, "session"))
-    local insert = Session:route_by_name("Echoes"):nth_plugin(0):to_insert()
+function actions.reload()
+    local insert = insertOfSavedSession()
     report(insert)
 
     -- Hidden from the host in the mode that was saved, so only the chunk can have kept it.
@@ -69,7 +84,20 @@ local function reload()
     print(string.format("Saturation is %.3f", valueOf(insert, saturation)))
 end
 
+function actions.recall()
+    local insert = insertIntoNewSession()
+    local plugIn = insert:plugin(0)
+    assert(plugIn:load_preset(plugIn:preset_by_label("Prepared")))
+    report(insert)
+    save()
+end
+
+function actions.resave()
+    report(insertOfSavedSession())
+    save()
+end
+
 AudioEngine:set_backend("None (Dummy)", "", "")
 AudioEngine:set_device_name("Sine Wave")
-if action == "create" then create() else reload() end
+actions[action]()
 close_session()

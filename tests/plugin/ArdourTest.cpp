@@ -1,6 +1,13 @@
+#include "fxf/db/PresetManager.h"
+#include "fxf_support/ComponentState.h"
+#include "fxf_support/RecordingHost.h"
+#include "fxfdelay/comp/FXFDelay.h"
 #include "plugin/InstalledPlugIn.h"
+#include "sound/support/MemoryStreams.h"
 #include "support/ChildProcess.h"
+#include "support/PrivateHome.h"
 
+#include <QByteArray>
 #include <gmock/gmock.h>
 
 namespace QV::TEST {
@@ -52,6 +59,67 @@ TEST_F(Ardour, InsertsRunsSavesAndReloadsThePlugIn) {
     const auto playsAsEdited = HasSubstr("Vantrel plays with feedback 0.375 and mode 0.500");
     ASSERT_THAT(runScript("create"), playsAsEdited);
     EXPECT_THAT(runScript("reload"), AllOf(playsAsEdited, HasSubstr("Saturation is 0.250")));
+}
+
+/// The delay with its presets outside any host, where its compare slots can be reached without the editor.
+struct Delay {
+    Delay() { component.init(host); }
+
+    void load(const std::filesystem::path& file) const {
+        ASSERT_TRUE(presets->loadPresetEntry({.isEmpty = false, .path = file}));
+    }
+
+    auto shown() {
+        return std::tuple(presets->activeSlot(), presets->presetName(),
+                          savedTree(component, FXF::COMP::StateMode::CompareSlot));
+    }
+
+    std::string chunkAsBase64() const {
+        SOUND::ScratchWriter stream;
+        stream.writeBytes(chunkHeader.data(), chunkHeader.size());
+        EXPECT_TRUE(presets->getState(stream));
+        return QByteArrayView(stream.written()).toByteArray().toBase64().toStdString();
+    }
+
+    bool restoreFromSession(const std::string& xml) const {
+        const std::size_t start = xml.find('>', xml.find("<chunk")) + 1;
+        const auto chunk = QByteArray::fromBase64(xml.substr(start, xml.find("</chunk>") - start).c_str());
+        const Bytes bytes(chunk.begin(), chunk.end());
+        SOUND::SpanReader stream(bytes);
+        return stream.readBytes(chunkHeader.size()) == chunkHeader && presets->setState(stream);
+    }
+
+    static constexpr std::string_view chunkHeader{"B$vQ\1\0\0\0", 8};
+
+    RecordingHost host;
+    FXFDELAY::COMP::FXFDelay component;
+    const std::unique_ptr<FXF::DB::PresetManager> presets =
+        FXF::DB::PresetManager::create(FXF::DB::PresetFormat::SoundContainer, component);
+};
+
+TEST_F(Ardour, BringsBackTheSoundThePresetNameAndBothCompareSlots) {
+    const std::filesystem::path factoryFolder = folder / "prefix/share/Quorvel/Vantrel";
+    Delay before;
+    before.load(factoryFolder / "Padphaser.qvfx");
+    before.presets->selectSlotB();
+    before.load(factoryFolder / "Hunter.qvfx");
+    before.component.audio()->findParameter("F4")->setValue(0.375);
+    writeFile(homeFolder() / ".config/ardour7/presets/vst-1366697026",
+              R"(<VSTPresets><ChunkPreset version="2" uri="VST:1366697026:x1" label="Prepared">)" +
+                  before.chunkAsBase64() + "</ChunkPreset></VSTPresets>");
+
+    scan();
+    const auto playsAsPrepared = HasSubstr("Vantrel plays with feedback 0.375 and mode 0.500");
+    ASSERT_THAT(runScript("recall"), playsAsPrepared);
+    ASSERT_THAT(runScript("resave"), playsAsPrepared);
+
+    Delay after;
+    ASSERT_TRUE(after.restoreFromSession(readFile(folder / "session/session.ardour")));
+    EXPECT_EQ(after.shown(), before.shown());
+    EXPECT_EQ(after.presets->currentEntry().index, 7U) << "the plug-in has found the preset in its list";
+    ASSERT_TRUE(after.presets->selectSlotA() && before.presets->selectSlotA());
+    EXPECT_EQ(after.shown(), before.shown());
+    EXPECT_EQ(after.presets->presetName(), "Padphaser");
 }
 
 } // namespace
