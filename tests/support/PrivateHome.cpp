@@ -26,6 +26,7 @@ PrivateHome::PrivateHome() {
     }
     // With no address at all, D-Bus would try to launch a bus for each virtual display.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:", 1);
 }
 
 std::filesystem::path homeFolder() {

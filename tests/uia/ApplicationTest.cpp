@@ -64,6 +64,23 @@ TYPED_TEST(AnyApplication, RunsADelayedCallOnceUnlessItIsCancelledOrTheApplicati
     EXPECT_EQ(captured.use_count(), 1);
 }
 
+// A host may close its last instance while a handler waits in a message box.
+TEST(Application, MayEndInsideAPostedCallOrATimer) {
+    const qv::qt::ApplicationHolder qt{"Test"};
+    auto app = std::make_unique<Application>();
+    app->post([&] { app.reset(); });
+    app->post([] { FAIL(); });
+    ASSERT_TRUE(pumpUntil([&] { return !app; }));
+
+    app = std::make_unique<Application>();
+    Recorder target;
+    target.handler = [&](EventId, void*) { return app.reset(), true; };
+    EventTimerManager::addTimer(target, 0, 0);
+    EventTimerManager::addTimer(target, 0, 0);
+    ASSERT_TRUE(pumpUntil([&] { return !app; }));
+    EXPECT_EQ(target.count(EventTimer), 1);
+}
+
 TYPED_TEST(AnyApplication, TicksItsTimersInAFloodOfPostedCalls) {
     auto& app = *this->app;
     Recorder target;

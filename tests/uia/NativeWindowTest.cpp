@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 #include "WindowFixture.h"
+#include "platform/desktop/x11/Connection.h"
+#include "support/Files.h"
 #include "uia/graphics/Picture.h"
 #include "uia/native/AttachedWindow.h"
 #include "uia/native/WindowImplNative.h"
@@ -45,6 +47,23 @@ TEST_F(ScaledWindows, CountInDipWhenTheyAreDpiAwareAndChildrenInTheirParentsUnit
     dynamic_cast<DETAIL::WindowImplNative&>(impl()).handleMessage(fromAPlainMonitor);
     EXPECT_EQ(window.count(EventDpiChanged), 1);
     EXPECT_TRUE(becomes(clientSize, Size{600, 450}));
+}
+
+TEST_F(ScaledWindows, OfferABigAndASmallIconAndKeepThemWhenTheNextCannotBeRead) {
+    const TEST::TemporaryFolder folder;
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(0x80FF0000);
+    ASSERT_TRUE(image.save(QString::fromStdString(folder / "icon.png")));
+    open();
+    impl().setIcon(folder / "icon.png");
+    impl().setIcon(":/missing.png");
+
+    std::vector<std::uint32_t> expected;
+    for (const std::uint32_t side : {48, 24}) {
+        expected.insert(expected.end(), 2, side);
+        expected.insert(expected.end(), side * side, 0x80FF0000);
+    }
+    EXPECT_EQ(PLATFORM::X11::readProperty(window.nativeHandle(), "_NET_WM_ICON"), expected);
 }
 
 TEST_F(NativeWindows, MoveAndResizeByEitherAreaAndStayWithinReach) {
@@ -112,11 +131,15 @@ TEST_F(NativeWindows, ComeBackWhereAPlacementSaysUnlessThatIsOffEveryMonitor) {
     EXPECT_EQ(saved.position, (Point{200, 100}));
     EXPECT_EQ(saved.clientSize, (Size{400, 300}));
 
+    EXPECT_FALSE(saved.minimizedPosition);
+    saved.minimizedPosition = Point{7, 900};
+
     Recorder<Window> twin;
     ASSERT_TRUE(createNativeWindow(twin, {}, WindowKind::Normal, {.visible = false}));
     EXPECT_EQ(twin.impl()->placement().state, WindowPlacement::State::Hidden);
     twin.impl()->setPlacement(saved);
     EXPECT_TRUE(becomes([&] { return twin.impl()->rect(Area::Outer); }, outerRect()));
+    EXPECT_EQ(twin.impl()->placement().minimizedPosition, saved.minimizedPosition);
     twin.impl()->raise();
     EXPECT_TRUE(becomes([&] { return impl().placement().layerIndex; }, 1));
 

@@ -48,8 +48,8 @@ TEST(Picture, StoresItsPropertiesAndRefusesATruncatedRecord) {
     written.setFlag0(true);
     written.setFlag1(true);
     written.setFlag0(false);
-    written.setValue(1, 7);
-    written.setValue(3, -1);
+    written.setValue1(7);
+    written.setValue3(-1);
     GP::MemoryStream out;
     out.storage().create(GP::OpenMode::Write, 64, 64);
     EXPECT_TRUE(written.write(out));

@@ -54,6 +54,31 @@ TEST_F(WindowInput, ReportsButtonsInDipAndTheWheelInPixels) {
     EXPECT_EQ(application().count(EventMouseMove), 0);
 }
 
+TEST_F(WindowInput, ReportsClicksOnItsFrameAndItsChildrenOnRequest) {
+    TEST::Recorder<Window> child;
+    ASSERT_TRUE(createNativeWindow(child, {.size = Size{40, 40}, .parent = &window}, WindowKind::Child));
+    const auto buttons = collect<MouseButtonEvent>(EventMouseButton);
+    const auto click = [&](Point position, const char* button, std::size_t eventsSoFar) {
+        pointAt(position);
+        display.xdotool({"click", button});
+        ASSERT_TRUE(pumpUntil([&] { return buttons->size() + child.count(EventMouseButton) >= eventsSoFar; }));
+    };
+    click({10, 10}, "2", 2);
+    impl().setReportNonClientClicks(true);
+    click({10, 10}, "3", 5);
+    click({150, -4}, "1", 7);
+    click({100, 100}, "2", 9);
+
+    using enum MouseAction;
+    using enum MouseButton;
+    const auto is = [](Point position, MouseButton button, MouseAction action) {
+        return testing::FieldsAre(position, 0u, button, action);
+    };
+    EXPECT_THAT(*buttons,
+                ElementsAre(is({-1, -1}, Right, Press), is({300, -8}, Left, Press), is({300, -8}, Left, Release),
+                            is({100, 100}, Middle, Press), is({100, 100}, Middle, Release)));
+}
+
 TEST_F(WindowInput, DragsBeyondTheScreensEdgeWhileTheCursorIsHidden) {
     const auto drags = collect<MouseEvent>(EventMouseDrag);
     const auto lastX = [&] { return drags->empty() ? 0 : drags->back().position.x; };

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/x11/Connection.h"
 #include "platform/desktop/x11/Keyboard.h"
-#include "platform/desktop/x11/RawMotion.h"
+#include "platform/desktop/x11/RawInput.h"
 
 namespace QV::PLATFORM {
 

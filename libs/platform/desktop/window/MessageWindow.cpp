@@ -1,12 +1,14 @@
 #include "platform/desktop/window/MessageWindow.h"
 
+#include "platform/desktop/SleepWatcher.h"
 #include "platform/desktop/input/InputHook.h"
 #include "platform/desktop/input/Pointer.h"
 #include "platform/desktop/thread/EventLoop.h"
 #include "platform/desktop/window/MenuBar.h"
+#include "platform/desktop/window/NonClientClicks.h"
 #include "platform/desktop/x11/Connection.h"
 #include "platform/desktop/x11/EventFilter.h"
-#include "platform/desktop/x11/RawMotion.h"
+#include "platform/desktop/x11/RawInput.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -34,6 +36,8 @@ void MessageWindow::startReporting(NativeWindow::Receiver receiver) {
     pixelRatio_ = static_cast<float>(devicePixelRatio());
     watchApplication();
     watchServer();
+    if (isTopLevel())
+        sleepWatcher_ = std::make_unique<SleepWatcher>([this](bool suspending) { report(PowerChanged{suspending}); });
 }
 
 void MessageWindow::watchApplication() {
@@ -77,6 +81,8 @@ void MessageWindow::retire() {
     receiver_ = nullptr;
     keyHook_.reset();
     serverFilter_.reset();
+    nonClientClicks_.reset();
+    sleepWatcher_.reset();
     menuBar_.reset();
     backingStore_.reset();
     if (!std::exchange(isGoing_, true)) destroy();
@@ -120,7 +126,7 @@ bool MessageWindow::event(QEvent* event) {
     case QEvent::MouseButtonRelease: reportButton(*static_cast<QMouseEvent*>(event)); break;
     case QEvent::MouseMove:
     case QEvent::Enter: reportMove(*static_cast<QSinglePointEvent*>(event)); break;
-    case QEvent::Leave: report(PointerLeft{pointerPosition() - screenOrigin(winId()) - Point{0, menuHeight()}}); break;
+    case QEvent::Leave: report(PointerLeft{pointerInClientArea()}); break;
     case QEvent::Wheel: reportWheel(*static_cast<QWheelEvent*>(event)); break;
     case QEvent::DragMove: reportDrag(*static_cast<QDropEvent*>(event), DragMessage::Phase::Over); break;
     case QEvent::Drop: reportDrag(*static_cast<QDropEvent*>(event), DragMessage::Phase::Drop); break;
@@ -143,6 +149,17 @@ void MessageWindow::setMenu(QMenu* menu) {
 
 std::int32_t MessageWindow::menuHeight() const {
     return menuBar_ ? scaled(menuBar_->height(), pixelRatio_) : 0;
+}
+
+void MessageWindow::setReportNonClientClicks(bool enabled) {
+    if (!enabled) return nonClientClicks_.reset();
+    if (nonClientClicks_) return;
+    nonClientClicks_ =
+        std::make_unique<NonClientClicks>(*this, [this](const NonClientButtonMessage& message) { report(message); });
+}
+
+Point MessageWindow::pointerInClientArea() const {
+    return pointerPosition() - screenOrigin(winId()) - Point{0, menuHeight()};
 }
 
 void MessageWindow::onResize() {

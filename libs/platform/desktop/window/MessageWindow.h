@@ -13,6 +13,8 @@ namespace QV::PLATFORM {
 
 class InputHook;
 class MenuBar;
+class NonClientClicks;
+class SleepWatcher;
 
 namespace X11 {
 class EventFilter;
@@ -34,6 +36,9 @@ public:
 
     void setMenu(QMenu* menu);
     std::int32_t menuHeight() const;
+
+    void setReportNonClientClicks(bool enabled);
+    Point pointerInClientArea() const;
 
     void invalidate(Rect area);
     void paint();
@@ -67,6 +72,8 @@ private:
     NativeWindow::Receiver receiver_;
     std::unique_ptr<InputHook> keyHook_;
     std::unique_ptr<X11::EventFilter> serverFilter_;
+    std::unique_ptr<NonClientClicks> nonClientClicks_;
+    std::unique_ptr<SleepWatcher> sleepWatcher_;
     std::unique_ptr<MenuBar> menuBar_;
     QPointer<MessageWindow> dropTarget_;
     bool acceptsDrops_;

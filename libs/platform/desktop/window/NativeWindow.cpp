@@ -41,8 +41,7 @@ void allowEverySize(WindowHandle window) {
     auto hints = X11::readProperty(window, "WM_NORMAL_HINTS");
     if (hints.empty() || !(hints.front() & stepsGiven)) return;
     hints.front() &= ~stepsGiven;
-    X11::tell<xcb_change_property_checked>(XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                                           XCB_ATOM_WM_SIZE_HINTS, 32, hints.size(), hints.data());
+    X11::writeProperty(window, "WM_NORMAL_HINTS", "WM_SIZE_HINTS", hints);
 }
 
 } // namespace
@@ -151,6 +150,10 @@ void NativeWindow::setMenu(QMenu* menu) {
 
 std::int32_t NativeWindow::menuHeight() const {
     return window_->menuHeight();
+}
+
+void NativeWindow::setReportNonClientClicks(bool enabled) {
+    window_->setReportNonClientClicks(enabled);
 }
 
 void NativeWindow::invalidate(Rect area) {

@@ -57,6 +57,9 @@ public:
     void setMenu(QMenu* menu);
     std::int32_t menuHeight() const;
 
+    /// Whether `NonClientButtonMessage`s are sent.
+    void setReportNonClientClicks(bool enabled);
+
     void invalidate(Rect area);
     void paintNow();
 

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/input/InputMessages.h"
 
+#include <optional>
 #include <variant>
 
 class QImage;
@@ -50,11 +51,14 @@ struct MenuCommand {
     std::int32_t command = 0;
 };
 
-/// These two go to every top-level window.
+/// These three go to every top-level window.
 struct ApplicationActivationChanged {
     bool active = false;
 };
 struct DisplaysChanged {};
+struct PowerChanged {
+    bool suspending = false; ///< Else the machine has woken.
+};
 
 enum class MouseButton : std::int32_t { Left = 1, Right = 2, Middle = 4 };
 enum class MouseAction : std::int32_t { Press = 1, Release = 2, DoubleClick = 3 };
@@ -62,6 +66,14 @@ enum class MouseAction : std::int32_t { Press = 1, Release = 2, DoubleClick = 3 
 /// From a press until the last release the window gets the pointer's messages wherever it goes.
 struct ButtonMessage {
     Point position;
+    Modifiers modifiers;
+    MouseButton button = MouseButton::Left;
+    MouseAction action = MouseAction::Press;
+};
+
+/// A click that is not the window's own. Sent only on request.
+struct NonClientButtonMessage {
+    std::optional<Point> position; ///< On the frame or the menu bar; none for a press on a child.
     Modifiers modifiers;
     MouseButton button = MouseButton::Left;
     MouseAction action = MouseAction::Press;
@@ -90,9 +102,10 @@ struct DragMessage {
     std::uint32_t action = 0;
 };
 
-using WindowMessage = std::variant<CloseRequested, WindowDestroyed, WindowMoved, WindowResized, ActivationChanged,
-                                   FocusChanged, InputCancelled, PixelRatioChanged, PaintRequested, MenuAboutToShow,
-                                   MenuCommand, ApplicationActivationChanged, DisplaysChanged, ButtonMessage,
-                                   PointerMoved, PointerLeft, WheelMessage, RawMotionMessage, KeyMessage, DragMessage>;
+using WindowMessage =
+    std::variant<CloseRequested, WindowDestroyed, WindowMoved, WindowResized, ActivationChanged, FocusChanged,
+                 InputCancelled, PixelRatioChanged, PaintRequested, MenuAboutToShow, MenuCommand,
+                 ApplicationActivationChanged, DisplaysChanged, PowerChanged, ButtonMessage, NonClientButtonMessage,
+                 PointerMoved, PointerLeft, WheelMessage, RawMotionMessage, KeyMessage, DragMessage>;
 
 } // namespace QV::PLATFORM

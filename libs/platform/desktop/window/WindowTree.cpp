@@ -2,6 +2,8 @@
 
 #include "platform/desktop/x11/Connection.h"
 
+#include <QImage>
+
 #include <algorithm>
 
 namespace QV::PLATFORM {
@@ -41,10 +43,22 @@ void setMaximized(WindowHandle window, bool maximized) {
         {maximized, atom("_NET_WM_STATE_MAXIMIZED_HORZ"), atom("_NET_WM_STATE_MAXIMIZED_VERT"), fromApplication});
 }
 
+/// The words of the property "WM_HINTS".
+namespace Hint {
+enum : std::size_t { Flags = 0, Input = 1, IconX = 5, IconY = 6, Count = 9 };
+constexpr std::uint32_t inputGiven = 1 << 0;
+constexpr std::uint32_t iconPositionGiven = 1 << 4;
+} // namespace Hint
+
+std::vector<std::uint32_t> hintsOf(WindowHandle window) {
+    auto hints = readProperty(window, "WM_HINTS");
+    hints.resize(Hint::Count);
+    return hints;
+}
+
 bool refusesFocus(WindowHandle window) {
-    constexpr std::uint32_t inputGiven = 1;
-    const auto hints = readProperty(window, "WM_HINTS");
-    return hints.size() >= 2 && (hints[0] & inputGiven) && hints[1] == 0;
+    const auto hints = hintsOf(window);
+    return (hints[Hint::Flags] & Hint::inputGiven) && hints[Hint::Input] == 0;
 }
 
 } // namespace
@@ -137,6 +151,32 @@ void setWindowState(WindowHandle window, WindowState state) {
     if (state != WindowState::Minimized || !isWindowVisible(window)) setWindowVisible(window, true);
     if (state == WindowState::Minimized) return sendToWindowManager(window, "WM_CHANGE_STATE", {iconicState});
     setMaximized(window, state == WindowState::Maximized);
+}
+
+std::optional<Point> minimizedPosition(WindowHandle window) {
+    const auto hints = hintsOf(window);
+    if (!(hints[Hint::Flags] & Hint::iconPositionGiven)) return {};
+    return Point{static_cast<std::int32_t>(hints[Hint::IconX]), static_cast<std::int32_t>(hints[Hint::IconY])};
+}
+
+void setMinimizedPosition(WindowHandle window, Point position) {
+    auto hints = hintsOf(window);
+    hints[Hint::Flags] |= Hint::iconPositionGiven;
+    hints[Hint::IconX] = static_cast<std::uint32_t>(position.x);
+    hints[Hint::IconY] = static_cast<std::uint32_t>(position.y);
+    writeProperty(window, "WM_HINTS", "WM_HINTS", hints);
+}
+
+void setWindowIcon(WindowHandle window, std::span<const QImage> sizes) {
+    std::vector<std::uint32_t> words;
+    for (const QImage& size : sizes) {
+        const QImage image = size.convertToFormat(QImage::Format_ARGB32);
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        words.push_back(static_cast<std::uint32_t>(image.width()));
+        words.push_back(static_cast<std::uint32_t>(image.height()));
+        words.insert(words.end(), pixels, pixels + image.width() * image.height());
+    }
+    writeProperty(window, "_NET_WM_ICON", "CARDINAL", words);
 }
 
 std::string windowTitle(WindowHandle window) {

@@ -2,8 +2,12 @@
 
 #include "platform/desktop/Geometry.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+class QImage;
 
 /// Questions and requests about any window on the display, ours or the host's, in device pixels. For a window that
 /// is gone, or without a display, answers are empty and requests do nothing. UI thread only.
@@ -46,6 +50,13 @@ enum class WindowState : std::uint32_t { Normal, Maximized, Minimized };
 
 WindowState windowState(WindowHandle window);
 void setWindowState(WindowHandle window, WindowState state);
+
+/// Where a window manager that shows minimized windows on the desktop is asked to put this one.
+std::optional<Point> minimizedPosition(WindowHandle window);
+void setMinimizedPosition(WindowHandle window, Point position);
+
+/// One icon in several sizes, for the window manager to choose from.
+void setWindowIcon(WindowHandle window, std::span<const QImage> sizes);
 
 std::string windowTitle(WindowHandle window);
 void setWindowTitle(WindowHandle window, const std::string& title);

@@ -20,6 +20,12 @@ Items readItems(xcb_window_t window, std::string_view name) {
     return Items(first, first + reply->value_len);
 }
 
+template <typename Items>
+void writeItems(xcb_window_t window, std::string_view name, std::string_view type, const Items& items) {
+    tell<xcb_change_property_checked>(XCB_PROP_MODE_REPLACE, window, atom(name), atom(type),
+                                      8 * sizeof(typename Items::value_type), items.size(), items.data());
+}
+
 } // namespace
 
 xcb_connection_t* connection() {
@@ -57,9 +63,13 @@ std::string readText(xcb_window_t window, std::string_view name) {
     return readItems<std::string>(window, name);
 }
 
+void writeProperty(xcb_window_t window, std::string_view name, std::string_view type,
+                   const std::vector<std::uint32_t>& items) {
+    writeItems(window, name, type, items);
+}
+
 void writeText(xcb_window_t window, std::string_view name, std::string_view type, std::string_view text) {
-    tell<xcb_change_property_checked>(XCB_PROP_MODE_REPLACE, window, atom(name), atom(type), 8, text.size(),
-                                      text.data());
+    writeItems(window, name, type, text);
 }
 
 void sendToWindowManager(xcb_window_t window, std::string_view message, std::initializer_list<std::uint32_t> values) {

@@ -45,6 +45,8 @@ xcb_atom_t atom(std::string_view name);
 /// A property of 32-bit items; empty when the window lacks it.
 std::vector<std::uint32_t> readProperty(xcb_window_t window, std::string_view name);
 std::string readText(xcb_window_t window, std::string_view name);
+void writeProperty(xcb_window_t window, std::string_view name, std::string_view type,
+                   const std::vector<std::uint32_t>& items);
 void writeText(xcb_window_t window, std::string_view name, std::string_view type, std::string_view text);
 
 /// Asks the window manager to do something to a window.

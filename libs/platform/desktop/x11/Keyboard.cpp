@@ -115,7 +115,12 @@ Modifiers modifiersOf(std::uint32_t state) {
 void Keyboard::observe(const xcb_generic_event_t& event) {
     // The extension's events share one type. Their second byte is 0 for a new keyboard and 1 for a new map.
     const bool layoutChanged = typeOf(event) == layoutEventType_ && event.pad0 <= 1;
-    if (layoutChanged || typeOf(event) == XCB_MAPPING_NOTIFY) state_.reset();
+    if (layoutChanged || typeOf(event) == XCB_MAPPING_NOTIFY) refreshKeyCache();
+}
+
+void Keyboard::refreshKeyCache() {
+    state_.reset();
+    if (composer_) xkb_compose_state_reset(composer_.get());
 }
 
 KeyMessage Keyboard::read(const xcb_key_press_event_t& event) {

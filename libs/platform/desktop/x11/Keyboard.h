@@ -24,6 +24,8 @@ private:
     template <typename Object>
     using Owned = std::unique_ptr<Object, void (*)(Object*)>;
 
+    /// Forgets the layout, which the next key loads anew, and an accent that waits for its letter.
+    void refreshKeyCache();
     bool loadLayout();
     xkb_keysym_t symbolFor(xcb_keycode_t keyCode, std::uint32_t state);
     xkb_compose_state* composer();

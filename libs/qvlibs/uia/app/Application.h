@@ -36,6 +36,10 @@ public:
     virtual std::string hostName() const { return "Standalone"; }
     virtual std::string hostVersion() const { return {}; }
 
+    /// The machine is about to sleep, or has woken. Each top-level framework window reports it.
+    virtual void onSuspend() {}
+    virtual void onResume() {}
+
     void setModule(AppModule* module) override { module_ = module; }
     std::int32_t run() override;
     bool start() override;

@@ -15,7 +15,7 @@ HostFormat currentFormat = HostFormat::Undefined;
 
 bool initialize() {
     try {
-        AsyncEventWindow::create();
+        createAsyncEventWindow(/*tableOnly=*/false);
         initialized = true;
     } catch (const std::system_error&) {
         shutdown();
@@ -24,7 +24,7 @@ bool initialize() {
 }
 
 void shutdown() {
-    AsyncEventWindow::destroy();
+    destroyAsyncEventWindow();
     initialized = false;
 }
 

@@ -19,12 +19,11 @@ NativeFormatId idFor(const std::string& name) {
 }
 
 struct HandlePair {
-    HandlePair(std::string mimeType, std::string nativeName)
-        : qt(ClipBoardFormatHandle::forMimeType(std::move(mimeType))), native(std::move(nativeName)) {}
+    HandlePair(std::string mimeType, std::string nativeName) : qt(std::move(mimeType)), native(std::move(nativeName)) {}
 
     const ClipBoardFormatHandle& in(Transport transport) const { return transport == Transport::Qt ? qt : native; }
 
-    ClipBoardFormatHandle qt;
+    QClipBoardFormatHandle qt;
     ClipBoardFormatHandle native;
 };
 

@@ -17,8 +17,6 @@ public:
     /// For the native transport. Every name gets an id of its own that holds throughout the process.
     explicit ClipBoardFormatHandle(std::string name);
 
-    static ClipBoardFormatHandle forMimeType(std::string mimeType) { return {std::move(mimeType), std::nullopt}; }
-
     const std::string& name() const { return name_; }
     std::optional<NativeFormatId> nativeId() const { return nativeId_; }
 
@@ -30,12 +28,19 @@ public:
     /// The handle for the same data in the given transport; this one unless it is among the framework's own.
     const ClipBoardFormatHandle& in(Transport transport) const;
 
-private:
+protected:
     ClipBoardFormatHandle(std::string name, std::optional<NativeFormatId> nativeId)
         : name_(std::move(name)), nativeId_(nativeId) {}
 
+private:
     std::string name_;
     std::optional<NativeFormatId> nativeId_;
+};
+
+/// For Qt's transport: a MIME type, which has no id.
+class QClipBoardFormatHandle final : public ClipBoardFormatHandle {
+public:
+    explicit QClipBoardFormatHandle(std::string mimeType) : ClipBoardFormatHandle(std::move(mimeType), std::nullopt) {}
 };
 
 /// The transport for a drag that starts now: Qt's while the Qt side has the input.

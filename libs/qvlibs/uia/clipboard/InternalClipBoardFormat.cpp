@@ -18,9 +18,13 @@ QString mimeType() {
 } // namespace
 
 InternalClipBoardFormat::InternalClipBoardFormat(std::shared_ptr<InternalPayload> payload, Window* sourceWindow)
-    : ClipBoardFormat(internalHandle()), payload_(payload.get()), sourceWindow_(sourceWindow) {
+    : RawDataClipBoardFormat(internalHandle()), payload_(payload.get()), sourceWindow_(sourceWindow) {
     DETAIL::dragState().currentPayload = std::move(payload);
     DETAIL::dragState().sourceWindow = sourceWindow;
+}
+
+void InternalClipBoardFormat::getRaw(std::span<char> destination) const {
+    addresses(Transport::Native).copy(destination.data(), destination.size());
 }
 
 DataBlock InternalClipBoardFormat::addresses(Transport transport) const {

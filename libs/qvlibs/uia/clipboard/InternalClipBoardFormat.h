@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uia/clipboard/ClipBoardFormat.h"
+#include "uia/clipboard/RawDataClipBoardFormat.h"
 
 namespace QV::UIA {
 
@@ -21,9 +21,9 @@ private:
 
 /// Travels as the addresses of the payload and of its window. Any program can send such bytes, so they are never
 /// turned back into pointers: reading succeeds only when they are those of the running drag.
-class InternalClipBoardFormat final : public ClipBoardFormat {
+class InternalClipBoardFormat final : public RawDataClipBoardFormat {
 public:
-    InternalClipBoardFormat() : ClipBoardFormat(internalHandle()) {}
+    InternalClipBoardFormat() : RawDataClipBoardFormat(internalHandle()) {}
 
     /// Makes these the running drag's, which keeps the payload alive until a drag has finished.
     InternalClipBoardFormat(std::shared_ptr<InternalPayload> payload, Window* sourceWindow);
@@ -31,8 +31,10 @@ public:
     InternalPayload* payload() const { return payload_; }
     Window* sourceWindow() const { return sourceWindow_; }
 
-    bool readGlobal(std::string_view block) override { return adoptRunningDrag(block, Transport::Native); }
-    DataBlock writeGlobal() const override { return addresses(Transport::Native); }
+    bool setRaw(std::string_view bytes) override { return adoptRunningDrag(bytes, Transport::Native); }
+    std::size_t rawSize() const override { return 2 * sizeof(std::uint64_t); }
+    void getRaw(std::span<char> destination) const override;
+
     bool fromMimeData(const QMimeData& data) override;
     void addToMimeData(QMimeData& data) const override;
 

@@ -6,12 +6,16 @@
 
 namespace QV::UIA {
 
-bool TextClipBoardFormat::readGlobal(std::string_view block) {
-    text_ = GP::wideToUtf8(DETAIL::wideUnits(block).c_str());
+bool TextClipBoardFormat::setRaw(std::string_view bytes) {
+    text_ = GP::wideToUtf8(DETAIL::wideUnits(bytes).c_str());
     return true;
 }
 
-DataBlock TextClipBoardFormat::writeGlobal() const {
+void TextClipBoardFormat::getRaw(std::span<char> destination) const {
+    wideText().copy(destination.data(), destination.size());
+}
+
+DataBlock TextClipBoardFormat::wideText() const {
     DataBlock block;
     DETAIL::appendWideText(block, text_);
     return block;

@@ -52,7 +52,7 @@ void handleDragMessage(Window& window, PLATFORM::DragMessage& message) {
     // Our own native drag need not go through the desktop's types and back.
     const DragData data =
         dragState().dataObject ? DragData{.dataObject = dragState().dataObject} : DragData{message.data};
-    DragRecord record{.position = scaled(message.position, 1 / window.impl()->scale()),
+    DragRecord record{.position = window.impl()->clientPointToDip(message.position),
                       .modifiers =
                           modifierBits(message.modifiers) & (Modifier::shift | Modifier::control | Modifier::alt),
                       .data = &data,

@@ -12,6 +12,7 @@ struct State {
     std::recursive_mutex mutex; ///< A handler may add, remove and post.
     std::map<TargetId, EventTarget*> targets;
     TargetId lastId = 0;
+    bool isOpen = false;
     std::unique_ptr<PostedCalls> calls;
 };
 
@@ -27,25 +28,18 @@ void deliver(EventId event, TargetId target) {
         found->second->sendEvent(event);
 }
 
-void reset(std::unique_ptr<PostedCalls> calls) {
+void reset(bool isOpen, std::unique_ptr<PostedCalls> calls) {
     const std::scoped_lock lock(state().mutex);
     state().targets.clear();
+    state().isOpen = isOpen;
     state().calls = std::move(calls);
 }
 
 } // namespace
 
-void create() {
-    reset(std::make_unique<PostedCalls>());
-}
-
-void destroy() {
-    reset(nullptr);
-}
-
 TargetId addTarget(EventTarget& target) {
     const std::scoped_lock lock(state().mutex);
-    if (!state().calls) return 0;
+    if (!state().isOpen) return 0;
     state().targets[++state().lastId] = &target;
     return state().lastId;
 }
@@ -61,3 +55,15 @@ void post(EventId event, TargetId target) {
 }
 
 } // namespace QV::UIA::AsyncEventWindow
+
+namespace QV::UIA {
+
+void createAsyncEventWindow(bool tableOnly) {
+    AsyncEventWindow::reset(true, tableOnly ? nullptr : std::make_unique<PostedCalls>());
+}
+
+void destroyAsyncEventWindow() {
+    AsyncEventWindow::reset(false, nullptr);
+}
+
+} // namespace QV::UIA

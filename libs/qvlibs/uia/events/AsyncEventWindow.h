@@ -2,16 +2,21 @@
 
 #include "uia/events/EventTarget.h"
 
+namespace QV::UIA {
+
+/// UI thread. Either forgets all targets and undelivered events. With `tableOnly` targets can be added, but no event
+/// reaches them and no Qt application is needed.
+void createAsyncEventWindow(bool tableOnly);
+void destroyAsyncEventWindow();
+
+} // namespace QV::UIA
+
 /// Carries events without payload from any thread to targets on the UI thread. Targets are addressed by number, so
 /// an event for one that has gone is dropped. Open between the framework's `initialize` and `shutdown`.
 namespace QV::UIA::AsyncEventWindow {
 
 /// Never 0 for a registered target, and never used twice.
 using TargetId = std::uint32_t;
-
-/// UI thread. Either forgets all targets and undelivered events.
-void create();
-void destroy();
 
 /// Answers 0 while the window is closed.
 TargetId addTarget(EventTarget& target);

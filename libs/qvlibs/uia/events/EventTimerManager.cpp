@@ -78,23 +78,26 @@ void EventTimerManager::tick() {
     lastTick_ = std::chrono::steady_clock::now();
     for (auto next = entries_.begin(); next != entries_.end();) {
         // A nested tick meets entries whose removal waits for the outer one; their targets may be gone.
-        if (!next->removePending) advance(*next);
+        if (!next->removePending && !advance(*next)) return;
         const auto entry = next++;
         if (entry->removePending) remove(entry);
     }
 }
 
-void EventTimerManager::advance(TimerEntry& entry) {
+bool EventTimerManager::advance(TimerEntry& entry) {
     entry.remainingMs -= basePeriodMs_;
-    if (entry.remainingMs > 0) return;
+    if (entry.remainingMs > 0) return true;
     entry.remainingMs = entry.periodMs;
 
+    const std::weak_ptr life = life_;
     ++entry.dispatchDepth;
     PLATFORM::reportingFailure([&entry] {
         TimerTick payload{&entry, entry.periodMs};
         entry.target->sendEvent(EventTimer, &payload);
     });
+    if (life.expired()) return false;
     --entry.dispatchDepth;
+    return true;
 }
 
 void EventTimerManager::catchUp() {

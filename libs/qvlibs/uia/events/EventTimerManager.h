@@ -26,7 +26,8 @@ struct TimerTick {
 };
 
 /// Runs all periodic work of the user interface on one native timer, which exists only while there are entries.
-/// The application holds the process's manager. UI thread only; handlers may add and remove timers.
+/// The application holds the process's manager. UI thread only; handlers may add and remove timers, and
+/// the application may end during one.
 class EventTimerManager {
 public:
     EventTimerManager();
@@ -54,7 +55,9 @@ private:
 
     const TimerEntry* add(EventTarget& target, std::int32_t periodMs, std::int32_t priority);
     void remove(Entries::iterator entry);
-    void advance(TimerEntry& entry);
+
+    /// False when the manager has gone meanwhile.
+    bool advance(TimerEntry& entry);
 
     static inline EventTimerManager* instance_ = nullptr;
 
@@ -62,6 +65,7 @@ private:
     std::int32_t basePeriodMs_ = 40;
     std::chrono::steady_clock::time_point lastTick_;
     Entries entries_;
+    std::shared_ptr<void> life_ = std::make_shared<bool>();
 };
 
 } // namespace QV::UIA

@@ -17,8 +17,11 @@ void PostedCalls::runBatch() {
         const std::scoped_lock lock(mutex_);
         batch.swap(pending_);
     }
-    for (const auto& call : batch)
+    const std::weak_ptr life = life_;
+    for (const auto& call : batch) {
         PLATFORM::reportingFailure(call);
+        if (life.expired()) return;
+    }
     batch.clear();
     spare_ = std::move(batch);
 }

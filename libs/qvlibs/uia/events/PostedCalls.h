@@ -2,12 +2,14 @@
 
 #include "platform/desktop/thread/WakeUp.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace QV::UIA {
 
-/// Calls on their way to the UI thread, where this object lives. What has not run at its end is dropped.
+/// Calls on their way to the UI thread, where this object lives. What has not run at its end is dropped,
+/// also when one of the calls brings that end about.
 class PostedCalls {
 public:
     /// Any thread. Calls run in the order of posting, with no lock held.
@@ -21,6 +23,7 @@ private:
     std::mutex mutex_;
     Batch pending_;
     Batch spare_; ///< The last batch's storage, for reuse.
+    std::shared_ptr<void> life_ = std::make_shared<bool>();
     PLATFORM::WakeUp wakeUp_{[this] { runBatch(); }};
 };
 

@@ -26,14 +26,17 @@ public:
     std::uint32_t flags() const { return fields_.flags; }
     const Values& values() const { return fields_.values; }
 
-    void setHasAlpha(bool hasAlpha) { set(fields_.hasAlpha, hasAlpha); }
-    void setHorizontalFrames(bool on) { setFrameLayout(on ? FrameLayout::Horizontal : FrameLayout::Vertical); }
-    void setFrameLayout(FrameLayout layout) { set(fields_.frameLayout, layout); }
-    void setFrameCount(std::uint32_t count) { set(fields_.frameCount, count); }
+    virtual void setHasAlpha(bool hasAlpha) { set(fields_.hasAlpha, hasAlpha); }
+    virtual void setHorizontalFrames(bool on) { setFrameLayout(on ? FrameLayout::Horizontal : FrameLayout::Vertical); }
+    virtual void setFrameLayout(FrameLayout layout) { set(fields_.frameLayout, layout); }
+    virtual void setFrameCount(std::uint32_t count) { set(fields_.frameCount, count); }
     /// Clearing one flag keeps only the other.
-    void setFlag0(bool on) { set(fields_.flags, on ? flags() | flag0 : flags() & flag1); }
-    void setFlag1(bool on) { set(fields_.flags, on ? flags() | flag1 : flags() & flag0); }
-    void setValue(std::size_t index, std::int32_t value) { set(fields_.values.at(index), value); }
+    virtual void setFlag0(bool on) { set(fields_.flags, on ? flags() | flag0 : flags() & flag1); }
+    virtual void setFlag1(bool on) { set(fields_.flags, on ? flags() | flag1 : flags() & flag0); }
+    virtual void setValue0(std::int32_t value) { set(fields_.values[0], value); }
+    virtual void setValue1(std::int32_t value) { set(fields_.values[1], value); }
+    virtual void setValue2(std::int32_t value) { set(fields_.values[2], value); }
+    virtual void setValue3(std::int32_t value) { set(fields_.values[3], value); }
 
     /// A stream that ends early changes nothing and gives false.
     virtual bool read(GP::Stream& stream);

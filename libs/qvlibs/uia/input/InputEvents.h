@@ -16,6 +16,9 @@ struct MouseEvent {
 };
 
 struct MouseButtonEvent {
+    /// The position of a press that went to a child window.
+    static constexpr Point onChild{-1, -1};
+
     Point position;
     Modifiers modifiers = 0;
     MouseButton button = MouseButton::Left;

@@ -31,7 +31,14 @@ void MouseInput::onButton(const PLATFORM::ButtonMessage& message) {
     dragOffset_ = {};
     if (captured_) qv::qt::clearQtHasInput();
 
-    MouseButtonEvent event{toDip(message.position), modifierBits(message.modifiers), message.button, message.action};
+    MouseButtonEvent event{window_.clientPointToDip(message.position), modifierBits(message.modifiers), message.button,
+                           message.action};
+    window_.dispatchEvent(EventMouseButton, &event);
+}
+
+void MouseInput::onNonClientButton(const PLATFORM::NonClientButtonMessage& message) {
+    MouseButtonEvent event{message.position.value_or(MouseButtonEvent::onChild), modifierBits(message.modifiers),
+                           message.button, message.action};
     window_.dispatchEvent(EventMouseButton, &event);
 }
 
@@ -39,7 +46,7 @@ void MouseInput::onMove(const PLATFORM::PointerMoved& message) {
     // The release went to a menu or to a drag.
     if (captured_ && !message.buttonHeld) loseCapture();
 
-    lastPosition_ = toDip(message.position);
+    lastPosition_ = window_.clientPointToDip(message.position);
     MouseEvent event{lastPosition_ + dragOffset_, modifierBits(message.modifiers)};
     if (captured_ && isCursorHidden()) recentreHiddenPointer();
     if (!std::exchange(inside_, true)) window_.dispatchEvent(EventMouseEnter, &event);
@@ -55,13 +62,13 @@ void MouseInput::recentreHiddenPointer() {
     const auto screens = PLATFORM::screens();
     const Rect primary = screens.empty() ? desktop : screens.front().bounds;
     const Point centre = primary.topLeft() + Point{primary.width() / 2, primary.height() / 2};
-    dragOffset_ = dragOffset_ + toDip(pointer - centre);
+    dragOffset_ = dragOffset_ + window_.clientPointToDip(pointer - centre);
     PLATFORM::warpPointer(centre);
 }
 
 void MouseInput::onLeave(const PLATFORM::PointerLeft& message) {
     if (!std::exchange(inside_, false)) return;
-    MouseEvent event{toDip(message.position), currentModifiers()};
+    MouseEvent event{window_.clientPointToDip(message.position), currentModifiers()};
     window_.dispatchEvent(EventMouseLeave, &event);
 }
 

@@ -14,6 +14,7 @@ public:
     explicit MouseInput(WindowImpl& window) : window_(window) {}
 
     void onButton(const PLATFORM::ButtonMessage& message);
+    void onNonClientButton(const PLATFORM::NonClientButtonMessage& message);
     void onMove(const PLATFORM::PointerMoved& message);
     void onLeave(const PLATFORM::PointerLeft& message);
     void onWheel(const PLATFORM::WheelMessage& message);
@@ -21,7 +22,6 @@ public:
     void loseCapture();
 
 private:
-    Point toDip(Point position) const { return scaled(position, 1 / window_.scale()); }
     void recentreHiddenPointer();
 
     WindowImpl& window_;

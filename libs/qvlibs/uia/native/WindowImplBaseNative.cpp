@@ -6,6 +6,7 @@
 #include "uia/windows/Window.h"
 
 #include <QCursor>
+#include <QIcon>
 
 #include <algorithm>
 
@@ -44,6 +45,18 @@ void WindowImplBaseNative::showTitle() const {
     PLATFORM::setWindowTitle(handle_, modified_ ? title_ + '*' : title_);
 }
 
+void WindowImplBaseNative::setIcon(const std::string& resource) {
+    constexpr std::int32_t bigSide = 32;
+    constexpr std::int32_t smallSide = 16;
+    const QIcon icon(QString::fromStdString(resource));
+    const auto imageOf = [&](std::int32_t side) {
+        const std::int32_t pixels = PLATFORM::scaled(side, static_cast<float>(dpi()) / standardDpi);
+        return icon.pixmap({pixels, pixels}, 1.0).toImage();
+    };
+    const QImage sizes[] = {imageOf(bigSide), imageOf(smallSide)};
+    if (!sizes[0].isNull()) PLATFORM::setWindowIcon(handle_, sizes);
+}
+
 void WindowImplBaseNative::setCursor(const QCursor& cursor) {
     cursor_ = std::make_unique<QCursor>(cursor);
     reapplyCursor();
@@ -79,7 +92,11 @@ WindowPlacement WindowImplBaseNative::placement() const {
     const auto otherLayer =
         std::ranges::find_if(above, [&](WindowHandle window) { return PLATFORM::windowLayer(window) != layer; });
     const Outline normal = normalOutline();
-    return {state, normal.of(Area::Outer).topLeft(), normal.client.size(), layer,
+    return {state,
+            normal.of(Area::Outer).topLeft(),
+            normal.client.size(),
+            PLATFORM::minimizedPosition(handle_),
+            layer,
             static_cast<std::int32_t>(otherLayer - above.begin())};
 }
 
@@ -100,7 +117,8 @@ void WindowImplBaseNative::setPlacement(const WindowPlacement& placement) {
         position = monitors.monitorFor(position).workRect.topLeft();
     }
 
-    setNormalRect(Rect::at(position, outerSize), Area::Outer, Unit::Pixels);
+    setNormalRectInPixels(Rect::at(position, outerSize), Area::Outer);
+    if (placement.minimizedPosition) PLATFORM::setMinimizedPosition(handle_, *placement.minimizedPosition);
     switch (placement.state) {
     case State::Hidden: show(false); break;
     case State::Normal: setState(SizeState::Normal); break;

@@ -20,6 +20,7 @@ public:
 
     void setTitle(std::string_view title) override;
     void setModified(bool modified) override;
+    void setIcon(const std::string& resource) override;
     void setCursor(const QCursor& cursor) override;
     void resetCursor() override;
 
@@ -34,7 +35,7 @@ public:
     WindowPlacement placement() const override;
     void setPlacement(const WindowPlacement& placement) override;
 
-    void invalidate() override { invalidatePixels(Rect::at({}, size(Area::Client, Unit::Pixels))); }
+    void invalidate() override { invalidatePixels(Rect::at({}, sizeInPixels(Area::Client))); }
     void invalidateRect(Rect area) override { invalidatePixels(scaled(area, scale())); }
 
     Rect rect(Area area, Unit unit = Unit::Dip) const override;

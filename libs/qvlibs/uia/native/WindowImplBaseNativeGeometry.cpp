@@ -106,7 +106,7 @@ Point WindowImplBaseNative::clientPointToScreen(Point point) const {
 }
 
 Point WindowImplBaseNative::screenPointToClient(Point point) const {
-    return scaled(point - clientPointToScreen({}), 1 / scale());
+    return clientPointToDip(point - clientPointToScreen({}));
 }
 
 Rect WindowImplBaseNative::clientRectToScreen(Rect rect) const {

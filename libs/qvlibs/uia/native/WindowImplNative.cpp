@@ -126,14 +126,18 @@ void WindowImplNative::setParent(Window& parent) {
 
 void WindowImplNative::setMenu(HMenu& menu) {
     if (!native_ || hasNativeParent()) return;
-    const Size clientSize = size(Area::Client, Unit::Pixels);
+    const Size clientSize = sizeInPixels(Area::Client);
     const std::int32_t previousHeight = menuHeight();
     native_->setMenu(menu.handle());
-    if (menuHeight() != previousHeight && isNormal()) setSize(clientSize, Area::Client, Unit::Pixels);
+    if (menuHeight() != previousHeight && isNormal()) setSizeInPixels(clientSize, Area::Client);
 }
 
 std::int32_t WindowImplNative::menuHeight() const {
     return native_ ? native_->menuHeight() : 0;
+}
+
+void WindowImplNative::setReportNonClientClicks(bool enabled) {
+    if (native_) native_->setReportNonClientClicks(enabled);
 }
 
 void WindowImplNative::show(bool visible) {

@@ -37,6 +37,7 @@ public:
     std::uint32_t dpi() const override;
     float scale() const override;
     float integerScale() const override { return usesIntegerScale_ ? std::ceil(scale()) : 1; }
+    void setReportNonClientClicks(bool enabled) override;
     void setSysCharAccelerators(bool enabled) override { keyboard_.setSysCharAccelerators(enabled); }
     std::int32_t menuHeight() const override;
 
@@ -59,6 +60,8 @@ private:
     void on(PLATFORM::MenuCommand message);
     void on(PLATFORM::ApplicationActivationChanged message);
     void on(PLATFORM::DisplaysChanged);
+    void on(PLATFORM::PowerChanged message);
+    void on(const PLATFORM::NonClientButtonMessage& message) { mouse_.onNonClientButton(message); }
     void on(const PLATFORM::ButtonMessage& message) { mouse_.onButton(message); }
     void on(const PLATFORM::PointerMoved& message);
     void on(const PLATFORM::PointerLeft& message) { mouse_.onLeave(message); }

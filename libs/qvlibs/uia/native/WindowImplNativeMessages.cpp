@@ -51,14 +51,14 @@ void WindowImplNative::on(PLATFORM::InputCancelled) {
 void WindowImplNative::on(PLATFORM::PixelRatioChanged message) {
     if (!dpiAware_) return;
     if (!hasNativeParent() && isNormal())
-        setSize(scaled(size(Area::Client, Unit::Pixels), scale() / message.previousRatio), Area::Client, Unit::Pixels);
+        setSizeInPixels(scaled(sizeInPixels(Area::Client), scale() / message.previousRatio), Area::Client);
     float pictureScale = integerScale();
     dispatchEvent(EventDpiChanged, &pictureScale);
     invalidate();
 }
 
 void WindowImplNative::on(const PLATFORM::PaintRequested& message) {
-    if (wantedOuterSize_) setSize(*wantedOuterSize_, Area::Outer, Unit::Pixels);
+    if (wantedOuterSize_) setSizeInPixels(*wantedOuterSize_, Area::Outer);
     trackNormalRect();
 
     paintContext_.beginPaint(*message.canvas, message.area, integerScale(), scale());
@@ -91,6 +91,11 @@ void WindowImplNative::on(PLATFORM::DisplaysChanged) {
     if (!monitorsBuilt()) return;
     refreshMonitors();
     tellApplication(EventDisplaysChanged);
+}
+
+void WindowImplNative::on(PLATFORM::PowerChanged message) {
+    if (Application* application = Application::instance())
+        message.suspending ? application->onSuspend() : application->onResume();
 }
 
 void WindowImplNative::on(const PLATFORM::PointerMoved& message) {

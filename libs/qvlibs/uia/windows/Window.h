@@ -21,7 +21,7 @@ public:
     WindowHandle nativeHandle() const { return impl() ? impl()->nativeHandle() : 0; }
     Point position(Area area) const { return impl() ? impl()->position(area) : Point{}; }
     Size size(Area area) const { return impl() ? impl()->size(area) : Size{}; }
-    Size sizeInPixels(Area area) const { return impl() ? impl()->size(area, Unit::Pixels) : Size{}; }
+    Size sizeInPixels(Area area) const { return impl() ? impl()->sizeInPixels(area) : Size{}; }
     bool isDpiAware() const { return impl() && impl()->isDpiAware(); }
 
     void setSize(Size newSize, Area area);

@@ -4,6 +4,7 @@
 #include "uia/windows/WindowTypes.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QCursor;
@@ -41,6 +42,9 @@ public:
     virtual void setModified(bool) {}
     /// The window takes the menu over, and shows its items as a menu bar.
     virtual void setMenu(HMenu&) {}
+    /// From an image or icon file, normally among the module's resources. One that cannot be read changes nothing.
+    virtual void setIcon(const std::string& /*resource*/) {}
+
     virtual void setCursor(const QCursor&) {}
     virtual void resetCursor() {}
 
@@ -76,6 +80,15 @@ public:
     virtual Rect normalRect(Area area, Unit unit = Unit::Dip) const { return rect(area, unit); }
     virtual void setNormalRect(Rect rect, Area area, Unit unit = Unit::Dip) { setRect(rect, area, unit); }
 
+    Point positionInPixels(Area area) const { return position(area, Unit::Pixels); }
+    void setPositionInPixels(Point position, Area area) { setPosition(position, area, Unit::Pixels); }
+    Size sizeInPixels(Area area) const { return size(area, Unit::Pixels); }
+    void setSizeInPixels(Size size, Area area) { setSize(size, area, Unit::Pixels); }
+    Rect normalRectInPixels(Area area) const { return normalRect(area, Unit::Pixels); }
+    void setNormalRectInPixels(Rect rect, Area area) { setNormalRect(rect, area, Unit::Pixels); }
+
+    Point clientPointToDip(Point pixels) const { return scaled(pixels, 1 / scale()); }
+
     /// Screen coordinates are device pixels.
     virtual Point clientPointToScreen(Point point) const { return point; }
     virtual Point screenPointToClient(Point point) const { return point; }
@@ -90,6 +103,10 @@ public:
 
     virtual void setFocus() {}
     virtual bool focusTopLevel() { return false; }
+    /// Whether `EventMouseButton` also tells of clicks on the frame and the menu bar, in pixels from the client area's
+    /// corner, and of presses on a child window, at `MouseButtonEvent::onChild`.
+    virtual void setReportNonClientClicks(bool) {}
+
     /// Whether a character typed with Alt may be an accelerator.
     virtual void setSysCharAccelerators(bool) {}
 

@@ -33,6 +33,7 @@ struct WindowPlacement {
     State state = State::Hidden;
     Point position; ///< Of the whole window, when neither minimized nor maximized.
     Size clientSize;
+    std::optional<Point> minimizedPosition;
     WindowLayer layer = WindowLayer::Normal;
     std::int32_t layerIndex = 0; ///< How many windows of the same layer lie directly above.
 };

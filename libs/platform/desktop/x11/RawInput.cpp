@@ -1,4 +1,4 @@
-#include "platform/desktop/x11/RawMotion.h"
+#include "platform/desktop/x11/RawInput.h"
 
 #include "platform/desktop/x11/Connection.h"
 
@@ -36,14 +36,55 @@ double toDouble(xcb_input_fp3232_t value) {
     return value.integral + std::ldexp(value.frac, -32);
 }
 
-} // namespace
+bool motionWanted = false;
+int buttonSelections = 0;
 
-void selectRawMotion(bool wanted) {
+/// The server keeps one mask for both.
+void selectEvents() {
+    constexpr std::uint32_t motion = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    constexpr std::uint32_t buttons =
+        XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     const struct {
         xcb_input_event_mask_t header;
         std::uint32_t events;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, wanted ? std::uint32_t{XCB_INPUT_XI_EVENT_MASK_RAW_MOTION} : 0};
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, (motionWanted ? motion : 0) | (buttonSelections > 0 ? buttons : 0)};
     tell<xcb_input_xi_select_events_checked>(rootWindow(), 1, &mask.header);
+}
+
+/// A raw event has the button from before a left-handed user's mapping.
+std::uint32_t mappedButton(std::uint32_t physical) {
+    const auto mapping = ask<xcb_get_pointer_mapping, xcb_get_pointer_mapping_reply>();
+    if (!mapping || physical == 0 || physical > mapping->map_len) return physical;
+    return xcb_get_pointer_mapping_map(mapping.get())[physical - 1];
+}
+
+} // namespace
+
+void selectRawMotion(bool wanted) {
+    motionWanted = wanted;
+    selectEvents();
+}
+
+RawButtonSelection::RawButtonSelection() {
+    ++buttonSelections;
+    selectEvents();
+}
+
+RawButtonSelection::~RawButtonSelection() {
+    --buttonSelections;
+    selectEvents();
+}
+
+std::optional<RawButton> readRawButton(const xcb_generic_event_t& event) {
+    const bool isDown = isInputEvent(event, XCB_INPUT_RAW_BUTTON_PRESS);
+    if (!isDown && !isInputEvent(event, XCB_INPUT_RAW_BUTTON_RELEASE)) return {};
+
+    switch (mappedButton(eventAs<xcb_input_raw_button_press_event_t>(event).detail)) {
+    case XCB_BUTTON_INDEX_1: return RawButton{MouseButton::Left, isDown};
+    case XCB_BUTTON_INDEX_2: return RawButton{MouseButton::Middle, isDown};
+    case XCB_BUTTON_INDEX_3: return RawButton{MouseButton::Right, isDown};
+    default: return {};
+    }
 }
 
 std::optional<RawMotionMessage> readRawMotion(const xcb_generic_event_t& event) {
