@@ -7,7 +7,7 @@
 
 namespace qv::robot::detail {
 
-/// The types that a keyword's callable can take.
+/// The types that a keyword's callable can take and answer.
 template <typename T>
 struct argument;
 
@@ -15,24 +15,34 @@ template <>
 struct argument<std::string> {
     static constexpr const char* typeName = "string";
     static constexpr auto read = argAsString;
+    static constexpr auto make = makeStringValue;
 };
 
 template <>
 struct argument<double> {
     static constexpr const char* typeName = "double";
     static constexpr auto read = argAsDouble;
+    static constexpr auto make = makeDoubleValue;
 };
 
 template <>
 struct argument<bool> {
     static constexpr const char* typeName = "bool";
     static constexpr auto read = argAsBool;
+    static constexpr auto make = makeBoolValue;
 };
 
 template <>
 struct argument<int> {
     static constexpr const char* typeName = "int";
     static constexpr auto read = argAsInt;
+    static constexpr auto make = makeIntValue;
+};
+
+/// Only as an answer.
+template <>
+struct argument<float> {
+    static constexpr auto make = makeDoubleValue;
 };
 
 template <typename Signature>
@@ -49,9 +59,9 @@ struct bind_parameters<Result(Parameters...)> {
             convertFirst<sizeof...(Parameters)>(arguments, values);
             if constexpr (std::is_void_v<Result>) {
                 std::apply(callable, values);
-                return {};
+                return makeEmptyValue();
             } else {
-                return std::apply(callable, values);
+                return argument<std::decay_t<Result>>::make(std::apply(callable, values));
             }
         };
     }

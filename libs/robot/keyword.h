@@ -25,4 +25,21 @@ double argAsDouble(const xmlrpc::Array& arguments, std::size_t index);
 int argAsInt(const xmlrpc::Array& arguments, std::size_t index);
 bool argAsBool(const xmlrpc::Array& arguments, std::size_t index);
 
+/// What a keyword can answer.
+inline xmlrpc::Value makeEmptyValue() {
+    return {};
+}
+inline xmlrpc::Value makeBoolValue(bool truth) {
+    return truth;
+}
+inline xmlrpc::Value makeIntValue(int number) {
+    return std::int64_t{number};
+}
+inline xmlrpc::Value makeDoubleValue(double number) {
+    return number;
+}
+inline xmlrpc::Value makeStringValue(std::string text) {
+    return text;
+}
+
 } // namespace qv::robot::detail

@@ -102,7 +102,7 @@ private:
         // A copy, since a keyword that defines another moves the table's entries.
         const auto functor = find(name, "Unknown method name: ").functor;
         try {
-            Value result = functor ? functor(*arguments) : Value();
+            Value result = functor ? functor(*arguments) : detail::makeEmptyValue();
             if (result.getIf<xmlrpc::Nil>()) result = "";
             return Struct{{"status", "PASS"}, {"return", std::move(result)}};
         } catch (const std::exception& error) {

@@ -63,5 +63,16 @@ TEST(KeywordServer, OnlyTheFirstGetsThePort) {
     EXPECT_EQ(second.port(), 0);
 }
 
+TEST(KeywordServer, FreesItsPortThoughAProgramStartedMeanwhileRunsOn) {
+    std::optional<server> first(std::in_place);
+    first->bindAndListen(0);
+    const std::uint16_t port = first->port();
+    const QV::TEST::ChildProcess program({"sh", "-c", "echo started; exec sleep 300"});
+    ASSERT_TRUE(QV::TEST::waitUntil([&] { return !program.output().empty(); }));
+
+    first.reset();
+    EXPECT_NO_THROW(server().bindAndListen(port));
+}
+
 } // namespace
 } // namespace qv::robot

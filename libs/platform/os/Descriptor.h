@@ -16,4 +16,7 @@ private:
     int number_;
 };
 
+/// Keeps a descriptor that a library opened out of the programs that this process starts.
+void withholdFromChildren(int descriptor);
+
 } // namespace QV::PLATFORM

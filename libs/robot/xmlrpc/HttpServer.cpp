@@ -1,6 +1,7 @@
 #include "robot/xmlrpc/HttpServer.h"
 
 #include "gp/text/Text.h"
+#include "platform/os/Descriptor.h"
 #include "robot/xmlrpc/MethodTable.h"
 
 #include <boost/asio/io_context.hpp>
@@ -96,6 +97,8 @@ public:
         const tcp::endpoint address(boost::asio::ip::address_v4::loopback(), port);
         try {
             tcp::acceptor acceptor(context_, address.protocol());
+            // A browser or a plug-in scanner that the host starts would keep the port after we have gone.
+            QV::PLATFORM::withholdFromChildren(acceptor.native_handle());
             acceptor.set_option(tcp::acceptor::reuse_address(true));
             acceptor.bind(address);
             acceptor.listen(backlog);
@@ -123,6 +126,7 @@ private:
         acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             accepting_ = false;
             if (error) return;
+            QV::PLATFORM::withholdFromChildren(socket.native_handle());
             admit(std::make_shared<Connection>(std::move(socket), methods_));
             acceptNext();
         });
