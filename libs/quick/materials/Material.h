@@ -9,6 +9,27 @@
 
 namespace qv::quick::materials {
 
+template <typename Parameters>
+class Material;
+
+/// The shader of one variant of a `Material`. The renderer makes it and keeps it.
+template <typename Parameters>
+class MaterialShader final : public MaterialShaderBase {
+public:
+    explicit MaterialShader(MaterialVariant variant)
+        : MaterialShaderBase(Parameters::shaderName, Parameters::isGradient, variant) {}
+
+    bool updateUniformData(RenderState& state, QSGMaterial* newMaterial, QSGMaterial* oldMaterial) override {
+        const bool stateChanged = writeRenderState(state);
+        auto& material = static_cast<Material<Parameters>&>(*newMaterial);
+        if (!std::exchange(material.dirty_, false) && newMaterial == oldMaterial) return stateChanged;
+
+        UniformWriter uniforms = parameterWriter(state);
+        material.parameters_.write(uniforms);
+        return true;
+    }
+};
+
 /// A scene-graph material of the family that `Parameters` describes. Render thread only.
 template <typename Parameters>
 class Material final : public QSGMaterial {
@@ -28,7 +49,9 @@ public:
         return &types[static_cast<int>(variant_.mapping)][static_cast<int>(variant_.blendMode)][variant_.withOpacity];
     }
 
-    QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override { return new Shader(variant_); }
+    QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override {
+        return new MaterialShader<Parameters>(variant_);
+    }
 
     int compare(const QSGMaterial* other) const override {
         if constexpr (requires { &Parameters::order; }) {
@@ -41,20 +64,7 @@ public:
     }
 
 private:
-    class Shader final : public MaterialShaderBase {
-    public:
-        explicit Shader(MaterialVariant variant)
-            : MaterialShaderBase(Parameters::shaderName, Parameters::isGradient, variant) {}
-
-        bool updateUniformData(RenderState& state, QSGMaterial* newMaterial, QSGMaterial* oldMaterial) override {
-            const bool stateChanged = writeRenderState(state);
-            auto& material = static_cast<Material&>(*newMaterial);
-            if (!std::exchange(material.dirty_, false) && newMaterial == oldMaterial) return stateChanged;
-            UniformWriter uniforms = parameterWriter(state);
-            material.parameters_.write(uniforms);
-            return true;
-        }
-    };
+    friend class MaterialShader<Parameters>;
 
     MaterialVariant variant_;
     Parameters parameters_;
@@ -65,5 +75,10 @@ using FlatColorMaterial = Material<FlatColorMaterialBase>;
 using LinearGradientMaterial = Material<LinearGradientMaterialBase>;
 using RadialGradientMaterial = Material<RadialGradientMaterialBase>;
 using ConicalGradientMaterial = Material<ConicalGradientMaterialBase>;
+
+using FlatColorMaterialShader = MaterialShader<FlatColorMaterialBase>;
+using LinearGradientMaterialShader = MaterialShader<LinearGradientMaterialBase>;
+using RadialGradientMaterialShader = MaterialShader<RadialGradientMaterialBase>;
+using ConicalGradientMaterialShader = MaterialShader<ConicalGradientMaterialBase>;
 
 } // namespace qv::quick::materials
