@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/Memory.h"
+
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -15,7 +17,11 @@ struct CacheAlignedAllocator {
     template <typename Other>
     CacheAlignedAllocator(const CacheAlignedAllocator<Other>&) {}
 
-    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), alignment)); }
+    T* allocate(std::size_t count) {
+        void* const storage = ::operator new(count * sizeof(T), alignment);
+        PLATFORM::populatePages(storage, count * sizeof(T));
+        return static_cast<T*>(storage);
+    }
     void deallocate(T* storage, std::size_t) { ::operator delete(storage, alignment); }
     bool operator==(const CacheAlignedAllocator&) const = default;
 };

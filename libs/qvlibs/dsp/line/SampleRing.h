@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/Memory.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -20,7 +22,10 @@ public:
     }
 
     /// Has the system provide the memory now, rather than page by page while the ring is played. Silences the ring.
-    void commit() { std::fill_n(cells_.get(), needed_, 0.0f); }
+    void commit() {
+        PLATFORM::populatePages(cells_.get(), needed_ * sizeof(float));
+        std::fill_n(cells_.get(), needed_, 0.0f);
+    }
 
     /// `size` is at most what was reserved.
     void restart(int size) {
