@@ -47,9 +47,16 @@ void AudioClass::process() {
 
 void AudioClass::dispatchTimeInfo() {
     const AB::Transport& clock = owner()->clock();
-    const DSP::TimeInfo time{.flags = clock.valid() ? DSP::TimeInfo::playingFlag : 0,
-                             .songPosition = clock.position().value,
-                             .tempo = clock.tempo()};
+    DSP::TimeInfo time{.flags = DSP::TimeInfo::loopValidFlag | DSP::TimeInfo::signatureValidFlag,
+                       .songPosition = clock.position().value,
+                       .tempo = clock.tempo(),
+                       .barStart = clock.barStart().value,
+                       .loopStart = clock.loopStart().value,
+                       .loopEnd = clock.loopEnd().value,
+                       .numerator = clock.numerator(),
+                       .denominator = clock.denominator()};
+    if (clock.valid()) time.flags |= DSP::TimeInfo::playingFlag;
+    if (clock.looping()) time.flags |= DSP::TimeInfo::loopingFlag;
     timeInfo_.dispatch(&time);
 }
 

@@ -157,7 +157,7 @@ void PresetManager::flushControllerAssignments() {
 }
 
 void PresetManager::notifyHost(std::uint32_t code, std::span<const std::uint8_t> data) const {
-    if (const auto* audio = component_.audio()) audio->hostInterface().notifyHost(code, data);
+    if (const auto* audio = component_.audio()) audio->hostInterface().sendHostNotification(code, data);
 }
 
 void PresetManager::onFileLoaded(const fs::path& path) {

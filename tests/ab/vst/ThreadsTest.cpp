@@ -152,6 +152,18 @@ TEST_F(Threads, AHostMayAskForTheStateWhenADrainedChangeUpdatesItsDisplay) {
     EXPECT_THAT(chunk, ElementsAre(0, 0, 0, 0x40));
 }
 
+TEST_F(Threads, AChunkStaysValidAlthoughItsDisplayUpdateMakesTheHostAskForAnother) {
+    plugIn->instrument->duringSetParameter = [&] { plugIn->binding->updateDisplay(); };
+    whenNotified = [&] {
+        plugIn->instrument->values[0] = 4;
+        host->chunk();
+        plugIn->instrument->values[0] = 2;
+    };
+    host->setParameter(0, 2);
+    EXPECT_THAT(host->chunk(), ElementsAre(0, 0, 0, 0x40));
+    EXPECT_THAT(notifications, ElementsAre(HostOpcode::UpdateDisplay));
+}
+
 TEST_F(Threads, EachThreadsChangesArriveInOrderWhileStatesAreSaved) {
     constexpr int changesPerThread = 5000;
     std::jthread audio([&](const std::stop_token& stop) {

@@ -87,6 +87,7 @@ InterfaceBase::~InterfaceBase() {
 
 bool InterfaceBase::open() {
     if (!instrument_ || !instrument_->open()) return false;
+    updatePinCache();
     buildBlockLists();
     configureBlockLists();
     instrument_->setSampleRate(internalRate());
@@ -106,14 +107,24 @@ void InterfaceBase::close() {
     instrument_.reset();
 }
 
-void InterfaceBase::buildBlockLists() {
+void InterfaceBase::updatePinCache() {
     inputs_.pins = queryPins(*instrument_, &IInstrument::getInputPinInfo, numInputs());
     outputs_.pins = queryPins(*instrument_, &IInstrument::getOutputPinInfo, numOutputs());
+}
 
-    inputs_.hostBlocks = buildBlocks(inputs_.pins, numInputs());
-    outputs_.hostBlocks = buildBlocks(outputs_.pins, numOutputs());
-    instrument_->inputBlocks() = buildBlocks(inputs_.pins, numInputs());
-    instrument_->outputBlocks() = buildBlocks(outputs_.pins, numOutputs());
+AudioBlockList InterfaceBase::buildInputBlocks() const {
+    return buildBlocks(inputs_.pins, numInputs());
+}
+
+AudioBlockList InterfaceBase::buildOutputBlocks() const {
+    return buildBlocks(outputs_.pins, numOutputs());
+}
+
+void InterfaceBase::buildBlockLists() {
+    inputs_.hostBlocks = buildInputBlocks();
+    outputs_.hostBlocks = buildOutputBlocks();
+    instrument_->inputBlocks() = buildInputBlocks();
+    instrument_->outputBlocks() = buildOutputBlocks();
 }
 
 void InterfaceBase::configureBlockLists() {

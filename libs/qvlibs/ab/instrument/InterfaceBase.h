@@ -44,6 +44,8 @@ public:
 
     std::uint32_t numInputs() const { return inputs_.channelCount; }
     std::uint32_t numOutputs() const { return outputs_.channelCount; }
+
+    // Fixed from `open` on.
     const std::vector<PinInfo>& inputPins() const { return inputs_.pins; }
     const std::vector<PinInfo>& outputPins() const { return outputs_.pins; }
     const HostInfo& hostInfo() const { return hostInfo_; }
@@ -93,6 +95,12 @@ public:
     virtual bool notifyHost(std::uint32_t /*code*/, std::span<const std::uint8_t> /*data*/) { return false; }
     virtual bool sendHostBlob(std::uint64_t /*first*/, std::uint64_t /*second*/) { return false; }
 
+    // Stand for the first two of those, unless a binding tells them apart.
+    virtual bool queryVendorCallbacks() { return hostSupportsVendorCallbacks(); }
+    virtual bool sendHostNotification(std::uint32_t code, std::span<const std::uint8_t> data) {
+        return notifyHost(code, data);
+    }
+
     virtual std::optional<VendorPropertyInfo> getVendorPropertyInfo(VendorProperty id);
     virtual bool getVendorProperty(VendorProperty id, void* data);
     virtual bool setVendorProperty(VendorProperty id, void* data, std::uint64_t size);
@@ -101,6 +109,13 @@ protected:
     /// Tempo 120, 4/4 and stopped unless the host says otherwise. Audio thread.
     virtual TransportInfo getHostTime() = 0;
     virtual bool isHostOffline() = 0;
+
+    /// Called before the first block that the host renders offline, and before the first that it does not.
+    virtual void setOffline(bool offline) { instrument_->setOffline(offline); }
+
+    // One empty block for each pin.
+    virtual AudioBlockList buildInputBlocks() const;
+    virtual AudioBlockList buildOutputBlocks() const;
 
     /// Lets the binding add the host's events for this block with `addHostMidi`.
     virtual void collectHostEvents() {}
@@ -142,6 +157,7 @@ private:
 
     class ChangeScope;
 
+    void updatePinCache();
     void buildBlockLists();
     void configureBlockLists();
     std::optional<RateRatio> negotiateRate(std::uint32_t rate) const;

@@ -93,8 +93,7 @@ void InterfaceBase::process(float* const* inputs, float* const* outputs, std::ui
     const std::unique_lock stateLock(stateLock_, std::try_to_lock);
     if (!stateLock || !ready_ || !hasBuffers) return writeSilence(outputChannels, frames);
 
-    if (const bool offline = isHostOffline(); std::exchange(offline_, offline) != offline)
-        instrument_->setOffline(offline);
+    if (const bool offline = isHostOffline(); std::exchange(offline_, offline) != offline) setOffline(offline);
 
     events_.beginBlock(internalFramesFor(frames));
     clock_.update(getHostTime(), frames, false);

@@ -21,7 +21,11 @@ using namespace PLATFORM::VST2;
 namespace {
 
 constexpr std::int32_t timerPeriodMs = 40;
-constexpr std::int32_t hostBlobId = 50;
+
+constexpr std::int32_t readPropertyTag = vendorTag("QV");
+constexpr std::int32_t writePropertyTag = vendorTag("qv");
+constexpr std::int32_t propertyInfoTag = vendorTag("Qv");
+constexpr std::int32_t hostBlobIndex = vendorTag("QV") | 50;
 
 /// In the order of the bits of `HostInfo::hostCaps`.
 constexpr const char* hostCapabilities[] = {"sendVstEvents",
@@ -67,10 +71,10 @@ HostInfo askHostInfo(const Host& host) {
 }
 
 /// What a request is about, as far as that decides its thread.
-enum class Subject { AnyThread, Editor, ProgramQuery, State };
+enum class Subject { AnyThread, Editor, ProgramQuery, StateQuery, StateChange };
 
-Subject subjectOf(Opcode opcode) {
-    switch (opcode) {
+Subject subjectOf(const Request& request) {
+    switch (request.opcode) {
     case Opcode::GetEditorRect:
     case Opcode::OpenEditor:
     case Opcode::CloseEditor:
@@ -82,9 +86,10 @@ Subject subjectOf(Opcode opcode) {
     case Opcode::GetProgramNameAt: return Subject::ProgramQuery;
     case Opcode::SetProgram:
     case Opcode::SetProgramName:
-    case Opcode::GetChunk:
-    case Opcode::SetChunk:
-    case Opcode::VendorSpecific: return Subject::State;
+    case Opcode::SetChunk: return Subject::StateChange;
+    case Opcode::GetChunk: return Subject::StateQuery;
+    case Opcode::VendorSpecific:
+        return (request.index & ~vendorIdMask) == writePropertyTag ? Subject::StateChange : Subject::StateQuery;
     default: return Subject::AnyThread;
     }
 }
@@ -132,7 +137,7 @@ void InterfaceVSTHeadless::close() {
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     if (!hostHasRecord_.exchange(true)) firstCaller_ = std::this_thread::get_id();
-    if (subjectOf(request.opcode) == Subject::AnyThread) return handleRequest(request);
+    if (subjectOf(request) == Subject::AnyThread) return handleRequest(request);
 
     const bool insideBlock = processing_ && processingThread_ == std::this_thread::get_id();
     if (insideBlock || (!isWorthWaitingFor(request.opcode) && isOnAudioThread())) return answerAudioThread(request);
@@ -163,15 +168,23 @@ std::intptr_t InterfaceVSTHeadless::answerAudioThread(const Request& request) {
 }
 
 std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
-    applyPendingProgram();
-    if (subjectOf(request.opcode) != Subject::State) return handleRequest(request);
+    const Subject subject = subjectOf(request);
+    if (subject == Subject::StateChange) return changeState(request);
 
+    // A state that is read lies in a buffer that the next read replaces, and a host may answer a display update with
+    // such a read. So it is told of what was still to be done first, not afterwards.
+    if (subject == Subject::StateQuery || pendingProgram_ != noProgram) changeState(std::nullopt);
+    return handleRequest(request);
+}
+
+std::intptr_t InterfaceVSTHeadless::changeState(const std::optional<Request>& request) {
     // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
     std::intptr_t result = 0;
     {
         const GP::ScopedValue changing(changingState_, true);
         applyPostedChanges();
-        result = handleRequest(request);
+        applyPendingProgram();
+        if (request) result = handleRequest(*request);
     }
     sendPendingDisplayUpdate();
     return result;
@@ -185,13 +198,13 @@ void InterfaceVSTHeadless::applyPendingProgram() {
     const std::int32_t program = pendingProgram_.exchange(noProgram);
     if (program == noProgram) return;
     currentProgram_ = program;
-    handleOnUiThread({.opcode = Opcode::SetProgram, .value = program});
+    setProgram(program);
 }
 
 bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
     if (id != UIA::EventTimer) return false;
     try {
-        applyPendingProgram();
+        if (pendingProgram_ != noProgram) changeState(std::nullopt);
     } catch (const std::exception& error) {
         onFailure(Opcode::SetProgram, error.what());
     }
@@ -244,7 +257,7 @@ void InterfaceVSTHeadless::latencyChanged() {
 bool InterfaceVSTHeadless::sendHostBlob(std::uint64_t first, std::uint64_t second) {
     return tellHost([=, this] {
         std::array blob{second, first};
-        return host().vendorSpecific(vendorTag("QV") | hostBlobId, sizeof blob, blob.data()) == 1;
+        return host().vendorSpecific(hostBlobIndex, sizeof blob, blob.data()) == 1;
     });
 }
 
@@ -283,9 +296,9 @@ CanDo InterfaceVSTHeadless::canDo(std::string_view capability) {
 std::intptr_t InterfaceVSTHeadless::vendorSpecific(std::int32_t index, std::intptr_t value, void* data) {
     const auto id = static_cast<VendorProperty>(index & vendorIdMask);
     switch (index & ~vendorIdMask) {
-    case vendorTag("QV"): return getVendorProperty(id, data);
-    case vendorTag("qv"): return value >= 0 && setVendorProperty(id, data, static_cast<std::uint64_t>(value));
-    case vendorTag("Qv"): {
+    case readPropertyTag: return getVendorProperty(id, data);
+    case writePropertyTag: return value >= 0 && setVendorProperty(id, data, static_cast<std::uint64_t>(value));
+    case propertyInfoTag: {
         const auto info = getVendorPropertyInfo(id);
         if (auto* answer = static_cast<VendorPropertyInfo*>(data); answer && info) {
             // Field by field: the host's record need not have this one's padding.

@@ -11,6 +11,12 @@ struct TimerEntry;
 
 namespace QV::AB {
 
+/// The upper half of a vendor request's index, which says what is to be done with the property in the lower.
+constexpr std::int32_t vendorTag(const char (&tag)[3]) {
+    return tag[0] << 24 | tag[1] << 16;
+}
+inline constexpr std::int32_t vendorIdMask = 0xFFFF;
+
 struct VSTInstanceParams {
     PLATFORM::VST2::HostCallback audioMaster = nullptr;
     std::int32_t uniqueId = 0;
@@ -50,10 +56,6 @@ public:
 protected:
     using Request = PLATFORM::VST2::Request;
 
-    /// The upper half of a vendor request's index, which says what is to be done with the property in the lower.
-    static constexpr std::int32_t vendorTag(const char (&tag)[3]) { return tag[0] << 24 | tag[1] << 16; }
-    static constexpr std::int32_t vendorIdMask = 0xFFFF;
-
     /// Chooses the thread for a request and hands it to `handleRequest` there.
     std::intptr_t dispatcher(const Request& request) final;
     virtual std::intptr_t handleRequest(const Request& request);
@@ -75,6 +77,9 @@ private:
     bool isOnAudioThread();
     std::intptr_t answerAudioThread(const Request& request);
     std::intptr_t handleOnUiThread(const Request& request);
+
+    /// Catches up with what other threads have asked for, then carries out the request if there is one.
+    std::intptr_t changeState(const std::optional<Request>& request);
     void applyPendingProgram();
     void sendPendingDisplayUpdate();
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;

@@ -114,11 +114,11 @@ std::size_t InterfaceVSTHeadless::setChunk(std::span<const std::uint8_t> chunk, 
 }
 
 bool InterfaceVSTHeadless::getInputProperties(std::int32_t pin, PinProperties& properties) {
-    return instrument() && describeInputPin(*instrument(), pin, properties);
+    return instrument() && describeInputPin(*this, pin, properties);
 }
 
 bool InterfaceVSTHeadless::getOutputProperties(std::int32_t pin, PinProperties& properties) {
-    return instrument() && describeOutputPin(*instrument(), pin, properties);
+    return instrument() && describeOutputPin(*this, pin, properties);
 }
 
 } // namespace QV::AB

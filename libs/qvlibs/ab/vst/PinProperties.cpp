@@ -1,6 +1,6 @@
 #include "ab/vst/PinProperties.h"
 
-#include "ab/instrument/IInstrument.h"
+#include "ab/instrument/InterfaceBase.h"
 #include "platform/vst2/Text.h"
 
 namespace QV::AB {
@@ -44,11 +44,13 @@ struct BusChannel {
     std::uint32_t channel = 0;
 };
 
-std::optional<BusChannel> locate(const AudioBlockList& list, std::int32_t channel) {
+/// By the pins, since the blocks belong to the audio thread.
+std::optional<BusChannel> locate(std::span<const PinInfo> buses, std::uint32_t channelCount, std::int32_t channel) {
     BusChannel place{0, static_cast<std::uint32_t>(channel)};
-    for (const auto& block : list.blocks) {
-        if (place.channel < block->channelCount()) return place;
-        place = {place.bus + 1, place.channel - block->channelCount()};
+    if (place.channel >= channelCount) return std::nullopt;
+    for (const PinInfo& bus : buses) {
+        if (place.channel < channelCountOf(bus.layoutCode)) return place;
+        place = {place.bus + 1, place.channel - channelCountOf(bus.layoutCode)};
     }
     return std::nullopt;
 }
@@ -70,18 +72,18 @@ void describe(const PinInfo& bus, std::uint32_t channel, bool namesSpeaker, PinP
 
 } // namespace
 
-bool describeInputPin(IInstrument& instrument, std::int32_t channel, PinProperties& properties) {
-    const auto place = locate(instrument.inputBlocks(), channel);
+bool describeInputPin(const InterfaceBase& owner, std::int32_t channel, PinProperties& properties) {
+    const auto place = locate(owner.inputPins(), owner.numInputs(), channel);
     PinInfo bus{busNameLength};
-    if (!place || !instrument.getInputPinInfo(place->bus, bus)) return false;
+    if (!place || !owner.instrument()->getInputPinInfo(place->bus, bus)) return false;
     describe(bus, place->channel, true, properties);
     return true;
 }
 
-bool describeOutputPin(IInstrument& instrument, std::int32_t channel, PinProperties& properties) {
-    const auto place = locate(instrument.outputBlocks(), channel);
+bool describeOutputPin(const InterfaceBase& owner, std::int32_t channel, PinProperties& properties) {
+    const auto place = locate(owner.outputPins(), owner.numOutputs(), channel);
     PinInfo bus{busNameLength};
-    if (!place || !instrument.getOutputPinInfo(place->bus, bus)) return false;
+    if (!place || !owner.instrument()->getOutputPinInfo(place->bus, bus)) return false;
     describe(bus, place->channel, place->channel != 0, properties);
     return true;
 }

@@ -4,10 +4,11 @@
 
 namespace QV::AB {
 
-class IInstrument;
+class InterfaceBase;
 
 /// VST 2 has a pin for each channel, where an instrument has one for each bus. False for a channel that no bus has.
-bool describeInputPin(IInstrument& instrument, std::int32_t channel, PLATFORM::VST2::PinProperties& properties);
-bool describeOutputPin(IInstrument& instrument, std::int32_t channel, PLATFORM::VST2::PinProperties& properties);
+/// `owner` must have an instrument.
+bool describeInputPin(const InterfaceBase& owner, std::int32_t channel, PLATFORM::VST2::PinProperties& properties);
+bool describeOutputPin(const InterfaceBase& owner, std::int32_t channel, PLATFORM::VST2::PinProperties& properties);
 
 } // namespace QV::AB
