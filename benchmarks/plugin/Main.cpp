@@ -52,7 +52,8 @@ void report(std::string_view subject, double figure, std::string_view unit, std:
 
 void reportFrameCost(std::string_view name, const Subject& subject, std::optional<double> goal = {}) {
     const FrameCost cost = measureFrameCost(subject, yardstick());
-    report(name, cost.ratio, "x yardstick", goal, fmt::format("{:.1f} ns a frame to {:.1f}", cost.ns, cost.yardstickNs));
+    report(name, cost.ratio, "x yardstick", goal,
+           fmt::format("{:.1f} ns a frame to {:.1f}", cost.ns, cost.yardstickNs));
 }
 
 struct Goals {

@@ -1,5 +1,6 @@
 #include "uret/Reporter.h"
 
+#include "platform/os/Process.h"
 #include "uret/Reporting.h"
 #include "uret/identity/SystemInformation.h"
 #include "uret/settings/Configuration.h"
@@ -97,7 +98,7 @@ void Reporter::startTransfer() {
     if (transferring_ || settings_.configurationUrl.empty() || holder().processIsExiting) return;
 
     HttpClient::startLibrary();
-    [[maybe_unused]] static const int registered = std::atexit(stopAtExit);
+    [[maybe_unused]] static const bool registered = (QV::PLATFORM::callAtExit(stopAtExit), true);
 
     transferring_ = true;
     fetchRemoteConfiguration(client_, settings_.configurationUrl,

@@ -12,9 +12,11 @@ extern "C" {
 /// A pattern matches any frame of a leak's stack, so name only libraries that never call our code: Qt's own would hide
 /// every leak in a slot or an event handler.
 const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\n"           // Mesa's software renderer keeps tables for the life of the process.
-           "leak:libfontconfig.so\n"; // Its configuration points to its blocks by offsets, which the checker cannot
-                                      // follow.
+    return "leak:qRegisterResourceData\n" // The plug-in's resources stay registered to the end, like all its statics.
+           "leak:argz_add_sep\n"          // The C library loses its copy of LOCPATH.
+           "leak:_dri.so\n"               // Mesa's software renderer keeps tables for the life of the process.
+           "leak:libfontconfig.so\n";     // Its configuration points to its blocks by offsets, which the checker cannot
+                                          // follow.
 }
 
 const char* __lsan_default_options() {

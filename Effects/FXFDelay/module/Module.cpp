@@ -14,6 +14,12 @@ constexpr std::int32_t stereo = 2;
 
 } // namespace
 
+/// The linker sends the destructors of all the library's statics here, so that they never run. A host may close its
+/// instances, or still be playing them, from globals of its own that outlast ours.
+extern "C" int __wrap___cxa_atexit(void (*)(void*), void* /*object*/, void* /*library*/) {
+    return 0;
+}
+
 /// The entry of the maker's own hosts.
 extern "C" [[gnu::visibility("default")]] EffectRecord* QVCreatePlugInInstance(HostCallback audioMaster,
                                                                                std::int32_t uniqueId,

@@ -68,6 +68,11 @@ void writeDebugOutput(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+void callAtExit(void (*function)()) {
+    on_exit([](int /*status*/, void* argument) { reinterpret_cast<void (*)()>(argument)(); },
+            reinterpret_cast<void*>(function));
+}
+
 void exitProcess(int exitCode) {
     std::fflush(nullptr);
     std::_Exit(exitCode);

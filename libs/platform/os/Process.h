@@ -31,6 +31,10 @@ bool isProcessElevated();
 /// Writes the text in one piece to where a developer looks for it: standard error.
 void writeDebugOutput(std::string_view text);
 
+/// Has the function called when the process exits. Use this rather than `std::atexit`, which does nothing in the
+/// plug-in's library: that keeps its statics to the end, and they share the mechanism.
+void callAtExit(void (*function)());
+
 /// Flushes the C streams and ends the process without running destructors.
 [[noreturn]] void exitProcess(int exitCode);
 

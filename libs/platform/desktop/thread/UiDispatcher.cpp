@@ -1,13 +1,15 @@
 #include "platform/desktop/thread/UiDispatcher.h"
 
 #include "platform/desktop/thread/EventLoop.h"
+#include "platform/desktop/thread/ExitHandler.h"
 #include "platform/desktop/thread/WakeUp.h"
+#include "platform/os/Process.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <pthread.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <utility>
 
 namespace QV::PLATFORM {
@@ -18,7 +20,8 @@ namespace {
 /// thread lets other callers in. Letting them in at once would bury the first call under one that may need its locks.
 constexpr std::chrono::milliseconds callbackPatience{250};
 
-constexpr std::chrono::seconds exitPatience{2};
+/// Enough to finish drawing a frame on an overloaded machine.
+constexpr std::chrono::seconds exitPatience{20};
 
 } // namespace
 
@@ -35,6 +38,8 @@ struct UiDispatcher::Job {
 };
 
 thread_local UiDispatcher::Job* UiDispatcher::currentJob_ = nullptr;
+
+UiDispatcher::UiDispatcher() : process_(getpid()) {}
 
 UiDispatcher& UiDispatcher::instance() {
     static auto* const dispatcher = new UiDispatcher;
@@ -53,6 +58,7 @@ bool UiDispatcher::hasCaller() {
 void UiDispatcher::runOnUiThread(const Work& work) {
     if (currentJob_) return currentJob_->runner == Job::Runner::Caller ? runAcross(*currentJob_, work) : work();
 
+    watchForExit();
     Job job{work};
     Lock lock(mutex_);
     if (runsInPlace()) {
@@ -152,10 +158,12 @@ void UiDispatcher::runOwnThread() {
     Lock lock(mutex_);
     while (true) {
         if (!hostApplication()) serveQueue(lock);
-        if (applicationOnOwnThread_ && !exiting_) {
+        if (phase_ == Phase::Exiting) {
+            windDown(lock);
+        } else if (applicationOnOwnThread_ && phase_ == Phase::Running) {
             pumpEvents(lock);
         } else {
-            changed_.wait(lock, [this] { return !queue_.empty() && !hostApplication(); });
+            changed_.wait(lock, [this] { return phase_ == Phase::Exiting || (!queue_.empty() && !hostApplication()); });
         }
     }
 }
@@ -167,7 +175,6 @@ void UiDispatcher::pumpEvents(Lock& lock) {
     reportingFailure(waitForEvents);
     lock.lock();
     pumping_ = false;
-    changed_.notify_all();
     if (applicationUsers_ == 0) deleteApplication(lock);
 }
 
@@ -194,14 +201,14 @@ void UiDispatcher::retainApplication(ApplicationFactory create) {
             deleteApplication(lock);
             throw;
         }
-        [[maybe_unused]] static const int registered = std::atexit([] { instance().stopPumping(); });
+        [[maybe_unused]] static const bool registered = (callAtExit([] { instance().onExit(); }), true);
     }
     ++applicationUsers_;
 }
 
 void UiDispatcher::releaseApplication() {
     Lock lock(mutex_);
-    if (--applicationUsers_ == 0 && !pumping_) deleteApplication(lock);
+    if (--applicationUsers_ == 0 && !pumping_ && phase_ == Phase::Running) deleteApplication(lock);
 }
 
 void UiDispatcher::deleteApplication(Lock& lock) {
@@ -212,13 +219,36 @@ void UiDispatcher::deleteApplication(Lock& lock) {
     applicationOnOwnThread_ = false;
 }
 
-// A host may exit with instances open. Their timers must not run on while the process takes its statics apart.
-void UiDispatcher::stopPumping() {
+// Whatever Qt and the graphics driver set up after our `callAtExit` is gone before that is called. The exiting thread's
+// own variables go before any static, though, and only the main thread's end is known to be the process's.
+void UiDispatcher::watchForExit() {
+    struct Watch {
+        ~Watch() { instance().onExit(); }
+    };
+    if (gettid() != getpid()) return;
+    [[maybe_unused]] thread_local const Watch watch;
+}
+
+// A host may exit with instances open. Their timers and windows must not run on while the process takes its statics
+// apart. Calls are still served, for a host that closes its instances late.
+void UiDispatcher::onExit() {
+    if (getpid() != process_) return; // A forked child has no UI thread.
     Lock lock(mutex_);
-    exiting_ = true;
-    if (!wakeUp_ || isUiThread()) return;
-    wakeUp_->signal();
-    changed_.wait_for(lock, exitPatience, [this] { return !pumping_; });
+    if (phase_ != Phase::Running || !wakeUp_ || isUiThread()) return;
+    phase_ = Phase::Exiting;
+    wakeUiThread();
+
+    // From within a callback, the UI thread is waiting for this one.
+    if (!currentJob_) changed_.wait_for(lock, exitPatience, [this] { return phase_ == Phase::WoundDown; });
+}
+
+void UiDispatcher::windDown(Lock& lock) {
+    lock.unlock();
+    ExitHandler::runAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    lock.lock();
+    phase_ = Phase::WoundDown;
+    changed_.notify_all();
 }
 
 } // namespace QV::PLATFORM

@@ -37,7 +37,9 @@ private:
     struct Job;
     using Lock = std::unique_lock<std::mutex>;
 
-    UiDispatcher() = default;
+    enum class Phase { Running, Exiting, WoundDown };
+
+    UiDispatcher();
 
     QCoreApplication* hostApplication() const;
     bool runsInPlace() const;
@@ -51,11 +53,15 @@ private:
     void pumpEvents(Lock& lock);
     void onWakeUp();
     void deleteApplication(Lock& lock);
-    void stopPumping();
+
+    static void watchForExit();
+    void onExit();
+    void windDown(Lock& lock);
 
     static inline std::atomic<std::thread::id> uiThread_;
     static thread_local Job* currentJob_;
 
+    const int process_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job*> queue_;
@@ -66,7 +72,7 @@ private:
     bool applicationOnOwnThread_ = false;           ///< Also while it is being made and deleted.
     std::unique_ptr<WakeUp> wakeUp_;
     bool pumping_ = false;
-    bool exiting_ = false;
+    Phase phase_ = Phase::Running;
 };
 
 } // namespace QV::PLATFORM

@@ -42,6 +42,12 @@ void InterfaceVST::sendSizeRequest() {
     if (request && !sizeWindow(request->width, request->height)) request->onRefusal();
 }
 
+void InterfaceVST::abandonEditor() {
+    stopTellingHost();
+    sizeRequest_.reset();
+    setEditor(nullptr);
+}
+
 std::unique_ptr<EditorView> InterfaceVST::createEditorView() {
     const bool hostCanSizeWindow = canHostDo("sizeWindow") > 0;
     UIA::Application* const application = UIA::Application::instance();

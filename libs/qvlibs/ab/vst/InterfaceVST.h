@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ab/vst/RVXAwareInterface.h"
+#include "platform/desktop/thread/ExitHandler.h"
 #include "platform/vst2/ClassId.h"
 
 namespace QV::AB {
@@ -39,8 +40,10 @@ private:
     };
 
     void sendSizeRequest();
+    void abandonEditor();
 
     std::optional<SizeRequest> sizeRequest_;
+    PLATFORM::ExitHandler exitHandler_{[this] { abandonEditor(); }};
 };
 
 } // namespace QV::AB

@@ -115,7 +115,7 @@ InterfaceVSTHeadless::InterfaceVSTHeadless(const VSTInstanceParams& params)
 
 InterfaceVSTHeadless::~InterfaceVSTHeadless() {
     // Here rather than in the base, because a closing instrument may still notify its host.
-    hostHasRecord_ = false;
+    stopTellingHost();
     InterfaceVSTHeadless::close();
 }
 

@@ -65,6 +65,9 @@ protected:
     bool tellHost(Callback callback) {
         return hostHasRecord_ && callbacks_.send(std::move(callback));
     }
+
+    /// For when the host may be unable to take a callback. Lasts until it makes another request.
+    void stopTellingHost() { hostHasRecord_ = false; }
     HostCallbackQueue& callbacks() { return callbacks_; }
 
     std::string getEffectName() override;

@@ -4,10 +4,9 @@
 
 namespace QV::AB {
 
-bool RVXAwareInterface::hostSupportsVendorCallbacks() {
-    if (!vendorCallbacks_) vendorCallbacks_ = canHostDo("QVLRVXVendorSpecificCallbacks") > 0;
-    return *vendorCallbacks_;
-}
+// Asked now, while the host waits for us. The first need may be a timer's, on a thread that the host does not know.
+RVXAwareInterface::RVXAwareInterface(const VSTInstanceParams& params)
+    : InterfaceVSTHeadless(params), vendorCallbacks_(canHostDo("QVLRVXVendorSpecificCallbacks") > 0) {}
 
 bool RVXAwareInterface::notifyHost(std::uint32_t code, std::span<const std::uint8_t> data) {
     if (!hostSupportsVendorCallbacks()) return false;

@@ -7,9 +7,9 @@ namespace QV::AB {
 /// Adds the editor view modes of the maker's hosts, and the notifications that those hosts take. UI thread.
 class RVXAwareInterface : public InterfaceVSTHeadless {
 public:
-    using InterfaceVSTHeadless::InterfaceVSTHeadless;
+    explicit RVXAwareInterface(const VSTInstanceParams& params);
 
-    bool hostSupportsVendorCallbacks() override;
+    bool hostSupportsVendorCallbacks() override { return vendorCallbacks_; }
     bool notifyHost(std::uint32_t code, std::span<const std::uint8_t> data) override;
     bool getVendorProperty(VendorProperty id, void* data) override;
     bool setVendorProperty(VendorProperty id, void* data, std::uint64_t size) override;
@@ -26,7 +26,7 @@ protected:
 
 private:
     std::uint32_t viewModeMask_ = 0;
-    std::optional<bool> vendorCallbacks_;
+    const bool vendorCallbacks_;
 };
 
 } // namespace QV::AB

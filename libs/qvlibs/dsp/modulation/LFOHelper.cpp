@@ -1,9 +1,14 @@
 #include "dsp/modulation/LFOHelper.h"
 
+#include <algorithm>
+
 namespace QV::DSP {
 namespace {
 
 constexpr double correctionStepsPerUnit = 5000;
+
+/// Only an absurd tempo asks for more, and a sweep at audio rate blows the filters up for good.
+constexpr double fastestHz = 100;
 
 } // namespace
 
@@ -14,7 +19,7 @@ void LFOHelper::setSync(bool on) {
 
 void LFOHelper::rateChanged() {
     if (isSync()) cyclesPerBeat_ = rateHz() / beatsPerSecond();
-    phaseIncrement_ = 2 * rateHz() / sampleRate();
+    phaseIncrement_ = 2 * std::min(rateHz(), fastestHz) / sampleRate();
 }
 
 void LFOHelper::setSongPosition(double quarterNotes, bool playing) {

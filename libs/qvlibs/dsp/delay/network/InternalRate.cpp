@@ -11,8 +11,9 @@ constexpr float highestDirectRate = 48000;
 constexpr float perBaseRate = 1.0f / 44100;
 constexpr std::uint32_t channels = 2;
 
+/// Beyond +100 dB a sample is garbage, and one of them would have the limiters mute the sound for minutes.
 float saneOrZero(float sample) {
-    constexpr float loudest = 1e12f;
+    constexpr float loudest = 1e5f;
     return std::abs(sample) <= loudest ? sample : 0.0f;
 }
 
