@@ -21,10 +21,12 @@ App::App() {
 bool App::start() {
     // Without presets the effect still works.
     initPresets(product());
+    if (!Application::start()) return false;
+
     usage_data_tracking::start(*this, {.productName = product().name,
                                        .productVersion = product().version,
                                        .defaultViewSize = static_cast<std::uint32_t>(readDefaultViewSize())});
-    return Application::start();
+    return true;
 }
 
 void App::stop(bool created) {

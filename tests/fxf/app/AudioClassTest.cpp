@@ -32,6 +32,7 @@ struct Scene {
     std::vector<float> firstFrame;
     float sampleRate = 0;
     int resets = 0;
+    DSP::TimeInfo time;
 } scene;
 
 /// Applies a gain, and doubles the right side to tell it from the left.
@@ -41,6 +42,8 @@ public:
     float getParameter(int) const { return gain_; }
     void controlTick() { scene.calls.push_back(tick); }
     void reset() override { ++scene.resets; }
+    int getTimeInfoFlags() const override { return timeInfoFlag; }
+    void setTimeInfo(const DSP::TimeInfo* time) override { scene.time = time ? *time : DSP::TimeInfo{}; }
 
     void processCore(const float* const* inputs, float* const* outputs, int frames) {
         scene.calls.push_back(frames);
@@ -136,6 +139,27 @@ TEST_F(AudioClass, TicksOnceEvery128FramesAcrossBlocks) {
     EXPECT_THAT(scene.calls, ElementsAre(128, tick, 128, tick, 44));
     process(100);
     EXPECT_THAT(scene.calls, ElementsAre(84, tick, 16));
+}
+
+TEST_F(AudioClass, HandsTheHostsWholeTransportToTheEffect) {
+    using HostTime = PLATFORM::VST2::TimeInfo;
+    open();
+    host->time() = {.sampleRate = 48000,
+                    .position = 6.5,
+                    .tempo = 90,
+                    .barStart = 6,
+                    .loopStart = 3,
+                    .loopEnd = 9,
+                    .numerator = 6,
+                    .denominator = 8,
+                    .flags = host->time().flags | HostTime::barStartValid | HostTime::loopValid | HostTime::loopActive};
+    process(1);
+
+    const DSP::TimeInfo& time = scene.time;
+    EXPECT_EQ(time.flags, 0x3006u);
+    EXPECT_THAT((std::array{time.songPosition, time.barStart, time.loopStart, time.loopEnd}),
+                ElementsAre(6.5, 6, 3, 9));
+    EXPECT_EQ(std::tie(time.tempo, time.numerator, time.denominator), std::tuple(90.0f, 6, 8));
 }
 
 TEST_F(AudioClass, AppliesChangesAtTheirFramesAndInTheirOrder) {
