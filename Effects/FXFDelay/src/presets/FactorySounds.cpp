@@ -32,7 +32,7 @@ constexpr Sound sounds[]{
     // Short, smeared repeats near the brink of feedback, pulled through a slow sweep.
     {"Wormhole", ms(145), 84, 42, "Wide",
         Diffusion{.amount = 45, .size = 4, .movement = 9},
-        Phaser{.depth = 9, .feedback = 4, .rate = hz(0.13)}, -1},
+        Phaser{.depth = 9, .feedback = 4, .rate = hz(0.13)}, -2.5},
 
     // Clean quarters from side to side.
     {"Classic Ping Pong", "1/4", 50, 35, "Ping Pong",
@@ -117,7 +117,7 @@ constexpr Sound sounds[]{
     // A small room whose walls will not stand still.
     {"Weird Room", ms(34), 30, 40, "Ping Pong",
         Diffusion{.amount = 88, .size = 2, .movement = 10},
-        Filter{.mode = "Notch", .cutoffHz = 1300, .resonance = "Medium", .depth = 4, .rate = hz(2.3)}},
+        Filter{.mode = "Notch", .cutoffHz = 1300, .resonance = "Medium", .depth = 4, .rate = hz(2.3)}, -2},
 
     // Dub repeats under a resonant sweep of two bars.
     {"Philta", "1/8.", 74, 45, "Normal",
