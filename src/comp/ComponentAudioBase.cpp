@@ -21,6 +21,8 @@ bool ComponentAudioBase::init() {
         parameter->applyDefault();
     mailbox_.deliver();
     publishDspState();
+    // The host's tempo comes with its first block, and a project's notes must not be cut down to fit any other.
+    mailbox_.setProvisional(true);
     initialized_ = true;
     return true;
 }
@@ -66,6 +68,7 @@ void ComponentAudioBase::deactivate(bool fade) {
 }
 
 void ComponentAudioBase::process(int frames, std::span<float* const> channels) {
+    mailbox_.setProvisional(false);
     mailbox_.deliver();
     if (dspObject_->isRunning() && !bypass_.valueOnDsp(*dspObject_)) processDsp(frames, channels);
 }

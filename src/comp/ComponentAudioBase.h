@@ -76,6 +76,9 @@ protected:
     void showToHost(HostParameterList::Set shown, HostParameterList::Set group);
     ValueAdaptor<bool>& bypassAdaptor() { return bypass_; }
 
+    /// Whether a block has run, so that the DSP's tempo is the host's and no longer a guess. Any thread.
+    bool knowsHostTempo() const { return !mailbox_.isProvisional(); }
+
 private:
     class LoadScope;
     enum class ActivationRequest { None, Activate, Deactivate };

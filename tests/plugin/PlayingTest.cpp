@@ -55,6 +55,33 @@ TEST(Echo, FollowsTheHostsTempoAtAnyRate) {
     }
 }
 
+TEST(StateChunk, KeepsNotesThatFitTheProjectsTempoButNotTheDefaultOne) {
+    const std::tuple<double, const char*, const char*> cases[] = {
+        {200, "Delay Time", "2/1."}, // 6 s at 120 BPM, more than the lines hold
+        {70, "Rate", "1/32"},        // 16 Hz at 120 BPM, more than the LFO runs at
+    };
+    for (const auto& [tempo, name, note] : cases) {
+        InstalledPlugIn saved;
+        saved.time().tempo = tempo;
+        saved.set("Time Mode", 0.3f);
+        saved.set("Modulation", 0.5f);
+        saved.set("Sync", 1);
+        saved.resume(sampleRate);
+        leftOutput(saved, Signal(4096));
+        saved.set(name, 0.99f);
+        leftOutput(saved, Signal(4096));
+        ASSERT_EQ(saved.display(name), note);
+
+        InstalledPlugIn reopened;
+        reopened.time().tempo = tempo;
+        reopened.setChunk(saved.chunk());
+        reopened.resume(sampleRate);
+        EXPECT_EQ(reopened.display(name), note);
+        leftOutput(reopened, Signal(4096));
+        EXPECT_EQ(reopened.display(name), note);
+    }
+}
+
 TEST(Sound, DoesNotDependOnTheHostsBlockSize) {
     const auto render = [](std::size_t blockSize) {
         InstalledPlugIn plugIn;

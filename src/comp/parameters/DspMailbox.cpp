@@ -49,8 +49,13 @@ void DspMailbox::deliver() {
 
     for (const auto& [slot, cell] : due_)
         slot->applyToDsp(cell.value);
-    for (const auto& [slot, cell] : due_)
-        showDspValue(*slot, cell);
+    for (const auto& [slot, cell] : due_) {
+        if (isProvisional() && slot->followsDsp()) {
+            hasMail_ = true;
+        } else {
+            showDspValue(*slot, cell);
+        }
+    }
 }
 
 void DspMailbox::publish() {

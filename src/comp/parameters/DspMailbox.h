@@ -52,6 +52,11 @@ public:
     /// Shows what the DSP has changed on its own.
     void publish();
 
+    /// While deliveries are provisional, what the DSP makes of a value does not count: a slot that follows the DSP
+    /// goes on showing the written value, and delivers it again each time.
+    void setProvisional(bool provisional) { provisional_.store(provisional, std::memory_order_relaxed); }
+    bool isProvisional() const { return provisional_.load(std::memory_order_relaxed); }
+
 private:
     struct Delivery {
         Slot* slot;
@@ -69,6 +74,7 @@ private:
     std::vector<Delivery> due_;
     std::atomic<std::uint32_t> nextTicket_ = 1;
     std::atomic<bool> hasMail_ = false;
+    std::atomic<bool> provisional_ = false;
 };
 
 } // namespace QV::FXF::COMP

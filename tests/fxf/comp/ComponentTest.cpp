@@ -238,7 +238,7 @@ TEST_F(State, EachModeLoadsItsShare) {
 
 TEST_F(State, SavesWhatTheDspHoldsAndCountsOnlyAPresetAsLoaded) {
     probe["T"].setValue(1);
-    probe.activate(false);
+    probe.audio()->process(0, {});
     probe.setChanged(false);
     savedTree(probe, StateMode::Host);
     EXPECT_EQ(probe["T"].getValue<float>(), 0.75f);

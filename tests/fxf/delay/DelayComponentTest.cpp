@@ -143,6 +143,8 @@ TEST(DelayComponent, ForeseesTheCoresConversions) {
         unsigned coreValue;
     };
     DelayRig rig;
+    // Before the first block no tempo counts as the host's.
+    rig.audio().process(0, {});
     const DelayRig reference;
     const auto setOnCore = [&](unsigned id, float value) {
         reference.effect().setParameter(static_cast<DSP::DelayParam>(id), value);

@@ -98,7 +98,7 @@ void FXFDelayAU::writeTimeMode(ParameterBase& timeMode, float value) {
 
 void FXFDelayAU::writeDelayTime(ParameterBase& delayTime, float value) {
     const TimeMode mode = QV::DSP::timeModeOf(parameter(ParameterId::timeMode).getNormalizedValue());
-    ComponentAudio::writeToDsp(delayTime, settledTime(value, mode, effect().tempo()));
+    ComponentAudio::writeToDsp(delayTime, knowsHostTempo() ? settledTime(value, mode, effect().tempo()) : value);
 }
 
 void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value) {
