@@ -38,6 +38,9 @@ public:
     void resize(Extent size);
     Extent size() const;
 
+    /// What the screen shows of that part of the window, as 0xRRGGBB row by row; empty unless all of it is on show.
+    std::vector<std::uint32_t> pixels(std::int16_t x, std::int16_t y, Extent area) const;
+
     /// Reads what the server has sent so far.
     void processEvents();
     bool closeRequested() const { return closeRequested_; }

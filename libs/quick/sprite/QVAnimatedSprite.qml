@@ -13,6 +13,8 @@ Item {
     property bool interpolateFrames: true
     // Whether the frames run along the rows or down the columns.
     property bool rowMajorOrder: true
+    // Decodes the sheet on another thread, and shows nothing until that is done.
+    property alias asynchronous: sheetImage.asynchronous
 
     Image {
         id: sheetImage
@@ -42,6 +44,7 @@ Item {
         }
 
         anchors.fill: parent
+        visible: sheetImage.status === Image.Ready
         vertexShader: shaderFolder + (sprite.rowMajorOrder ? "rowMajorOrder" : "columnMajorOrder") + ".vert.qsb"
         fragmentShader: shaderFolder + (sprite.interpolateFrames ? "interpolatedFrames" : "uninterpolatedFrames")
                         + ".frag.qsb"

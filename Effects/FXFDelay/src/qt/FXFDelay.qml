@@ -30,6 +30,8 @@ Rectangle {
         name: "Delay"
         param: ui.paramDelayTimeSingle
         source: "qrc:/MainComponent/img/poti_main_384.webp"
+        // This sheet takes longer than everything else together, and the host would wait for it.
+        asynchronous: true
         frameCount: 384
         rowCount: 16
         columnCount: 24

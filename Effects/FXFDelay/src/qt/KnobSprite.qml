@@ -10,6 +10,7 @@ KnobBase {
     property int rowCount: frameCount
     property int columnCount: 1
     property alias rowMajorOrder: sprite.rowMajorOrder
+    property alias asynchronous: sprite.asynchronous
 
     property string name: param.name
     property bool textvisible: true
