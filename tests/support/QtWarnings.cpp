@@ -15,7 +15,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void record(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::scoped_lock lock(mutex);
-    if (type == QtWarningMsg || type == QtCriticalMsg) warnings.push_back(text.toStdString());
+    // The editor logs what QML complains of as debug messages.
+    if (type == QtWarningMsg || type == QtCriticalMsg || text.contains(".qml:")) warnings.push_back(text.toStdString());
     previousHandler(type, context, text);
 }
 

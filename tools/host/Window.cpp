@@ -70,9 +70,9 @@ Extent Window::size() const {
 
 std::vector<std::uint32_t> Window::pixels(std::int16_t x, std::int16_t y, Extent area) const {
     constexpr std::uint32_t colourPlanes = 0xFFFFFF;
-    const auto request = xcb_get_image(connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, id_, x, y,
-                                       static_cast<std::uint16_t>(area.width), static_cast<std::uint16_t>(area.height),
-                                       colourPlanes);
+    const auto request =
+        xcb_get_image(connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, id_, x, y, static_cast<std::uint16_t>(area.width),
+                      static_cast<std::uint16_t>(area.height), colourPlanes);
     const auto image = ownReply(xcb_get_image_reply(connection(), request, nullptr));
     if (!image) return {};
     const auto* first = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));

@@ -1,0 +1,187 @@
+#include "EditorRig.h"
+
+#include "host/Reply.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <xcb/xcb.h>
+
+#include <future>
+
+namespace QV::TEST {
+
+using namespace HOST;
+using std::to_string;
+
+namespace {
+
+constexpr int sceneWidth = 712;
+
+} // namespace
+
+EditorTest::EditorTest() {
+    // Compiling the software renderer's shaders would take most of each test's time.
+    setenv("MESA_SHADER_CACHE_DIR", VANTREL_SHADER_CACHE, 1);
+}
+
+EditorTest::~EditorTest() {
+    // The software renderer has four samples a pixel to offer, not eight.
+    EXPECT_THAT(warnings.take(), testing::Each(testing::StartsWith("Requested MSAA sample count")));
+}
+
+EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners) : display_(display), manners_(manners) {
+    HostSettings settings{.onCallback = [this](const Callback& callback) { return receive(callback); }};
+    if (!manners.offersSizeWindow) std::erase(settings.capabilities, "sizeWindow");
+
+    const auto where = manners.createsOnAnotherThread ? std::launch::async : std::launch::deferred;
+    plugIn_ = std::async(where, [&] {
+                  auto plugIn = std::make_unique<InstalledPlugIn>(settings);
+                  plugIn->resume();
+                  return plugIn;
+              }).get();
+    open();
+    EXPECT_TRUE(waitUntilDrawn());
+}
+
+std::optional<std::intptr_t> EditorRig::receive(const Callback& callback) {
+    switch (callback.opcode) {
+    case HostOpcode::BeginEdit:
+    case HostOpcode::Automate:
+    case HostOpcode::EndEdit: edits.push_back(callback); break;
+    case HostOpcode::UpdateDisplay: ++displayUpdates; break;
+    case HostOpcode::SizeWindow: ++sizeRequests; break;
+    default: return {};
+    }
+    if (!plugIn_) return {};
+
+    if (editor_) {
+        EXPECT_EQ(std::this_thread::get_id(), uiThread_);
+    }
+    if (manners_.reenters) {
+        EXPECT_FALSE(plugIn_->chunk().empty());
+        plugIn_->text(Opcode::GetProgramName);
+        plugIn_->dispatch(Opcode::IdleEditor);
+        if (callback.opcode == HostOpcode::SizeWindow) {
+            EXPECT_EQ(editorSize(*plugIn_), (Extent{callback.index, static_cast<std::int32_t>(callback.value)}));
+        }
+    }
+    return callback.opcode == HostOpcode::SizeWindow && manners_.refusesSizeWindow ? std::optional(0) : std::nullopt;
+}
+
+bool EditorRig::waitFor(const std::function<bool()>& condition) {
+    return waitUntil([&] {
+        if (editor_) editor_->idle();
+        // A host with a Qt application of its own runs the editor's events too.
+        if (qApp && qApp->thread() == QThread::currentThread()) QCoreApplication::processEvents();
+        return condition();
+    });
+}
+
+bool EditorRig::waitUntilDrawn() {
+    // The delay knob comes last, and only its bright metal has this much blue.
+    return waitFor([&] { return (colourAt(Spots::delayTime) & 0xFF) > 0x70 && colourAt(Spots::barePanel) < 0x400000; });
+}
+
+Spot EditorRig::inPixels(Spot spot) const {
+    const int width = window_.size().width;
+    return {spot.x * width / sceneWidth, spot.y * width / sceneWidth};
+}
+
+std::uint32_t EditorRig::colourAt(Spot spot) const {
+    const auto [x, y] = inPixels(spot);
+    const auto pixels = window_.pixels(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), {1, 1});
+    return pixels.empty() ? 0 : pixels.front();
+}
+
+bool EditorRig::showsDialog() const {
+    return colourAt({215, 200}) == 0x4B4B4B;
+}
+
+void EditorRig::moveTo(Spot spot) const {
+    const auto [x, y] = inPixels(spot);
+    input({"mousemove", "--window", to_string(window_.id()), to_string(x), to_string(y)});
+}
+
+void EditorRig::click(Spot spot) const {
+    moveTo(spot);
+    input({"mousedown", "1", "mouseup", "1"});
+}
+
+void EditorRig::grab(Spot spot) {
+    moveTo(spot);
+    input({"mousedown", "1"});
+    EXPECT_TRUE(waitFor([&] { return !edits.empty(); }));
+}
+
+void EditorRig::pullUp(int pixels) {
+    const std::size_t before = edits.size();
+    input({"mousemove_relative", "--", "0", to_string(-pixels)});
+    EXPECT_TRUE(waitFor([&] { return edits.size() > before; }));
+}
+
+void EditorRig::drag(Spot spot, int pixelsUp) {
+    grab(spot);
+    pullUp(pixelsUp);
+    input({"mouseup", "1"});
+}
+
+float EditorRig::takeGesture(std::string_view parameter) {
+    const auto end = [&] { return std::ranges::find(edits, HostOpcode::EndEdit, &Callback::opcode); };
+    if (!waitFor([&] { return end() != edits.end(); })) throw std::runtime_error("No gesture ended");
+    const std::vector gesture(edits.begin(), end() + 1);
+    edits.erase(edits.begin(), end() + 1);
+
+    EXPECT_EQ(gesture.front().opcode, HostOpcode::BeginEdit);
+    EXPECT_EQ(std::ranges::count(gesture, HostOpcode::Automate, &Callback::opcode), std::ssize(gesture) - 2);
+    EXPECT_THAT(gesture, testing::Each(testing::Field(&Callback::index, plugIn_->parameterIndex(parameter))));
+    return gesture.size() > 2 ? gesture.end()[-2].option : NAN;
+}
+
+std::vector<EditorRig::Menu> EditorRig::menus() const {
+    xcb_connection_t* const server = window_.connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
+    const auto tree = ownReply(xcb_query_tree_reply(server, xcb_query_tree(server, root), nullptr));
+
+    std::vector<Menu> found;
+    for (const xcb_window_t id : std::span(xcb_query_tree_children(tree.get()), tree->children_len)) {
+        const auto state =
+            ownReply(xcb_get_window_attributes_reply(server, xcb_get_window_attributes(server, id), nullptr));
+        const auto area = ownReply(xcb_get_geometry_reply(server, xcb_get_geometry(server, id), nullptr));
+        // The window manager keeps a tiny window of the same kind.
+        if (state && area && state->override_redirect && state->map_state == XCB_MAP_STATE_VIEWABLE && area->width > 1)
+            found.push_back({area->x + area->width / 2, area->y + area->height});
+    }
+    return found;
+}
+
+void EditorRig::waitForMenus(std::size_t count) {
+    if (!waitFor([&] { return openMenus() == count; })) throw std::runtime_error("The menus did not open or close");
+    // A menu takes the keyboard after it has appeared. The editor's answer shows that it is done with that.
+    editor_->idle();
+}
+
+void EditorRig::openMenu(Spot spot) {
+    click(spot);
+    waitForMenus(1);
+}
+
+void EditorRig::choose(Spot menu, const std::vector<std::vector<std::string>>& keyGroups) {
+    openMenu(menu);
+    for (std::size_t depth = 1; depth <= keyGroups.size(); ++depth) {
+        const bool isLast = depth == keyGroups.size();
+        std::vector<std::string> keys = keyGroups[depth - 1];
+        keys.insert(keys.begin(), "key");
+        keys.push_back(isLast ? "Return" : "Right");
+        input(keys);
+        waitForMenus(isLast ? 0 : depth + 1);
+    }
+}
+
+void EditorRig::clickLastEntry(Spot menu) {
+    openMenu(menu);
+    const Menu area = menus().front();
+    input({"mousemove", to_string(area.centreX), to_string(area.bottom - 12), "click", "1"});
+    waitForMenus(0);
+}
+
+} // namespace QV::TEST

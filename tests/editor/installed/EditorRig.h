@@ -1,0 +1,120 @@
+#pragma once
+
+#include "host/OpenEditor.h"
+#include "plugin/InstalledPlugIn.h"
+#include "support/QtWarnings.h"
+#include "support/VirtualDisplay.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace QV::HOST {
+inline void PrintTo(const Extent& size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+} // namespace QV::HOST
+
+namespace QV::TEST {
+
+/// A place in the editor at a view size of 100 %.
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+
+namespace Spots {
+constexpr Spot fileMenu{15, 12};
+constexpr Spot nextPreset{251, 13};
+constexpr Spot presetName{330, 13};
+constexpr Spot compareSwitch{453, 13};
+constexpr Spot mix{278, 217};
+constexpr Spot feedback{432, 217};
+constexpr Spot delayTime{356, 138};
+constexpr Spot nextTimeMode{386, 69};
+constexpr Spot stereoMode{354, 249};
+constexpr Spot styleLever{176, 142};
+constexpr Spot filterLabel{566, 166};
+constexpr Spot firstModulationKnob{536, 217};
+constexpr Spot confirmButton{453, 195};
+constexpr Spot barePanel{60, 100};
+} // namespace Spots
+
+/// A desktop with a window manager. Whatever Qt or QML complains of on it fails the test.
+class EditorTest : public testing::Test {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    VirtualDisplay display{VirtualDisplay::WindowManager::Openbox};
+    QtWarnings warnings;
+};
+
+struct HostManners {
+    bool createsOnAnotherThread = false;
+    /// Calls back into the plug-in from every callback of the editor's.
+    bool reenters = false;
+    bool offersSizeWindow = true;
+    bool refusesSizeWindow = false;
+};
+
+/// The installed plug-in with its editor on show, and a user's hands. The test's thread is the host's UI thread.
+class EditorRig {
+public:
+    explicit EditorRig(const VirtualDisplay& display, HostManners manners = {});
+
+    InstalledPlugIn& plugIn() { return *plugIn_; }
+    HOST::Window& window() { return window_; }
+
+    void open() { editor_.emplace(*plugIn_, window_); }
+    void close() { editor_.reset(); }
+
+    /// Idles the editor until the condition holds.
+    [[nodiscard]] bool waitFor(const std::function<bool()>& condition);
+    [[nodiscard]] bool waitUntilDrawn();
+    std::uint32_t colourAt(Spot spot) const;
+    bool showsDialog() const;
+
+    void input(std::vector<std::string> xdotoolArguments) const { display_.xdotool(std::move(xdotoolArguments)); }
+    void moveTo(Spot spot) const;
+    void click(Spot spot) const;
+
+    /// Presses the button there and waits for the host to hear of it.
+    void grab(Spot spot);
+    /// Moves the pointer up and waits for the value to follow.
+    void pullUp(int pixels);
+    void drag(Spot spot, int pixelsUp);
+
+    /// Waits for the end of a gesture, checks that it is whole and about that parameter, and answers its last value.
+    float takeGesture(std::string_view parameter);
+
+    void openMenu(Spot spot);
+    /// Each group of keys but the last opens a submenu.
+    void choose(Spot menu, const std::vector<std::vector<std::string>>& keyGroups);
+    void clickLastEntry(Spot menu);
+    std::size_t openMenus() const { return menus().size(); }
+
+    std::vector<HOST::Callback> edits;
+    int displayUpdates = 0;
+    int sizeRequests = 0;
+
+private:
+    struct Menu {
+        int centreX = 0;
+        int bottom = 0;
+    };
+
+    std::optional<std::intptr_t> receive(const HOST::Callback& callback);
+    std::vector<Menu> menus() const;
+    void waitForMenus(std::size_t count);
+    Spot inPixels(Spot spot) const;
+
+    const VirtualDisplay& display_;
+    const HostManners manners_;
+    const std::thread::id uiThread_ = std::this_thread::get_id();
+    HOST::Window window_{"Vantrel"};
+    std::unique_ptr<InstalledPlugIn> plugIn_;
+    std::optional<HOST::OpenEditor> editor_;
+};
+
+} // namespace QV::TEST

@@ -1,0 +1,194 @@
+// The editor in hosts with all sorts of habits.
+
+#include "EditorRig.h"
+#include "support/PrivateHome.h"
+
+#include <QApplication>
+#include <malloc.h>
+
+/// Null unless a sanitizer owns the heap.
+extern "C" [[gnu::weak]] std::size_t __sanitizer_get_current_allocated_bytes();
+
+namespace QV::TEST {
+namespace {
+
+using HOST::editorSize;
+using HOST::Extent;
+using HOST::Opcode;
+
+constexpr Extent defaultViewSize{890, 346};
+
+using Hosting = EditorTest;
+
+std::intptr_t openIn(const InstalledPlugIn& plugIn, std::uintptr_t window) {
+    return plugIn.dispatch(Opcode::OpenEditor, 0, 0, reinterpret_cast<void*>(window));
+}
+
+void writeRegistry(const std::string& productValues, const std::string& frameworkValues = "") {
+    writeFile(homeFolder() / ".config/Quorvel/registry.json", R"({"Software\\Quorvel\\Vantrel": {)" + productValues +
+                                                                  R"(}, "Software\\Quorvel\\EffectFramework": {)" +
+                                                                  frameworkValues + "}}");
+}
+
+TEST(HostingWithoutADisplay, RefusesOnlyTheEditor) {
+    const InstalledPlugIn plugIn;
+    EXPECT_EQ(editorSize(plugIn), std::nullopt);
+    EXPECT_EQ(openIn(plugIn, 1), 0);
+    EXPECT_FALSE(plugIn.chunk().empty());
+}
+
+TEST_F(Hosting, SurvivesBadParentsASecondOpenAndAHostThatNeverCloses) {
+    const InstalledPlugIn plugIn;
+    EXPECT_EQ(editorSize(plugIn), (Extent{800, 600}));
+    EXPECT_EQ(openIn(plugIn, 0), 0);
+    EXPECT_EQ(openIn(plugIn, 0x7654321), 0);
+
+    for (const char* title : {"The first", "The second"}) {
+        HOST::Window window(title);
+        window.resize(defaultViewSize);
+        window.show();
+        ASSERT_EQ(openIn(plugIn, window.id()), 1);
+        EXPECT_EQ(editorSize(plugIn), defaultViewSize);
+        EXPECT_TRUE(waitUntil([&] {
+            return testing::Value(window.pixels(100, 12, {1, 1}), testing::ElementsAre(testing::Ne(0u)));
+        })) << title;
+        // The window goes while the editor is in it.
+    }
+}
+
+TEST_F(Hosting, ClosingEndsADragAWheelGestureAndAMenu) {
+    EditorRig rig(display, {.reenters = true});
+    const auto reopen = [&] {
+        rig.open();
+        return rig.waitUntilDrawn();
+    };
+
+    rig.grab(Spots::mix);
+    rig.pullUp(10);
+    rig.close();
+    rig.takeGesture("Mix");
+    rig.input({"mouseup", "1"});
+
+    ASSERT_TRUE(reopen());
+    rig.moveTo(Spots::feedback);
+    rig.input({"click", "4"});
+    ASSERT_TRUE(rig.waitFor([&] { return !rig.edits.empty(); }));
+    rig.close();
+    rig.takeGesture("Feedback");
+
+    ASSERT_TRUE(reopen());
+    rig.openMenu(Spots::presetName);
+    rig.close();
+    EXPECT_TRUE(rig.waitFor([&] { return rig.openMenus() == 0; }));
+    EXPECT_THAT(rig.edits, testing::IsEmpty());
+}
+
+TEST_F(Hosting, ResizesTheWindowOfAHostThatCannotOrWillNot) {
+    for (const bool offers : {false, true}) {
+        EditorRig rig(display, {.offersSizeWindow = offers, .refusesSizeWindow = true});
+        EXPECT_TRUE(rig.waitFor([&] { return rig.window().size() == defaultViewSize; }));
+        EXPECT_EQ(rig.sizeRequests > 0, offers);
+    }
+}
+
+TEST_F(Hosting, TheCompactViewOfTheMakersHostsHasNoHeader) {
+    constexpr std::int32_t writeViewMode = 0x7176'0000 | 13;
+    EditorRig rig(display);
+    for (auto [mode, height] : {std::pair(2u, 312), std::pair(0u, 346)}) {
+        EXPECT_EQ(rig.plugIn().dispatch(Opcode::VendorSpecific, writeViewMode, sizeof mode, &mode), 1);
+        EXPECT_TRUE(rig.waitFor([&, height = height] { return rig.window().size() == Extent{890, height}; }));
+    }
+}
+
+TEST_F(Hosting, WorksInAHostWithAQtApplicationOfItsOwn) {
+    int argumentCount = 0;
+    const QApplication application(argumentCount, nullptr);
+    EditorRig rig(display);
+    rig.click(Spots::stereoMode);
+    EXPECT_EQ(rig.takeGesture("Stereo Mode"), 0.5f);
+}
+
+TEST_F(Hosting, LoadsTheSceneFromASourceFolderOnlyWithTheDevelopersSwitch) {
+    const TemporaryFolder source;
+    writeFile(source / "Effects/FXFDelay/src/qt/MainComponent.qml", "import QtQuick; Item { width: 123; height: 45 }");
+    const std::string root = R"("FXFSourceRootPath": ")" + source.path().string() + '"';
+
+    for (const bool switchedOn : {false, true}) {
+        writeRegistry(switchedOn ? R"("e4f71c9a2d6b08e3f5a1c7d94b2e60a8f3c91d57": 1)" : "", root);
+        InstalledPlugIn plugIn;
+        HOST::Window window("Vantrel");
+        const HOST::OpenEditor editor(plugIn, window);
+        EXPECT_EQ(editorSize(plugIn), switchedOn ? (Extent{123, 45}) : defaultViewSize);
+    }
+}
+
+// Twice the pixel ratio and twice the view size fill the same pixels, from different sprite sheets.
+TEST_F(Hosting, LooksTheSameAtTwiceThePixelRatio) {
+    constexpr Extent doubled{1424, 554};
+    const auto picture = [&](const char* ratio, const std::string& viewSize) {
+        setenv("QT_SCALE_FACTOR", ratio, 1);
+        writeRegistry(R"("DefaultViewSize": )" + viewSize);
+        EditorRig rig(display);
+        EXPECT_TRUE(rig.waitFor([&] { return rig.window().size() == doubled; }) && rig.waitUntilDrawn());
+        return rig.window().pixels(0, 0, doubled);
+    };
+    const auto large = picture("1", "200");
+    const auto dense = picture("2", "100");
+    ASSERT_EQ(large.size(), 1424u * 554u);
+    ASSERT_EQ(dense.size(), large.size());
+
+    const auto red = [](std::uint32_t colour) { return static_cast<int>(colour >> 16); };
+    int unlike = 0;
+    for (std::size_t i = 0; i < large.size(); ++i)
+        unlike += std::abs(red(large[i]) - red(dense[i])) > 96;
+    // The edges of letters differ. One small knob's arc at a wrong frame would add as many again.
+    std::printf("UNLIKE %d\n", unlike);
+    EXPECT_LT(unlike, 400);
+    EXPECT_NE(large, dense);
+}
+
+struct Holdings {
+    std::size_t heapBytes = __sanitizer_get_current_allocated_bytes ? __sanitizer_get_current_allocated_bytes()
+                                                                    : mallinfo2().uordblks + mallinfo2().hblkhd;
+    std::ptrdiff_t descriptors = entriesOf("/proc/self/fd");
+    std::ptrdiff_t threads = entriesOf("/proc/self/task");
+
+    static std::ptrdiff_t entriesOf(const char* folder) {
+        return std::distance(std::filesystem::directory_iterator(folder), {});
+    }
+};
+
+TEST_F(Hosting, FiftyRoundsOfOpeningAndClosingLeaveNothingBehind) {
+    // An editor that stays open keeps the sprite sheets decoded, which spares each round most of its time.
+    EditorRig bystander(display);
+    EditorRig rig(display, {.createsOnAnotherThread = true, .reenters = true});
+    const auto goRound = [&](int rounds) {
+        for (int round = 1; round <= rounds; ++round) {
+            rig.close();
+            rig.open();
+        }
+        ASSERT_TRUE(rig.waitUntilDrawn());
+        rig.click(Spots::stereoMode);
+        rig.takeGesture("Stereo Mode");
+        rig.close();
+        ASSERT_TRUE(bystander.waitUntilDrawn());
+    };
+
+    goRound(5);
+    const Holdings before;
+    goRound(50);
+
+    // Less than 20 kB a round: a font is eight times that.
+    constexpr std::size_t allowedBytes = 1'000'000;
+    Holdings after;
+    EXPECT_TRUE(bystander.waitFor([&] {
+        after = {};
+        return after.heapBytes < before.heapBytes + allowedBytes && after.threads <= before.threads;
+    })) << before.heapBytes
+        << " to " << after.heapBytes << " bytes, " << before.threads << " to " << after.threads << " threads";
+    EXPECT_LE(after.descriptors, before.descriptors);
+    std::printf("HEAP %zu %zu\n", before.heapBytes, after.heapBytes);
+}
+
+} // namespace
+} // namespace QV::TEST
