@@ -29,6 +29,9 @@ bool EmbeddedWindow::attach(WId hostWindow, QWindow& window) {
 
 void EmbeddedWindow::detach() {
     if (window_) {
+        // The host may have destroyed its window already, and the native half of ours with it.
+        if (window_->handle() && !QV::PLATFORM::isWindow(window_->winId())) window_->destroy();
+
         if (!placeholder_) placeholder_ = std::make_unique<QWindow>();
         window_->setParent(placeholder_.get());
 

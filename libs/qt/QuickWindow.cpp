@@ -70,6 +70,10 @@ void QuickWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void QuickWindow::mousePressEvent(QMouseEvent* event) {
     setQtHasInput();
+
+    // A window manager may answer the click by giving the focus to the host's window. Qt notices that a moment later,
+    // and would then cancel the drag or close the menu that the click began.
+    QV::PLATFORM::focusWindow(winId());
     QQuickWindow::mousePressEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/ProcessSettings.h"
 #include "platform/desktop/thread/UiDispatcher.h"
+#include "platform/desktop/x11/XlibErrors.h"
 
 #include <QApplication>
 #include <xcb/xcb.h>
@@ -30,6 +31,7 @@ std::unique_ptr<QCoreApplication> createApplication() {
     static int argumentCount = 0;
     auto application = std::make_unique<QApplication>(argumentCount, nullptr);
     QApplication::setQuitOnLastWindowClosed(false);
+    X11::ignoreXlibErrorsOfQt();
     return application;
 }
 

@@ -111,6 +111,7 @@ void EditorRig::grab(Spot spot) {
     moveTo(spot);
     input({"mousedown", "1"});
     EXPECT_TRUE(waitFor([&] { return !edits.empty(); }));
+    EXPECT_NE(std::stoul(display_.xdotool({"getwindowfocus", "-f"})), window_.id()) << "this would end the drag";
 }
 
 void EditorRig::pullUp(int pixels) {

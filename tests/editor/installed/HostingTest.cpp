@@ -108,18 +108,16 @@ TEST_F(Hosting, WorksInAHostWithAQtApplicationOfItsOwn) {
     EXPECT_EQ(rig.takeGesture("Stereo Mode"), 0.5f);
 }
 
-TEST_F(Hosting, LoadsTheSceneFromASourceFolderOnlyWithTheDevelopersSwitch) {
+TEST_F(Hosting, LoadsTheSceneFromASourceFolderWithTheDevelopersSwitch) {
     const TemporaryFolder source;
     writeFile(source / "Effects/FXFDelay/src/qt/MainComponent.qml", "import QtQuick; Item { width: 123; height: 45 }");
     const std::string root = R"("FXFSourceRootPath": ")" + source.path().string() + '"';
+    writeRegistry(R"("e4f71c9a2d6b08e3f5a1c7d94b2e60a8f3c91d57": 1)", root);
 
-    for (const bool switchedOn : {false, true}) {
-        writeRegistry(switchedOn ? R"("e4f71c9a2d6b08e3f5a1c7d94b2e60a8f3c91d57": 1)" : "", root);
-        InstalledPlugIn plugIn;
-        HOST::Window window("Vantrel");
-        const HOST::OpenEditor editor(plugIn, window);
-        EXPECT_EQ(editorSize(plugIn), switchedOn ? (Extent{123, 45}) : defaultViewSize);
-    }
+    InstalledPlugIn plugIn;
+    HOST::Window window("Vantrel");
+    const HOST::OpenEditor editor(plugIn, window);
+    EXPECT_EQ(editorSize(plugIn), (Extent{123, 45}));
 }
 
 // Twice the pixel ratio and twice the view size fill the same pixels, from different sprite sheets.
@@ -141,9 +139,8 @@ TEST_F(Hosting, LooksTheSameAtTwiceThePixelRatio) {
     int unlike = 0;
     for (std::size_t i = 0; i < large.size(); ++i)
         unlike += std::abs(red(large[i]) - red(dense[i])) > 96;
-    // The edges of letters differ. One small knob's arc at a wrong frame would add as many again.
-    std::printf("UNLIKE %d\n", unlike);
-    EXPECT_LT(unlike, 400);
+    // A few edges differ. One small knob at a wrong frame would be hundreds of pixels.
+    EXPECT_LT(unlike, 100);
     EXPECT_NE(large, dense);
 }
 

@@ -94,19 +94,6 @@ TEST_P(UsingTheEditor, EveryKindOfControlMakesOneGesture) {
     EXPECT_NEAR(rig->takeGesture("Mix"), mix + 0.12f, tolerance);
     EXPECT_NEAR(plugIn().get("Mix"), mix + 0.12f, tolerance);
 
-    // Control and a click is the default, a double click the preset's value.
-    const float feedbackOfPreset = plugIn().get("Feedback");
-    ASSERT_GT(feedbackOfPreset, 0);
-    rig->moveTo(Spots::feedback);
-    rig->input({"keydown", "ctrl", "click", "1", "keyup", "ctrl"});
-    EXPECT_EQ(rig->takeGesture("Feedback"), 0);
-    rig->moveTo(Spots::barePanel);
-    rig->input({"click", "1"});
-    rig->moveTo(Spots::feedback);
-    rig->input({"click", "--repeat", "2", "--delay", "1", "1"});
-    rig->takeGesture("Feedback");
-    EXPECT_NEAR(rig->takeGesture("Feedback"), feedbackOfPreset, tolerance);
-
     ASSERT_EQ(plugIn().get("Stereo Mode"), 0);
     rig->click(Spots::stereoMode);
     EXPECT_EQ(rig->takeGesture("Stereo Mode"), 0.5f);
@@ -125,6 +112,20 @@ TEST_P(UsingTheEditor, EveryKindOfControlMakesOneGesture) {
     const float cutoff = plugIn().get("Cutoff");
     rig->drag(Spots::firstModulationKnob, 20);
     EXPECT_NEAR(rig->takeGesture("Cutoff"), cutoff + 0.05f, tolerance);
+
+    // Control and a click is the default, a double click the preset's value.
+    rig->click(Spots::nextPreset);
+    ASSERT_TRUE(presetBecomes("Vintage Darkness"));
+    const float feedbackOfPreset = plugIn().get("Feedback");
+    ASSERT_GT(feedbackOfPreset, 0);
+    rig->moveTo(Spots::feedback);
+    rig->input({"keydown", "ctrl", "click", "1", "keyup", "ctrl"});
+    EXPECT_EQ(rig->takeGesture("Feedback"), 0);
+    rig->click(Spots::barePanel);
+    rig->moveTo(Spots::feedback);
+    rig->input({"click", "--repeat", "2", "--delay", "1", "1"});
+    rig->takeGesture("Feedback");
+    EXPECT_NEAR(rig->takeGesture("Feedback"), feedbackOfPreset, tolerance);
     EXPECT_THAT(rig->edits, IsEmpty());
 }
 
@@ -148,7 +149,8 @@ TEST_P(UsingTheEditor, PresetsAreChosenComparedSavedReplacedAndDeleted) {
     const auto file = homeFolder() / "Documents/Quorvel/Vantrel/my echo.qvfx";
     rig->choose(Spots::fileMenu, {{"Down"}}); // Save As...
     ASSERT_TRUE(dialogShows(true));
-    rig->input({"type", "my echo\n"});
+    rig->input({"type", "my echo"});
+    rig->input({"key", "Return"});
     ASSERT_TRUE(presetBecomes("my echo"));
     const std::string firstVersion = readFile(file);
 
@@ -181,6 +183,7 @@ TEST_P(UsingTheEditor, PresetsAreChosenComparedSavedReplacedAndDeleted) {
 }
 
 TEST_P(UsingTheEditor, SpaceReachesTheHostUnlessANameIsBeingTyped) {
+    ASSERT_EQ(ChildProcess({"setxkbmap", "us", "-variant", "intl"}).wait(), 0);
     const auto oneSpace = ElementsAre(KeyStroke{spaceKey, true}, KeyStroke{spaceKey, false});
     rig->moveTo(Spots::barePanel);
     rig->input({"key", "space"});
