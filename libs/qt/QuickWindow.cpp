@@ -71,8 +71,7 @@ void QuickWindow::keyReleaseEvent(QKeyEvent* event) {
 void QuickWindow::mousePressEvent(QMouseEvent* event) {
     setQtHasInput();
 
-    // A window manager may answer the click by giving the focus to the host's window. Qt notices that a moment later,
-    // and would then cancel the drag or close the menu that the click began.
+    // Qt asks for the focus only when it knows that it has none, and a window manager may just have taken it.
     QV::PLATFORM::focusWindow(winId());
     QQuickWindow::mousePressEvent(event);
 }

@@ -78,8 +78,9 @@ bool EditorRig::waitFor(const std::function<bool()>& condition) {
 }
 
 bool EditorRig::waitUntilDrawn() {
-    // The delay knob comes last, and only its bright metal has this much blue.
-    return waitFor([&] { return (colourAt(Spots::delayTime) & 0xFF) > 0x70 && colourAt(Spots::barePanel) < 0x400000; });
+    // The delay knob comes last, and only its bright metal has this much blue. Without OpenGL there are no knobs.
+    const Spot bright = std::getenv("QT_QUICK_BACKEND") ? Spots::wordMark : Spots::delayTime;
+    return waitFor([&] { return (colourAt(bright) & 0xFF) > 0x70 && colourAt(Spots::barePanel) < 0x400000; });
 }
 
 Spot EditorRig::inPixels(Spot spot) const {

@@ -38,6 +38,7 @@ constexpr Spot filterLabel{566, 166};
 constexpr Spot firstModulationKnob{536, 217};
 constexpr Spot confirmButton{453, 195};
 constexpr Spot barePanel{60, 100};
+constexpr Spot wordMark{120, 50};
 } // namespace Spots
 
 /// A desktop with a window manager. Whatever Qt or QML complains of on it fails the test.

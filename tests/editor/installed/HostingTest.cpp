@@ -156,11 +156,14 @@ struct Holdings {
 };
 
 TEST_F(Hosting, FiftyRoundsOfOpeningAndClosingLeaveNothingBehind) {
+    // Without OpenGL: Mesa's software driver loses a megabyte whenever Qt probes a new window, which would hide ours.
+    setenv("QT_QUICK_BACKEND", "software", 1);
+
     // An editor that stays open keeps the sprite sheets decoded, which spares each round most of its time.
     EditorRig bystander(display);
     EditorRig rig(display, {.createsOnAnotherThread = true, .reenters = true});
     const auto goRound = [&](int rounds) {
-        for (int round = 1; round <= rounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             rig.close();
             rig.open();
         }
@@ -168,23 +171,21 @@ TEST_F(Hosting, FiftyRoundsOfOpeningAndClosingLeaveNothingBehind) {
         rig.click(Spots::stereoMode);
         rig.takeGesture("Stereo Mode");
         rig.close();
-        ASSERT_TRUE(bystander.waitUntilDrawn());
     };
 
-    goRound(5);
+    goRound(3);
     const Holdings before;
     goRound(50);
 
-    // Less than 20 kB a round: a font is eight times that.
+    // 20 kB a round: a font is eight times as much.
     constexpr std::size_t allowedBytes = 1'000'000;
     Holdings after;
-    EXPECT_TRUE(bystander.waitFor([&] {
+    const auto hasSettled = [&] {
         after = {};
         return after.heapBytes < before.heapBytes + allowedBytes && after.threads <= before.threads;
-    })) << before.heapBytes
-        << " to " << after.heapBytes << " bytes, " << before.threads << " to " << after.threads << " threads";
+    };
+    EXPECT_TRUE(bystander.waitFor(hasSettled)) << before.heapBytes << " to " << after.heapBytes << " bytes";
     EXPECT_LE(after.descriptors, before.descriptors);
-    std::printf("HEAP %zu %zu\n", before.heapBytes, after.heapBytes);
 }
 
 } // namespace

@@ -42,14 +42,18 @@ std::optional<WheelMessage> readWheel(const xcb_generic_event_t& event) {
 
 } // namespace
 
-InputHook::InputHook(KeyHandler onKey, WheelHandler onWheel) {
-    filter_ =
-        std::make_unique<EventFilter>([onKey = std::move(onKey), onWheel = std::move(onWheel),
-                                       keyboard = std::make_shared<Keyboard>()](const xcb_generic_event_t& event) {
+InputHook::InputHook(KeyHandler onKey, WheelHandler onWheel, FocusHandler onFocusLost) {
+    filter_ = std::make_unique<EventFilter>(
+        [onKey = std::move(onKey), onWheel = std::move(onWheel), onFocusLost = std::move(onFocusLost),
+         keyboard = std::make_shared<Keyboard>()](const xcb_generic_event_t& event) {
             keyboard->observe(event);
             if (typeOf(event) == XCB_KEY_PRESS || typeOf(event) == XCB_KEY_RELEASE) {
                 const auto& key = eventAs<xcb_key_press_event_t>(event);
                 return onKey && !wasPassedOn(key) && onKey(keyboard->read(key));
+            }
+            if (typeOf(event) == XCB_FOCUS_OUT) {
+                const auto& loss = eventAs<xcb_focus_out_event_t>(event);
+                return onFocusLost && loss.mode == XCB_NOTIFY_MODE_NORMAL && onFocusLost(loss.event);
             }
             const auto wheel = onWheel ? readWheel(event) : std::nullopt;
             return wheel && onWheel(*wheel);

@@ -19,8 +19,10 @@ class InputHook {
 public:
     using KeyHandler = std::function<bool(const KeyMessage&)>;
     using WheelHandler = std::function<bool(const WheelMessage&)>;
+    /// Gets the window that has lost the keyboard focus to another.
+    using FocusHandler = std::function<bool(WindowHandle)>;
 
-    explicit InputHook(KeyHandler onKey, WheelHandler onWheel = {});
+    explicit InputHook(KeyHandler onKey, WheelHandler onWheel = {}, FocusHandler onFocusLost = {});
     ~InputHook();
 
 private:

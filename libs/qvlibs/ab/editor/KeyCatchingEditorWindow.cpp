@@ -2,6 +2,7 @@
 
 #include "ab/editor/Editor.h"
 #include "platform/desktop/input/InputHook.h"
+#include "platform/desktop/input/Pointer.h"
 #include "uia/input/InputEvents.h"
 #include "uia/input/KeyTranslation.h"
 
@@ -37,7 +38,7 @@ bool KeyCatchingEditorWindow::onEvent(UIA::EventId id, void* payload, UIA::Event
 std::shared_ptr<PLATFORM::InputHook> KeyCatchingEditorWindow::sharedHook() {
     for (const KeyCatchingEditorWindow* window : keyCatchingWindows())
         if (window->hook_) return window->hook_;
-    return std::make_shared<PLATFORM::InputHook>(onKey, onWheel);
+    return std::make_shared<PLATFORM::InputHook>(onKey, onWheel, onFocusLost);
 }
 
 KeyCatchingEditorWindow* KeyCatchingEditorWindow::withHandle(UIA::WindowHandle handle) {
@@ -58,6 +59,14 @@ bool KeyCatchingEditorWindow::onWheel(const PLATFORM::WheelMessage& message) {
                                .modifiers = UIA::modifierBits(message.modifiers),
                                .delta = message.delta};
     return window->sendEvent(UIA::EventMouseWheel, &event);
+}
+
+// A window manager may answer a click on the editor by giving the focus to the host's window. Told of that, Qt would
+// cancel the drag or close the menu that the click began. The keys keep coming while the pointer stays where it is.
+bool KeyCatchingEditorWindow::onFocusLost(UIA::WindowHandle handle) {
+    using namespace PLATFORM;
+    return withHandle(handle) && topLevelWindow(focusedWindow()) == topLevelWindow(handle) &&
+           Rect::at(screenOrigin(handle), windowRect(handle).size()).contains(pointerPosition());
 }
 
 } // namespace QV::AB

@@ -24,6 +24,7 @@ private:
     static KeyCatchingEditorWindow* withHandle(UIA::WindowHandle handle);
     static bool onKey(const PLATFORM::KeyMessage& message);
     static bool onWheel(const PLATFORM::WheelMessage& message);
+    static bool onFocusLost(UIA::WindowHandle handle);
 
     KeyRouter keyRouter_{*this};
     std::shared_ptr<PLATFORM::InputHook> hook_; ///< Held while the window is open.
