@@ -79,7 +79,8 @@ TYPED_TEST(EveryCore, SurvivesWildAutomationAndChangesOfRate) {
     for (const float sampleRate : {88000.0f, 22050.0f, 44100.0f}) {
         rig->prepare(sampleRate, rig.blockSize);
         for (unsigned change = 0; change < 400; ++change) {
-            rig->setParameter(static_cast<std::uint32_t>(random() % this->paramCount), values(random));
+            const auto id = static_cast<std::uint32_t>(random() % this->paramCount);
+            rig->setParameter(id, values(random));
             rig->setTempo(tempos[random() % tempos.size()]);
             rig->setSongPosition(tempos[random() % tempos.size()], true);
             const StereoSignal out = rig.run(noise(random() % 400, change, change % 8 == 0 ? 1 : 0.01f));

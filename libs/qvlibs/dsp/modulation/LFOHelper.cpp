@@ -8,7 +8,7 @@ namespace {
 constexpr double correctionStepsPerUnit = 5000;
 
 /// Only an absurd tempo asks for more, and a sweep at audio rate blows the filters up for good.
-constexpr double fastestHz = 100;
+constexpr double fastestHz = 50;
 
 } // namespace
 
