@@ -49,6 +49,7 @@ void Reporter::setTransferSettings(TransferSettings settings) {
 }
 
 void Reporter::start(const QV::GP::Version& version, Flavour flavour, bool collectSystemInformation) {
+    [[maybe_unused]] static const int registered = std::atexit(stopAtExit);
     const auto appStart = Clock::now();
     eventQueue_.loadCache();
     if (collectSystemInformation) {
@@ -66,7 +67,8 @@ bool Reporter::end() {
     const bool hadPending = !eventQueue_.empty();
     if (sendEndOnShutdown_) track(applicationEndEvent());
     stopTransfer();
-    eventQueue_.saveCache();
+    // Writing JSON needs the HTTP library's statics too.
+    if (!holder().processIsExiting) eventQueue_.saveCache();
     return hadPending;
 }
 
@@ -97,6 +99,7 @@ void Reporter::startTransfer() {
     const std::scoped_lock lock(transferMutex_);
     if (transferring_ || settings_.configurationUrl.empty() || holder().processIsExiting) return;
 
+    // Once more, and only now: exit handlers run in reverse, and this one must come before the library's own.
     HttpClient::startLibrary();
     [[maybe_unused]] static const bool registered = (QV::PLATFORM::callAtExit(stopAtExit), true);
 

@@ -1,6 +1,6 @@
-#include "FakeSystem.h"
 #include "gp/machine/DeviceNotifications.h"
 #include "gp/machine/VolumeInfo.h"
+#include "support/FakeSystem.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
-#include "FakeSystem.h"
 #include "gp/machine/SystemInfo.h"
 #include "gp/machine/WmiConnection.h"
+#include "support/FakeSystem.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,3 @@
-#include "FakeSystem.h"
 #include "gp/machine/SystemInfo.h"
 #include "gp/machine/VolumeInfo.h"
 #include "gp/runtime/Assertion.h"
@@ -9,6 +8,7 @@
 #include "gp/runtime/Module.h"
 #include "gp/system/FileTypes.h"
 #include "gp/values/FourCharCode.h"
+#include "support/FakeSystem.h"
 
 #include <gmock/gmock.h>
 #include <pthread.h>

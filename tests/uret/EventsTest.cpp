@@ -1,0 +1,149 @@
+#include "support/Files.h"
+#include "uret/events/EventQueue.h"
+#include "uret/upload/Requests.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+namespace qv::uret {
+namespace {
+
+using namespace QV::TEST;
+using testing::ElementsAreArray;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+Json eventWith(const std::string& properties) {
+    return Json::parse(R"({"event":"E","properties":)" + properties + "}");
+}
+
+std::string takeProperties(EventQueue& queue) {
+    return queue.takeBatch(1).at(0).json.at("properties").serialize();
+}
+
+TEST(PropertyValue, BecomesJson) {
+    const std::pair<PropertyValue, std::string> cases[] = {
+        {{}, "null"},
+        {-7, "-7"},
+        {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+        {0.0, "0"},
+        {1.5, "1.5"},
+        {std::nan(""), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+        {"a\xFF\"é", R"("a\"é")"},
+        {PropertyList(), "[]"},
+        {PropertyMap(), "{}"},
+        {PropertyMap{{"b\xC3", PropertyList{1, "x"}}, {"a", PropertyMap{{"c", {}}}}},
+         R"({"a":{"c":null},"b":[1,"x"]})"},
+    };
+    for (const auto& [value, json] : cases)
+        EXPECT_EQ(toJson(value).serialize(), json);
+}
+
+TEST(JsonEvent, NeedsANameAndProperties) {
+    for (const char* text : {"[]", "7", R"({"properties":{}})", R"({"event":"","properties":{"n":1}})",
+                             R"({"event":1,"properties":{}})", R"({"event":"E","properties":[]})"}) {
+        Json json = Json::parse(text);
+        EXPECT_FALSE(setJsonEventProperty(json, "n", 2)) << text;
+        removeJsonEventProperty(json, "n");
+        EXPECT_FALSE(jsonEventProperty(json, "n"));
+        EXPECT_EQ(json.serialize(), text);
+    }
+
+    Json json = eventWith(R"({"a":1,"b":2})");
+    EXPECT_TRUE(setJsonEventProperty(json, "a", "new"));
+    removeJsonEventProperty(json, "b");
+    removeJsonEventProperty(json, "absent");
+    EXPECT_EQ(json, eventWith(R"({"a":"new"})"));
+}
+
+TEST(JsonEvent, GivesTheLowBitsOfIntegersOnly) {
+    const std::pair<std::string, int> cases[] = {{"7", 7},   {"-7", -7}, {"4294967295", -1}, {"4294967298", 2},
+                                                 {"7.9", 0}, {"7.0", 0}, {R"("7")", 0}};
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(jsonEventIntProperty(eventWith(R"({"n":)" + text + "}"), "n"), number) << text;
+}
+
+TEST(JsonFile, SaysWhatIsWrong) {
+    const TemporaryFolder folder;
+    const std::string file = folder / "a.json";
+    EXPECT_THAT([&] { readJsonFile(file); },
+                ThrowsMessage<std::invalid_argument>(StrEq("file: " + file + " does not exist.")));
+    writeFile(file, "");
+    EXPECT_THAT([&] { readJsonFile(file); },
+                ThrowsMessage<std::runtime_error>(StrEq("stream: contains invalid data.")));
+    EXPECT_THAT([] { writeJsonFile("/tmp/", Json()); },
+                ThrowsMessage<std::invalid_argument>(StrEq("/tmp/ is not a valid filename.")));
+}
+
+TEST(RequestBody, IsTheBatchWithItsTokenAsBase64) {
+    const QueuedEvent batch[] = {{eventWith("{}")}};
+    // [{"event":"E","properties":{"token":"t"}}]
+    EXPECT_EQ(buildRequestBody(batch, "t"), "ip=1&data=W3siZXZlbnQiOiJFIiwicHJvcGVydGllcyI6eyJ0b2tlbiI6InQifX1d");
+}
+
+TEST(EventQueue, AddsTheSuperPropertiesOfTheMomentUnderTheEventsOwn) {
+    EventQueue queue;
+    queue.addSuperProperty("own", 1);
+    queue.addSuperProperty("twice", 1);
+    queue.addSuperProperty("twice", 2);
+    queue.addSuperProperty("dynamic", "stale");
+    queue.addDynSuperProperty("dynamic", [](void* context) { return *static_cast<int*>(context); });
+    queue.addDynSuperProperty("static", [](void*) { return "stale"; });
+    queue.addSuperProperty("static", 3);
+
+    Event event("E", true);
+    eventProperty(event, "own") = "kept";
+    int context = 4;
+    queue.push(event, &context, {});
+    queue.addSuperProperty("late", 5);
+    EXPECT_EQ(takeProperties(queue), R"({"Was cached":0,"dynamic":4,"own":"kept","static":3,"twice":2})");
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST(EventCache, CarriesPersistentEventsOverAndSkipsWhatIsNoEvent) {
+    const TemporaryFolder folder;
+    EventQueue first;
+    first.setCacheFile(folder / "cache", 10);
+    first.addSuperProperty("run", 1);
+    first.push(Event("Fleeting", false), nullptr, {});
+    first.push(Event("E", true), nullptr, {});
+    first.saveCache();
+    const std::string saved = readFile(folder / "cache");
+    EXPECT_EQ(saved, R"([{"event":"E","properties":{"Was cached":0,"run":1}}])");
+
+    EventQueue second;
+    second.setCacheFile(folder / "cache", 10);
+    second.addSuperProperty("run", 2);
+    for (const std::string& damaged : {std::string("{}"), saved.substr(0, 20), std::string(100'000, '[')}) {
+        writeFile(folder / "cache", damaged);
+        second.loadCache();
+        EXPECT_TRUE(second.empty());
+    }
+    writeFile(folder / "cache", R"([7,{"event":""},)" + saved.substr(1));
+    second.loadCache();
+    EXPECT_EQ(takeProperties(second), R"({"Was cached":1,"run":1})");
+    EXPECT_TRUE(second.empty());
+}
+
+TEST(EventCache, KeepsTheLatestWholeSessions) {
+    const std::pair<std::vector<int>, std::vector<int>> cases[] = {
+        {{1, 1, 2}, {1, 1, 2}}, {{1, 2, 2, 3}, {2, 2, 3}}, {{1, 1, 1, 2, 1}, {2, 1}},
+        {{1, 1, 1, 1}, {}},     {{0, 0, 0, 2}, {0, 0, 2}},
+    };
+    for (const auto& [sessions, expected] : cases) {
+        EventQueue queue;
+        queue.setCacheFile("unused", 3);
+        for (const int session : sessions)
+            queue.pushJson(eventWith(R"({"Session ID":)" + std::to_string(session) + "}"));
+        std::vector<int> kept;
+        for (const Json& event : queue.takePersistent())
+            kept.push_back(jsonEventIntProperty(event, "Session ID"));
+        EXPECT_THAT(kept, ElementsAreArray(expected));
+    }
+}
+
+} // namespace
+} // namespace qv::uret

@@ -1,0 +1,271 @@
+#include "uret/Reporting.h"
+
+#include "UsageServer.h"
+#include "support/Files.h"
+#include "support/WaitUntil.h"
+#include "uret/Reporter.h"
+#include "uret/settings/ReporterSettings.h"
+
+#include <gmock/gmock.h>
+
+namespace qv::uret {
+namespace {
+
+using namespace QV::TEST;
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// Longer than a test may take: whatever waits this out fails by running out of time.
+constexpr std::chrono::milliseconds forever = 1h;
+
+/// Long enough for a request that should not be made to show itself.
+void giveItAMoment() {
+    std::this_thread::sleep_for(100ms);
+}
+
+class Reporting : public testing::Test {
+protected:
+    ~Reporting() override {
+        setSendApplicationEnd(false);
+        shutdown();
+    }
+
+    void start(Flavour flavour = Flavour::Productive) {
+        setTransferSettings(settings);
+        setCacheFile(folder / "cache", 1500);
+        init("Product", {1, 2, 3}, flavour, true);
+    }
+
+    [[nodiscard]] bool historyBecomes(const std::string& history) const {
+        return waitUntil([&] { return server.history() == history; });
+    }
+
+    std::vector<std::string> accepted() const { return eventNames(server.acceptedEvents()); }
+    std::vector<std::string> cached() const { return eventNames(nlohmann::json::parse(readFile(folder / "cache"))); }
+
+    TemporaryFolder folder;
+    UsageServer server;
+    TransferSettings settings{.configurationUrl = server.configurationUrl(),
+                              .configurationTimeout = forever,
+                              .uploadTimeout = forever,
+                              .retryDelay = forever,
+                              .stopGrace = forever};
+};
+
+TEST_F(Reporting, FetchesTheConfigurationAndThenUploadsInBatchesOfFifty) {
+    for (int i = 0; i < 119; ++i)
+        track(Event(std::to_string(i), true));
+    start();
+    ASSERT_TRUE(historyBecomes("GGPPP"));
+    EXPECT_THAT(threadNames(), Contains("URET_Worker"));
+    EXPECT_FALSE(shutdown());
+
+    EXPECT_THAT(server.batches(), ElementsAre(SizeIs(50), SizeIs(50), SizeIs(20), SizeIs(1)));
+    EXPECT_EQ(server.requests().front().target, "/tracking.cfg");
+    EXPECT_EQ(server.requests().back().target, "/events");
+    EXPECT_EQ(readStoredText("Product", "uret-configuration"), "2 " + server.url("/events"));
+    const auto events = server.acceptedEvents();
+    EXPECT_EQ(events.at(118).at("event"), "118");
+    EXPECT_EQ(events.at(119).at("event"), "Application start");
+    EXPECT_EQ(events.at(120).at("event"), "Application end");
+    EXPECT_EQ(events.at(0).at("properties").at("token"), build::defaultToken);
+    EXPECT_TRUE(events.at(120).at("properties").contains("Time since app start (seconds)"));
+    EXPECT_THAT(cached(), IsEmpty());
+}
+
+TEST_F(Reporting, UsesTheTestTokenForABeta) {
+    start(Flavour::Beta);
+    ASSERT_TRUE(trackAndWait(Event("E", true), nullptr, forever));
+    EXPECT_EQ(server.acceptedEvents().at(0).at("properties").at("token"), build::testToken);
+}
+
+TEST_F(Reporting, PausesAfterAFailedUploadUntilTheNextEvent) {
+    server.answerPostWith(500);
+    std::atomic<int> failures = 0;
+    Reporter::instance()->track(Event("Fleeting", false), nullptr, [&](bool ok, auto&) { failures += !ok; });
+    Reporter::instance()->track(Event("Kept", true), nullptr, [&](bool ok, auto&) { failures += ok ? 10 : 1; });
+    start();
+    ASSERT_TRUE(waitUntil([&] { return failures == 2; }));
+    giveItAMoment();
+    EXPECT_EQ(server.history(), "GGP");
+
+    server.answerPostWith(200);
+    EXPECT_TRUE(trackAndWait(Event("New", true), nullptr, forever));
+    EXPECT_THAT(accepted(), ElementsAre("Kept", "Application start", "New"));
+    EXPECT_EQ(failures, 2);
+}
+
+TEST_F(Reporting, UploadsNothingBeforeItHasAConfigurationAndTriesAgainAfterThePause) {
+    openForWriting("Product").writeString("uret-configuration", "1 " + server.url("/events"));
+    server.answerGetWith(503);
+    settings.retryDelay = 10ms;
+    start();
+    ASSERT_TRUE(waitUntil([&] { return server.history().size() >= 4; }));
+    EXPECT_THAT(server.batches(), IsEmpty());
+
+    server.answerGetWith(200);
+    EXPECT_TRUE(waitUntil([&] { return accepted().size() == 1; }));
+}
+
+TEST_F(Reporting, GivesUpAnUploadThatIsNotAnswered) {
+    server.answerPostWith(UsageServer::silence);
+    settings.uploadTimeout = 200ms;
+    start();
+    EXPECT_FALSE(trackAndWait(Event("E", true), nullptr, forever));
+    EXPECT_TRUE(waitUntil([&] { return server.waitingClients() == 0; }, 20s));
+    EXPECT_TRUE(waitUntil([] { return !Reporter::instance()->eventQueue().empty(); }));
+}
+
+TEST_F(Reporting, FailsAWaiterAtOnceWhenNoAnswerCanCome) {
+    // Enough events that the awaited one is never in the batch that fails.
+    const auto failsBehindABacklog = [&] {
+        for (int i = 0; i < 500; ++i)
+            track(Event("Backlog", true));
+        start();
+        const bool failed = !trackAndWait(Event("Awaited", true), nullptr, forever);
+        return shutdown() && failed;
+    };
+    for (const char* endpoint : {"nothing", "http://192.0.2.1/events", refusingUrl}) {
+        openForWriting("Product").writeString("uret-configuration", std::string("9 ") + endpoint);
+        std::filesystem::remove(folder / "cache");
+        EXPECT_TRUE(failsBehindABacklog()) << endpoint;
+        EXPECT_THAT(cached(), SizeIs(503));
+    }
+    settings.configurationUrl = refusingUrl;
+    EXPECT_TRUE(failsBehindABacklog());
+    EXPECT_THAT(server.batches(), IsEmpty());
+}
+
+TEST_F(Reporting, CancelsAtTheDeadlineAndSendsTheRestInTheNextSession) {
+    server.answerPostWith(UsageServer::silence);
+    settings.stopGrace = 1ms;
+    start();
+    ASSERT_TRUE(historyBecomes("GGP"));
+    shutdown();
+    EXPECT_TRUE(waitUntil([&] { return server.waitingClients() == 0; }, 20s));
+    EXPECT_THAT(cached(), ElementsAre("Application end", "Application start"));
+    EXPECT_THAT(readFile(folder / "cache"), testing::Not(testing::HasSubstr("token")));
+
+    server.answerPostWith(200);
+    start();
+    ASSERT_TRUE(waitUntil([&] { return accepted().size() == 3; }));
+    std::vector<int> wasCached;
+    for (const auto& event : server.acceptedEvents())
+        wasCached.push_back(event.at("properties").at("Was cached"));
+    EXPECT_THAT(wasCached, ElementsAre(1, 1, 0));
+}
+
+TEST_F(Reporting, StartsNoThreadAndWaitsForNothingWithoutAnAddress) {
+    const std::size_t threads = threadNames().size();
+    settings.configurationUrl = "";
+    start();
+    EXPECT_FALSE(trackAndWait(Event("E", true), nullptr, forever));
+    setTransferAllowed(false);
+    setTransferAllowed(true);
+    EXPECT_THAT(threadNames(), SizeIs(threads));
+    EXPECT_TRUE(shutdown());
+    EXPECT_THAT(cached(), ElementsAre("Application start", "E", "Opt out", "Application end"));
+}
+
+TEST_F(Reporting, SaysOptOutAndThenNothingUntilTheUserOptsIn) {
+    start();
+    ASSERT_TRUE(historyBecomes("GGP"));
+    setTransferAllowed(false);
+    EXPECT_THAT(accepted(), ElementsAre("Application start", "Opt out"));
+    EXPECT_FALSE(trackAndWait(Event("Dropped", true), nullptr, forever));
+    EXPECT_FALSE(shutdown());
+
+    start();
+    EXPECT_FALSE(isTransferAllowed());
+    giveItAMoment();
+    EXPECT_EQ(server.history(), "GGPP");
+
+    setTransferAllowed(true);
+    EXPECT_TRUE(trackAndWait(Event("Back", true), nullptr, forever));
+    EXPECT_THAT(accepted(), ElementsAre("Application start", "Opt out", "Back"));
+    shutdown();
+    start();
+    EXPECT_TRUE(isTransferAllowed());
+}
+
+TEST_F(Reporting, OptsInAgainAfterAnOptOutThatCameBeforeTheWorker) {
+    server.answerGetWith(UsageServer::silence);
+    start();
+    ASSERT_TRUE(historyBecomes("G"));
+    setTransferAllowed(false);
+    EXPECT_TRUE(waitUntil([&] { return server.waitingClients() == 0; }, 20s));
+
+    server.answerGetWith(200);
+    setTransferAllowed(true);
+    EXPECT_TRUE(trackAndWait(Event("Back", true), nullptr, forever));
+}
+
+TEST_F(Reporting, LosesNoWakeUpAndNoEventOfSeveralThreads) {
+    start();
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([] {
+                for (int i = 0; i < 25; ++i) {
+                    addSuperProperty("Turn", i);
+                    EXPECT_TRUE(trackAndWait(Event("E", true), nullptr, forever));
+                }
+            });
+        }
+    }
+    EXPECT_THAT(accepted(), SizeIs(101));
+}
+
+TEST_F(Reporting, CanEndAtAnyMomentOfATransfer) {
+    settings.stopGrace = settings.optOutPatience = 0ms;
+    for (int i = 0; i < 40; ++i) {
+        start();
+        std::this_thread::sleep_for(i * 300us);
+        if (i % 4 == 0) setTransferAllowed(false);
+        setTransferAllowed(true);
+        shutdown();
+    }
+    // An upload that was cancelled may have arrived all the same.
+    EXPECT_GE(accepted().size() + cached().size(), 90);
+}
+
+TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
+    const auto start = [] {
+        setTransferSettings({.configurationUrl = ""});
+        init("Product", {}, Flavour::Productive, false);
+    };
+    const auto abnormalInNextSession = [&] {
+        start();
+        Event event = applicationStartEvent();
+        shutdown();
+        return eventProperty(event, "Abnormal termination").get<std::int64_t>();
+    };
+    EXPECT_EQ(abnormalInNextSession(), 0);
+    EXPECT_EXIT((start(), std::exit(3)), testing::ExitedWithCode(3), "");
+    EXPECT_EQ(abnormalInNextSession(), 1);
+    EXPECT_EQ(abnormalInNextSession(), 0);
+}
+
+TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
+    const auto exitWhile = [](int getStatus, int postStatus) {
+        // Static and made first, so that it is still serving while the reporter is taken down.
+        static UsageServer server;
+        // Like a host that closes its plug-ins in a static destructor.
+        std::atexit([] { shutdown(); });
+        server.answerGetWith(getStatus);
+        server.answerPostWith(postStatus);
+        setTransferSettings(
+            {.configurationUrl = server.configurationUrl(), .uploadTimeout = forever, .retryDelay = 0ms});
+        init("Product", {}, Flavour::Productive, false);
+        std::exit(waitUntil([] { return server.waitingClients() > 0 || server.history().size() > 5; }) ? 0 : 1);
+    };
+    EXPECT_EXIT(exitWhile(UsageServer::silence, 200), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(exitWhile(200, UsageServer::silence), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(exitWhile(200, 500), testing::ExitedWithCode(0), "^$");
+}
+
+} // namespace
+} // namespace qv::uret
