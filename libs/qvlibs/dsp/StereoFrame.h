@@ -55,4 +55,11 @@ constexpr Sample crossfade(Sample from, Sample to, float amount) {
     return (1 - amount) * from + amount * to;
 }
 
+/// Mono at 0, unchanged at 0.5, twice the side signal at 1.
+inline StereoFrame widen(StereoFrame frame, float width) {
+    const float mid = (frame.left + frame.right) * 0.5f;
+    const float side = (frame.left - frame.right) * width;
+    return {mid + side, mid - side};
+}
+
 } // namespace QV::DSP

@@ -12,19 +12,25 @@ namespace QV::DSP {
 
 // Arithmetic on these works lane by lane, in one instruction and with the rounding of the scalar form.
 using Float4 = float __attribute__((vector_size(16)));
+using Float8 = float __attribute__((vector_size(32)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
 using Double2 = double __attribute__((vector_size(16)));
 
 using StateVariableFilter4 = BasicStateVariableFilter<Float4, Float4>;
 
-/// Four consecutive samples from any address.
-inline Float4 loadFour(const float* samples) {
-    Float4 lanes;
+template <typename Lanes>
+inline constexpr int laneCountOf = sizeof(Lanes) / sizeof(float);
+
+/// Consecutive samples from any address.
+template <typename Lanes>
+Lanes load(const float* samples) {
+    Lanes lanes;
     std::memcpy(&lanes, samples, sizeof lanes);
     return lanes;
 }
 
-inline void storeFour(float* samples, Float4 lanes) {
+template <typename Lanes>
+void store(float* samples, Lanes lanes) {
     std::memcpy(samples, &lanes, sizeof lanes);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "dsp/AlignedObject.h"
+#include "dsp/blocks/RandomSequence.h"
 #include "dsp/cores/SubCore.h"
-#include "dsp/cores/diffuser/DiffuserLines.h"
+#include "dsp/cores/diffuser/DiffuserNetwork.h"
 #include "dsp/modulation/QuadratureOscillator.h"
 
 namespace QV::DSP {
@@ -15,9 +16,8 @@ enum class DiffuserParam : std::uint32_t {
     Count
 };
 
-/// Smears a stereo signal in time with eight lattice all-passes in series: plain ones in the sparse set, nested ones
-/// in the dense set. A small rotation in each couples the two sides. Two slow oscillators, which turn round at random,
-/// swing the lengths of the lines.
+/// Smears a stereo signal in time with a network of all-passes. Two slow oscillators, which turn round at random, swing
+/// the lengths of its lines. While the settings hold it works in runs, which gives the same result for far less.
 class Diffuser final : public SubCore<Diffuser, DiffuserParam>, public qv::memory::aligned_object<64> {
 public:
     Diffuser();
@@ -25,29 +25,38 @@ public:
     bool init() override { return true; }
     bool prepare(float sampleRate, int blockSize) override;
     void reset() override;
-    StereoFrame processFrame(StereoFrame in);
+
+    StereoFrame processFrame(StereoFrame in) {
+        if (used_ == planned_) startRun();
+        const int frame = used_++;
+        inputs_.left[frame] = in.left;
+        inputs_.right[frame] = in.right;
+        return network_.directGain() * in + network_.echo(frame);
+    }
 
 private:
+    using Oscillators = std::array<QuadratureOscillator, 2>;
+
     void applyParameter(Param param, float value) override;
-    void updateSwing();
     void updateRates();
     void reverseAtRandom();
     double nextRandom();
-    StereoFrame processSparse(StereoFrame in);
-    StereoFrame processDense(StereoFrame in);
+    void startRun();
+    void cutRunShort();
 
-    DiffuserLines lines_;
-    bool dense_ = false;
-    float sine_ = 1; ///< of the lattices' angle
-    float cosine_ = 0;
-    float base_ = 0; ///< a line's length swings by `depth_` around this share of its longest
-    float depth_ = 0;
+    DiffuserNetwork network_;
+    DiffuserNetwork::Swing swing_;
+    DiffuserNetwork::StereoRun inputs_{};
+    int planned_ = 0;
+    int used_ = 0;
+    int unsettledFrames_ = 0; ///< One change is seldom the last, so frames go singly for a while after it.
 
     float sampleRate_ = 1;
-    std::array<QuadratureOscillator, 2> oscillators_;
+    Oscillators oscillators_;
+    Oscillators oscillatorsBeforeRun_;
     int flipReload_ = 0;
     int flipCountdown_ = 0;
-    std::uint32_t randomState_;
+    RandomSequence random_;
 };
 
 } // namespace QV::DSP

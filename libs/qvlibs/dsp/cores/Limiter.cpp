@@ -1,5 +1,6 @@
 #include "dsp/cores/Limiter.h"
 
+#include "dsp/HotPath.h"
 #include "dsp/Vectors.h"
 #include "dsp/tables/DbToGain.h"
 
@@ -108,11 +109,11 @@ void Limiter::Follower::follow(float levelDb) {
     db = (riseCoef > fallCoef ? std::min(rising, falling) : std::max(rising, falling)) + levelDb;
 }
 
-void Limiter::catchUp() {
+VANTREL_HOT_PATH void Limiter::catchUp() {
     const std::size_t count = std::exchange(unheardCount_, 0);
     decltype(unheardLevels_) levelsDb;
     for (std::size_t first = 0; first < count; first += 4)
-        storeFour(&levelsDb[first], decibelsOf(loadFour(&unheardLevels_[first])));
+        DSP::store(&levelsDb[first], decibelsOf(load<Float4>(&unheardLevels_[first])));
     for (std::size_t index = 0; index < count; ++index) {
         envelope_.follow(levelsDb[index]);
         hold_.follow(levelsDb[index]);

@@ -40,8 +40,8 @@ void MicroShifter::activate() {
 void MicroShifter::reset() {
     left_.reset();
     right_.reset();
-    lfoValue_ = lfoSmoothed_ = 0;
-    lfoDirection_ = 1;
+    lfo_ = {};
+    lfoSmoothed_ = 0;
 }
 
 void MicroShifter::applyParameter(Param param, float value) {
@@ -52,12 +52,8 @@ void MicroShifter::applyParameter(Param param, float value) {
 
 /// Steps the LFO, and answers the pitch ratio that it makes of a detune.
 float MicroShifter::nextSpeed(float semitones) {
-    lfoValue_ += lfoDirection_ * lfoStep_;
-    if (std::abs(lfoValue_) >= 1) {
-        lfoValue_ = std::copysign(1.0f, lfoValue_);
-        lfoDirection_ = -lfoValue_;
-    }
-    lfoSmoothed_ = (lfoSmoothed_ - lfoValue_) * lfoSmoothCoef_ + lfoValue_;
+    lfo_.advance(lfoStep_);
+    lfoSmoothed_ = (lfoSmoothed_ - lfo_.value) * lfoSmoothCoef_ + lfo_.value;
     return std::exp2((lfoSmoothed_ * ramp_[Param::LfoDepth] + 1) * semitones * (1.0f / 12));
 }
 
@@ -65,9 +61,7 @@ StereoFrame MicroShifter::processFrame(StereoFrame in) {
     ramp_.advance();
     const float left = left_.process(in.left, nextSpeed(ramp_[Param::DetuneLeft]));
     const float right = right_.process(in.right, nextSpeed(ramp_[Param::DetuneRight]));
-    const float mid = (left + right) * 0.5f;
-    const float side = (left - right) * ramp_[Param::Width];
-    return crossfade(in, StereoFrame{mid + side, mid - side}, ramp_[Param::Mix]) * ramp_[Param::Gain];
+    return crossfade(in, widen({left, right}, ramp_[Param::Width]), ramp_[Param::Mix]) * ramp_[Param::Gain];
 }
 
 } // namespace QV::DSP

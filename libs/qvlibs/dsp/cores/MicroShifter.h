@@ -4,6 +4,7 @@
 #include "dsp/blocks/LinearRamp.h"
 #include "dsp/cores/SubCore.h"
 #include "dsp/cores/shifters/DetuneLine.h"
+#include "dsp/modulation/TriangleOscillator.h"
 
 namespace QV::DSP {
 
@@ -35,9 +36,8 @@ private:
     LinearRamp<8, Param> ramp_; ///< a lane for each parameter
     DetuneLine left_;
     DetuneLine right_;
-    float lfoValue_ = 0;
+    TriangleOscillator lfo_;
     float lfoStep_ = 0;
-    float lfoDirection_ = 1;
     float lfoSmoothed_ = 0;
     float lfoSmoothCoef_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "dsp/cores/ModulatedFilter.h"
 
+#include "dsp/HotPath.h"
+
 namespace QV::DSP {
 namespace {
 
@@ -99,7 +101,7 @@ float ModulatedFilter::readParameter(Param param) const {
     return stored(param);
 }
 
-StereoFrame ModulatedFilter::processFrame(StereoFrame in) {
+VANTREL_HOT_PATH StereoFrame ModulatedFilter::processFrame(StereoFrame in) {
     modeFade_.advance();
     filter_.setWarp(sweep_.nextWarps());
     const Float4 input = lanesOf(in);

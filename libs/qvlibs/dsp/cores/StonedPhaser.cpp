@@ -1,5 +1,7 @@
 #include "dsp/cores/StonedPhaser.h"
 
+#include "dsp/HotPath.h"
+
 namespace QV::DSP {
 namespace {
 
@@ -153,7 +155,7 @@ Double2 StonedPhaser::sweep() {
     return Double2{warps[0], warps[1]};
 }
 
-StereoFrame StonedPhaser::processFrame(StereoFrame in) {
+VANTREL_HOT_PATH StereoFrame StonedPhaser::processFrame(StereoFrame in) {
     ramp_.advance();
     const StereoFrame driven = network_.process(in, lastWet_);
     const Double2 wet = stages_.process(Double2{driven.left, driven.right}, sweep());

@@ -1,5 +1,7 @@
 #include "dsp/delay/FXFDelay.h"
 
+#include "dsp/HotPath.h"
+
 #include <algorithm>
 
 namespace QV::DSP {
@@ -8,13 +10,6 @@ namespace {
 
 bool isStereo(int channelMode) {
     return channelMode == 0 || channelMode == 2;
-}
-
-/// Mono at 0, unchanged at 0.5, twice the side signal at 1.
-StereoFrame widen(StereoFrame frame, float width) {
-    const float mid = (frame.left + frame.right) * 0.5f;
-    const float side = (frame.left - frame.right) * width;
-    return {mid + side, mid - side};
 }
 
 } // namespace
@@ -35,7 +30,7 @@ void FXFDelay::process(const float* const* inputs, float* const* outputs, int fr
 }
 
 // One function with everything inlined, so that a frame stays in registers from stage to stage.
-[[gnu::flatten]] void FXFDelay::processBlock(InternalRate::Block block) {
+VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
     // Only a parameter or a control tick sets a control moving, so once all are at rest they stay so for the block.
     bool controlsMoving = true;
     for (std::size_t i = 0; i < block.left.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/modulation/QuadratureOscillator.h"
+#include "dsp/modulation/TriangleOscillator.h"
 
 namespace QV::DSP {
 
@@ -29,22 +30,9 @@ public:
     float quadratureTriangle() const { return quadratureTriangle_.value; }
 
 private:
-    struct Triangle {
-        float value;
-        float direction = 1;
-
-        void advance(float step) {
-            value += step * direction;
-            if (value >= 1)
-                *this = {1, -1};
-            else if (value <= -1)
-                *this = {-1, 1};
-        }
-    };
-
     QuadratureOscillator sine_;
-    Triangle triangle_{0};
-    Triangle quadratureTriangle_{1};
+    TriangleOscillator triangle_{0};
+    TriangleOscillator quadratureTriangle_{1};
     float triangleStep_ = 0;
 };
 

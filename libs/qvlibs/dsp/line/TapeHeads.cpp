@@ -1,5 +1,6 @@
 #include "dsp/line/TapeHeads.h"
 
+#include "dsp/HotPath.h"
 #include "dsp/blocks/Interpolation.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ constexpr int mostCellsFiltered = 15;
 
 inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Float4 values) {
     if ((cell & mask) + 3 <= mask) [[likely]]
-        return storeFour(ring + (cell & mask), values);
+        return store(ring + (cell & mask), values);
     for (std::uint32_t lane = 0; lane < 4; ++lane)
         ring[(cell + lane) & mask] = values[lane];
 }
@@ -90,7 +91,7 @@ void TapeHeads::tuneAntiAlias(double distance) {
     fixedDistance_ = fixed(distance);
 }
 
-[[gnu::flatten]] void TapeHeads::write(std::span<const StereoFrame> frames) {
+VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
     std::array<Parabola, longestRun> parabolas;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Float4 input = writeFilter_.tick(lanesOf(frames[i])).low;
@@ -129,12 +130,12 @@ void TapeHeads::fill(std::span<const Parabola> parabolas) {
     written_[Side] = position;
 }
 
-[[gnu::flatten]] StereoFrame TapeHeads::read(double distance) {
+VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
     if (distance != distance_ || !antiAliasTuned_) tuneAntiAlias(distance);
     return readWith(reader_);
 }
 
-[[gnu::flatten]] void TapeHeads::readAhead(std::span<StereoFrame> frames) {
+VANTREL_HOT_PATH void TapeHeads::readAhead(std::span<StereoFrame> frames) {
     Reader reader = readerBeforeRun_ = reader_;
     for (StereoFrame& frame : frames) {
         frame = readWith(reader);

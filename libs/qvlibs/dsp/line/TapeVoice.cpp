@@ -1,5 +1,7 @@
 #include "dsp/line/TapeVoice.h"
 
+#include "dsp/HotPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -141,7 +143,7 @@ StereoFrame TapeVoice::saturate(StereoFrame input) {
     return bucketSaturator_.process(input + StereoFrame{rumble, rumble});
 }
 
-[[gnu::flatten, gnu::noinline]] void TapeVoice::flush() {
+VANTREL_HOT_PATH void TapeVoice::flush() {
     const std::span frames(queue_.data(), std::exchange(queued_, 0));
     if (kind_ == VoiceKind::Vintage) {
         vintageShaper_.process(frames);

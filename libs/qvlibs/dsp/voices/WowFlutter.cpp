@@ -1,7 +1,5 @@
 #include "dsp/voices/WowFlutter.h"
 
-#include "dsp/tables/Seed.h"
-
 #include <limits>
 #include <numbers>
 
@@ -21,15 +19,15 @@ constexpr float envelopeCoefficient = 0.99992877f;
 
 } // namespace
 
-WowFlutter::WowFlutter() : randomState_(nextSeed()) {
+WowFlutter::WowFlutter() {
     // Draws from the incomplete last stretch of the generator's range would favour early starts.
     constexpr std::uint32_t startRange = 40000;
-    std::uint32_t draw = nextRandom();
+    std::uint32_t draw = random_.next();
     while (draw / startRange == std::numeric_limits<std::uint32_t>::max() / startRange)
-        draw = nextRandom();
+        draw = random_.next();
     segmentCount_ = static_cast<int>(draw % startRange) + 1;
 
-    const double phase = nextRandom() * 0x1p-32 * 2 * std::numbers::pi;
+    const double phase = random_.next() * 0x1p-32 * 2 * std::numbers::pi;
     wow_.restart(phase);
     flutter_.restart(phase);
     retune(1, 44100);
@@ -49,13 +47,9 @@ void WowFlutter::tick() {
     advanceEnvelope();
     wow_.advance();
     flutter_.advance();
-    const float white = (static_cast<float>(nextRandom() >> 9) * 0x1p-22f - 1) * driftDepth;
+    const float white = (static_cast<float>(random_.next() >> 9) * 0x1p-22f - 1) * driftDepth;
     drift_ = (drift_ - white) * driftCoefficient + white;
     output_ = drift_ + flutter_.sine() * flutterDepth + wow_.sine() * wowDepth;
-}
-
-std::uint32_t WowFlutter::nextRandom() {
-    return randomState_ = randomState_ * 435898247u + 382842987u;
 }
 
 void WowFlutter::advanceEnvelope() {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "dsp/blocks/RandomSequence.h"
 #include "dsp/modulation/QuadratureOscillator.h"
-
-#include <cstdint>
 
 namespace QV::DSP {
 
@@ -22,7 +21,6 @@ public:
     float envelope() const { return envelope_; }
 
 private:
-    std::uint32_t nextRandom();
     void advanceEnvelope();
 
     float output_ = 0;
@@ -32,7 +30,7 @@ private:
     int segmentCount_ = 0;
     QuadratureOscillator wow_;
     QuadratureOscillator flutter_;
-    std::uint32_t randomState_;
+    RandomSequence random_;
 };
 
 } // namespace QV::DSP

@@ -4,22 +4,26 @@
 
 namespace QV::DSP {
 
-void DiffuserLines::arrange(std::span<const Lengths> groups) {
+void DiffuserLines::arrange(std::span<const int> lengths) {
     int head = 0;
-    for (std::size_t index = 0; index < groups.size(); ++index) {
-        for (int line = 0; line < 4; ++line) {
-            head += groups[index][line] + margin;
-            groups_[index].longest[line] = static_cast<float>(groups[index][line]);
-            groups_[index].heads[line] = head;
-        }
+    for (std::size_t line = 0; line < lengths.size(); ++line) {
+        head += lengths[line] + margin;
+        heads_[line] = head;
+        longest_[line] = static_cast<float>(lengths[line]);
     }
     clear();
 }
 
 void DiffuserLines::clear() {
     std::ranges::fill(ring_, 0.0f);
-    for (Group& group : groups_)
-        group.samples = Float4{};
+}
+
+/// Copies samples that were just written to their other place, if they have one.
+void DiffuserLines::mirror(int first, int count) {
+    for (int position = first; position < first + count; ++position) {
+        if (position < overhang) ring_[position + ringSize] = ring_[position];
+        if (position >= ringSize) ring_[position - ringSize] = ring_[position];
+    }
 }
 
 } // namespace QV::DSP

@@ -9,75 +9,74 @@
 
 namespace QV::DSP {
 
-/// A diffuser's delay lines, served in groups of four. They follow one another around a single ring.
+/// A diffuser's delay lines. They follow one another around a single ring.
+///
+/// `Frames` is `float` for the present frame, or `Float8` for it and the seven after it. Those are read before any of
+/// them is written, so no line may be shorter than `shortestLength`.
 class DiffuserLines {
 public:
-    static constexpr std::size_t maxGroups = 8;
-
-    /// 16-bit indices wrap around it by themselves.
+    static constexpr std::size_t maxLines = 32;
     static constexpr int ringSize = 1 << 16;
 
     /// Samples that a line takes up beyond its longest length, for the taps around the read point.
     static constexpr int margin = 4;
-
-    using Lengths = std::array<int, 4>;
+    static constexpr int shortestLength = laneCountOf<Float8> + margin;
 
     /// Lays out lines of these longest lengths, which must fit the ring with their margins, and silences them.
-    void arrange(std::span<const Lengths> groups);
+    void arrange(std::span<const int> lengths);
     void clear();
 
-    /// Once per frame, before the groups are served.
-    void beginFrame() {
-        // The ring's first samples stand again behind its end, so that four taps always lie side by side.
-        storeFour(&ring_[ringSize], loadFour(ring_.data()));
+    /// `factors` are the line's length as a share of its longest.
+    template <typename Frames>
+    Frames read(std::size_t line, Frames factors) const {
+        const Frames lengths = longest_[line] * factors;
+        const int head = position_ + heads_[line];
+        if constexpr (std::is_same_v<Frames, float>) {
+            return tap<float>(head, static_cast<int>(lengths), lengths);
+        } else {
+            // Lengths move slowly, so the frames' taps nearly always lie side by side.
+            const auto whole = static_cast<int>(lengths[0]);
+            if (whole == static_cast<int>(lengths[laneCountOf<Frames> - 1])) [[likely]]
+                return tap<Frames>(head, whole, lengths);
+
+            std::array<float, laneCountOf<Frames>> samples;
+            store(samples.data(), lengths);
+            for (int frame = 0; float& sample : samples)
+                sample = tap<float>(head + frame++, static_cast<int>(sample), sample);
+            return load<Frames>(samples.data());
+        }
     }
 
-    /// Writes what the group was last given, and reads its lines at the lengths that came with it. Leaving both until
-    /// the next frame keeps them from waiting for the signal.
-    Float4 advance(std::size_t index) {
-        const Group& group = groups_[index];
-        const auto at = [ring = ring_.data()](int position) { return ring + static_cast<std::uint16_t>(position); };
-        for (int line = 0; line < 4; ++line)
-            *at(group.heads[line]) = group.samples[line];
-        const auto taps = [&](int line) { return loadFour(at(group.oldestTaps[line])); };
-        return interpolate(taps(0), taps(1), taps(2), taps(3), group.fractions);
+    template <typename Frames>
+    void write(std::size_t line, Frames samples) {
+        const int first = wrap(position_ + heads_[line]);
+        store(&ring_[first], samples);
+        if (first < overhang || first > ringSize - overhang) [[unlikely]]
+            mirror(first, laneCountOf<Frames>);
     }
 
-    /// The next samples of a group's lines, and their lengths as shares (0.04 to 1) of the longest.
-    void put(std::size_t index, Float4 samples, Float4 factors) {
-        Group& group = groups_[index];
-        const Float4 lengths = group.longest * factors;
-        const Int4 whole = __builtin_convertvector(lengths, Int4);
-        group.heads = (group.heads + 1) & (ringSize - 1);
-        group.samples = samples;
-        group.oldestTaps = group.heads - whole;
-        group.fractions = lengths - __builtin_convertvector(whole, Float4);
-    }
+    /// After all lines have been written.
+    void advance(int frames) { position_ = wrap(position_ + frames); }
 
 private:
-    struct Group {
-        Float4 longest{};
-        Int4 heads{};
-        Int4 oldestTaps{};
-        Float4 fractions{};
-        Float4 samples{};
-    };
+    /// The ring's first samples stand again behind its end, so that no read or write has to wrap.
+    static constexpr int overhang = laneCountOf<Float8> + margin;
 
-    /// Catmull-Rom between the middle two of each line's taps (oldest first), from the newer to the older.
-    static Float4 interpolate(Float4 line0, Float4 line1, Float4 line2, Float4 line3, Float4 fractions) {
-        const Float4 older01 = pick<0, 4, 1, 5>(line0, line1);
-        const Float4 older23 = pick<0, 4, 1, 5>(line2, line3);
-        const Float4 newer01 = pick<2, 6, 3, 7>(line0, line1);
-        const Float4 newer23 = pick<2, 6, 3, 7>(line2, line3);
-        const Float4 p0 = pick<2, 3, 6, 7>(newer01, newer23);
-        const Float4 p1 = pick<0, 1, 4, 5>(newer01, newer23);
-        const Float4 p2 = pick<2, 3, 6, 7>(older01, older23);
-        const Float4 p3 = pick<0, 1, 4, 5>(older01, older23);
-        return catmullRom(p0, p1, p2, p3, fractions);
+    static int wrap(int position) { return position & (ringSize - 1); }
+
+    template <typename Frames>
+    Frames tap(int head, int whole, Frames lengths) const {
+        const float* const oldest = &ring_[wrap(head - 1 - whole)];
+        return catmullRom(load<Frames>(oldest + 3), load<Frames>(oldest + 2), load<Frames>(oldest + 1),
+                          load<Frames>(oldest), lengths - static_cast<float>(whole));
     }
 
-    std::array<Group, maxGroups> groups_{};
-    AlignedFloatVector ring_ = AlignedFloatVector(ringSize + margin);
+    void mirror(int first, int count);
+
+    int position_ = 0;
+    std::array<int, maxLines> heads_{}; ///< Where each line is written, from `position_`.
+    std::array<float, maxLines> longest_{};
+    AlignedFloatVector ring_ = AlignedFloatVector(ringSize + overhang);
 };
 
 } // namespace QV::DSP

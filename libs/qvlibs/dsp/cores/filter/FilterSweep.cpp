@@ -1,5 +1,7 @@
 #include "dsp/cores/filter/FilterSweep.h"
 
+#include "dsp/HotPath.h"
+
 #include <algorithm>
 
 namespace QV::DSP {
@@ -36,7 +38,7 @@ void FilterSweep::dropPlan() {
     planned_ = 0;
 }
 
-void FilterSweep::planAhead() {
+VANTREL_HOT_PATH void FilterSweep::planAhead() {
     if (planned_ > 0)
         lfos_ = lfosAhead_;
     else
@@ -52,7 +54,7 @@ void FilterSweep::planAhead() {
 
     const auto inFours = [this](const auto& from, auto stage) {
         for (std::size_t first = 0; first < 2 * planned_; first += 4)
-            storeFour(&warps_[first], stage(loadFour(&from[first])));
+            store(&warps_[first], stage(load<Float4>(&from[first])));
     };
     inFours(phases_, [this](Float4 phases) {
         return (sweepSemitones_ * (1 - 2 * magnitudeOf(phases)) + baseNote_ - concertNote) * (1.0f / 12);
