@@ -118,6 +118,22 @@ TEST_P(DiffuserSet, ShortestLinesCrossTheEndOfTheRingWithoutAClick) {
     EXPECT_LT(largestDifference(std::span(out).last(70000), std::span(out).subspan(29900, 70000)), 1e-4);
 }
 
+TEST_P(DiffuserSet, SoundsTheSameWhereverItsRunsAreCutShort) {
+    constexpr std::size_t stretch = 21;
+    const auto play = [](bool interrupted) {
+        DSP::seedCounter = 1;
+        Rig rig({{Dense, GetParam()}, {Diffusion, 0.8f}, {Size, 0.5f}, {Modulation, 1}});
+        const Signal input = sine(310, 48000, 30000);
+        Signal out;
+        for (const float sample : input) {
+            if (interrupted && out.size() % stretch == 0) rig->setParameter(Size, 0.5f);
+            out.push_back(rig->processFrame({sample, -sample}).left);
+        }
+        return out;
+    };
+    EXPECT_LT(largestDifference(play(true), play(false)), 1e-5);
+}
+
 TEST_P(DiffuserSet, IsTransparentWithoutDiffusionAndKeepsTheEnergyWithIt) {
     const Signal input = noise(2000, 1);
     Rig rig({{Dense, GetParam()}, {Diffusion, 0}, {Size, 1}});
