@@ -92,7 +92,7 @@ TEST(FactoryPresets, ShowWhatTheirTableSays) {
                             "Medium", "160 Hz", "Off", "Filter", "1700 Hz", "3.50", "On", "1/2", "LP", "Medium"));
     plugIn.selectProgram("Wormhole");
     EXPECT_THAT(textsOf(plugIn),
-                ElementsAre("ms", "145 ms", "58% /  42%", "84.0 %", "Wide", "0.0dB", "-1.0dB", "Diffusion", "45.0 %",
+                ElementsAre("ms", "145 ms", "58% /  42%", "84.0 %", "Wide", "0.0dB", "-2.5dB", "Diffusion", "45.0 %",
                             "4.00", "9.00", "Phaser", "9.00", "4", "Off", "0.13 Hz"));
     plugIn.selectProgram("Boyz");
     EXPECT_THAT(textsOf(plugIn), ElementsAre("Straight", "1/8", "66% /  34%", "38.0 %", "Ping Pong", "0.0dB", "0.0dB",

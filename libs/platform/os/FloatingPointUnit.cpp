@@ -4,20 +4,46 @@
 #include <xmmintrin.h>
 
 namespace QV::PLATFORM {
+namespace {
 
-void disableTrapsAndDenormals() {
-    // Clearing comes first: loading the control word would deliver a pending x87 exception.
-    asm volatile("fnclex");
+constexpr unsigned x87Exceptions = 0x003F;
+constexpr unsigned x87RoundingControl = 0x0C00;
 
-    constexpr unsigned x87ExceptionMasks = 0x003F;
-    constexpr unsigned x87RoundingControl = 0x0C00;
+fpu_control_t x87Control() {
     fpu_control_t control = 0;
     _FPU_GETCW(control);
-    control = static_cast<fpu_control_t>((control | x87ExceptionMasks) & ~x87RoundingControl);
-    _FPU_SETCW(control);
+    return control;
+}
+
+/// Nearly always true, as 64-bit code computes with SSE. Worth asking: storing the x87 state costs as much as several
+/// frames of sound.
+bool x87NeedsNoChange() {
+    unsigned short status = 0;
+    asm volatile("fnstsw %0" : "=a"(status));
+    return (status & x87Exceptions) == 0 && (x87Control() & (x87Exceptions | x87RoundingControl)) == x87Exceptions;
+}
+
+} // namespace
+
+void disableTrapsAndDenormals() {
+    if (!x87NeedsNoChange()) {
+        // Clearing comes first: loading the control word would deliver a pending x87 exception.
+        asm volatile("fnclex");
+        const auto control = static_cast<fpu_control_t>((x87Control() | x87Exceptions) & ~x87RoundingControl);
+        _FPU_SETCW(control);
+    }
 
     constexpr unsigned denormalsAreZero = 0x0040;
     _mm_setcsr(_MM_FLUSH_ZERO_ON | _MM_ROUND_NEAREST | _MM_MASK_MASK | denormalsAreZero);
+}
+
+FloatingPointEnvironmentGuard::FloatingPointEnvironmentGuard() : sseState_(_mm_getcsr()) {
+    if (!x87NeedsNoChange()) std::fegetenv(&whole_.emplace());
+}
+
+FloatingPointEnvironmentGuard::~FloatingPointEnvironmentGuard() {
+    if (whole_) std::fesetenv(&*whole_);
+    _mm_setcsr(sseState_);
 }
 
 } // namespace QV::PLATFORM

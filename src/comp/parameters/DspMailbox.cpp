@@ -66,7 +66,9 @@ void DspMailbox::publish() {
 }
 
 void DspMailbox::showDspValue(Slot& slot, Slot::Cell unlessChangedFrom) {
-    slot.cell_.compare_exchange_strong(unlessChangedFrom, {delivered, slot.readFromDsp()});
+    const float value = slot.readFromDsp();
+    if (unlessChangedFrom.ticket == delivered && unlessChangedFrom.value == value) return;
+    slot.cell_.compare_exchange_strong(unlessChangedFrom, {delivered, value});
 }
 
 } // namespace QV::FXF::COMP

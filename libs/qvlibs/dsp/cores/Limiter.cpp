@@ -1,10 +1,9 @@
 #include "dsp/cores/Limiter.h"
 
 #include "dsp/HotPath.h"
-#include "dsp/Vectors.h"
 #include "dsp/tables/DbToGain.h"
 
-#include <utility>
+#include <span>
 
 namespace QV::DSP {
 namespace {
@@ -96,28 +95,28 @@ void Limiter::applyParameter(Param param, float value) {
 void Limiter::updateFollowers() {
     catchUp();
     const bool peakMode = stored(Param::PeakMode) != 0;
-    envelope_.riseCoef = 1 - envelopeRisePerSecond / sampleRate_;
-    envelope_.fallCoef = 1 - envelopeFallPerSecond / sampleRate_;
-    hold_.riseCoef = peakMode ? 0 : 1 - holdRisePerSecond / sampleRate_;
-    hold_.fallCoef = 1 - 1 / (sampleRate_ * releaseSeconds_);
+    followers_.riseCoefs =
+        Float4{1 - envelopeRisePerSecond / sampleRate_, peakMode ? 0 : 1 - holdRisePerSecond / sampleRate_};
+    followers_.fallCoefs = Float4{1 - envelopeFallPerSecond / sampleRate_, 1 - 1 / (sampleRate_ * releaseSeconds_)};
 }
 
-void Limiter::Follower::follow(float levelDb) {
-    // Music crosses a follower at random, so this picks by size and does not branch on the direction.
-    const float rising = (db - levelDb) * riseCoef;
-    const float falling = (db - levelDb) * fallCoef;
-    db = (riseCoef > fallCoef ? std::min(rising, falling) : std::max(rising, falling)) + levelDb;
+VANTREL_HOT_PATH void Limiter::closeBatch() {
+    for (std::size_t first = 0; first < batchSize_; first += laneCountOf<Float4>)
+        DSP::store(&previousBatchDb_[first], decibelsOf(load<Float4>(&batch_[first])));
+    hasPreviousBatch_ = true;
+    batchSize_ = 0;
 }
 
-VANTREL_HOT_PATH void Limiter::catchUp() {
-    const std::size_t count = std::exchange(unheardCount_, 0);
-    decltype(unheardLevels_) levelsDb;
-    for (std::size_t first = 0; first < count; first += 4)
-        DSP::store(&levelsDb[first], decibelsOf(load<Float4>(&unheardLevels_[first])));
-    for (std::size_t index = 0; index < count; ++index) {
-        envelope_.follow(levelsDb[index]);
-        hold_.follow(levelsDb[index]);
+void Limiter::catchUp() {
+    const std::size_t count = batchSize_;
+    if (hasPreviousBatch_) {
+        for (const float levelDb : std::span(previousBatchDb_).subspan(count))
+            followers_.follow(levelDb);
     }
+    if (count > 0) closeBatch();
+    for (const float levelDb : std::span(previousBatchDb_).first(count))
+        followers_.follow(levelDb);
+    hasPreviousBatch_ = false;
 }
 
 StereoFrame Limiter::limit(StereoFrame signal, StereoFrame detected) {
@@ -125,9 +124,8 @@ StereoFrame Limiter::limit(StereoFrame signal, StereoFrame detected) {
     ramp_.advance();
     const StereoFrame levels = levelsOf(sanitised(detected) * ramp_[Lane::InputGain]);
     const float levelDb = decibelsOf(Float4{std::max(levels.left, levels.right)})[0];
-    envelope_.follow(levelDb);
-    hold_.follow(levelDb);
-    const float excessDb = std::max(envelope_.db, hold_.db);
+    followers_.follow(levelDb);
+    const float excessDb = followers_.higherDb();
 
     const auto staysAtUnity = [this](Lane lane) { return ramp_[lane] == 1 && ramp_.target(lane) == 1; };
     atRest_ = excessDb <= 0 && !ramp_.isRamping() && staysAtUnity(Lane::InputGain) && staysAtUnity(Lane::OutputGain);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AlignedObject.h"
+#include "dsp/Vectors.h"
 #include "dsp/blocks/ParameterRamp.h"
 #include "dsp/cores/SubCore.h"
 
@@ -32,27 +33,34 @@ public:
 
     /// The signal is its own side chain.
     StereoFrame processFrame(StereoFrame in) {
-        // At rest, a frame below 0 dB cannot lift a follower above it, so it passes as it is and they can hear of it
-        // later, several frames at a time.
+        // At rest, a frame below 0 dB cannot lift a follower above it, so it passes as it is. The followers hear of it
+        // one batch later, which lets the logarithms be taken several at a time.
         const StereoFrame levels = levelsOf(in);
         if (!(atRest_ && levels.left < 1 && levels.right < 1)) return limit(in, in);
-        unheardLevels_[unheardCount_++] = std::max(levels.left, levels.right);
-        if (unheardCount_ == unheardLevels_.size()) catchUp();
+        if (hasPreviousBatch_) followers_.follow(previousBatchDb_[batchSize_]);
+        batch_[batchSize_++] = std::max(levels.left, levels.right);
+        if (batchSize_ == batch_.size()) closeBatch();
         return in;
     }
 
 private:
     enum class Lane { InputGain, OutputGain };
 
-    /// Moves towards the level in decibels, keeping one share of its distance per sample when rising and another when
-    /// falling.
-    struct Follower {
-        float db = 0;
-        float riseCoef = 0;
-        float fallCoef = 0;
+    /// The slow envelope in lane 0 and the fast hold in lane 1. Each moves towards the level in decibels, keeping one
+    /// share of its distance per sample when rising and another when falling.
+    struct Followers {
+        Float4 db{};
+        Float4 riseCoefs{};
+        Float4 fallCoefs{};
 
-        void follow(float levelDb);
+        void follow(float levelDb) {
+            const Float4 distance = db - levelDb;
+            db = distance * (db > levelDb ? fallCoefs : riseCoefs) + levelDb;
+        }
+        float higherDb() const { return std::max(db[0], db[1]); }
     };
+
+    using Batch = std::array<float, 32>;
 
     static StereoFrame levelsOf(StereoFrame frame) {
         constexpr float floor = 1e-12f;
@@ -62,6 +70,7 @@ private:
     void applyParameter(Param param, float value) override;
     void updateFollowers();
     StereoFrame limit(StereoFrame signal, StereoFrame detected);
+    void closeBatch();
     void catchUp();
 
     ParameterRamp<2, Lane> ramp_;
@@ -71,11 +80,13 @@ private:
 
     /// Both gains stand at unity, and nothing is being reduced.
     bool atRest_ = false;
-    std::size_t unheardCount_ = 0;
-    std::array<float, 32> unheardLevels_{};
+    Followers followers_;
 
-    Follower envelope_;
-    Follower hold_;
+    // The levels that the followers have yet to hear: the previous batch from `batchSize_` on, then the present one.
+    bool hasPreviousBatch_ = false;
+    std::size_t batchSize_ = 0;
+    Batch previousBatchDb_{};
+    Batch batch_{};
 };
 
 } // namespace QV::DSP

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cfenv>
+#include "platform/os/FloatingPointUnit.h"
 
 namespace QV::GP {
 
@@ -10,16 +10,10 @@ void setupFloatingPointUnit();
 /// Sets up the floating-point unit for its lifetime and then gives the thread its own settings back.
 class ScopedFloatingPointSetup {
 public:
-    ScopedFloatingPointSetup() {
-        std::fegetenv(&saved_);
-        setupFloatingPointUnit();
-    }
-    ~ScopedFloatingPointSetup() { std::fesetenv(&saved_); }
-    ScopedFloatingPointSetup(const ScopedFloatingPointSetup&) = delete;
-    ScopedFloatingPointSetup& operator=(const ScopedFloatingPointSetup&) = delete;
+    ScopedFloatingPointSetup() { setupFloatingPointUnit(); }
 
 private:
-    std::fenv_t saved_{};
+    PLATFORM::FloatingPointEnvironmentGuard saved_;
 };
 
 /// Mark the calling thread as inside the audio callback. Nothing reads the mark; a debug build shows it.

@@ -23,9 +23,9 @@ public:
         const Double2 inputGain = (warp - 1) * (warp - 1);
         for (int index = 0; index < count_; ++index) {
             Stage& stage = stages_[index];
-            // The reciprocal does not wait for the signal, so the stages' divisions overlap.
+            // Only one product and one sum wait for the signal, so the rest of the stages' work overlaps.
             const Double2 normalise = 1 / (stage.a2 * warpSquared - stage.a1 * warp + stage.a0);
-            const Double2 out = (signal * inputGain + stage.s1) * normalise;
+            const Double2 out = signal * (inputGain * normalise) + stage.s1 * normalise;
             const Double2 low = (signal - stage.a2 * out) * warpSquared;
             const Double2 high = signal - stage.a0 * out;
             stage.s1 = 2 * (low - high) + stage.s2;
