@@ -3,6 +3,7 @@
 #include "fxf/comp/IComponentAudio.h"
 #include "fxf/comp/parameters/EffectAdaptors.h"
 #include "fxf/comp/parameters/HostParameterList.h"
+#include "fxf/comp/parameters/JointWrites.h"
 #include "fxf/comp/parameters/Parameter.h"
 
 #include <atomic>
@@ -79,6 +80,9 @@ protected:
     /// Whether a block has run, so that the DSP's tempo is the host's and no longer a guess. Any thread.
     bool knowsHostTempo() const { return !mailbox_.isProvisional(); }
 
+    /// A saved state holds either all of the writes that `writeAll` makes or none.
+    void writeJointly(auto writeAll) { jointWrites_.write(writeAll); }
+
 private:
     class LoadScope;
     enum class ActivationRequest { None, Activate, Deactivate };
@@ -95,6 +99,7 @@ private:
     void startDsp(bool fade);
     void publishDspState();
     void flushHostUpdate();
+    std::vector<double> valuesToSave(StateMode mode);
     bool applyParameterMap(const DB::ValueRecordMap& records, StateMode mode);
     bool readParameter(GP::Stream& stream, StateMode mode);
 
@@ -105,6 +110,7 @@ private:
     EffectVST3BypassValueAdaptor bypass_;
     std::vector<std::unique_ptr<ParameterBase>> parameters_;
     DspMailbox mailbox_;
+    JointWrites jointWrites_;
     HostParameterList hostList_;
     std::map<const ParameterBase*, Gesture> gestures_;
     std::atomic<bool> initialized_ = false;

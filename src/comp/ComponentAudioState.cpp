@@ -41,12 +41,23 @@ ParameterBase* ComponentAudioBase::findParameter(std::string_view identifier) co
     return found != parameters_.end() ? found->get() : nullptr;
 }
 
+/// In the order of the parameters.
+std::vector<double> ComponentAudioBase::valuesToSave(StateMode mode) {
+    std::vector<double> values(parameters_.size());
+    jointWrites_.read([&] {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (parameters_[i]->description().persisted) values[i] = parameters_[i]->valueToSave(mode);
+    });
+    return values;
+}
+
 void ComponentAudioBase::saveParameters(DB::PresetValueMap& state, StateMode mode) {
     DB::ValueRecordMap records;
-    for (const auto& parameter : parameters_) {
+    const std::vector<double> values = valuesToSave(mode);
+    for (std::size_t i = 0; i < values.size(); ++i) {
         DB::PresetValueMap record = DB::makeMapWithKey();
-        if (parameter->saveState(record, mode))
-            records.record(std::string(parameter->identifier())) = std::move(record);
+        if (parameters_[i]->saveState(record, values[i]))
+            records.record(std::string(parameters_[i]->identifier())) = std::move(record);
     }
     state.set(DB::StateKey::parameters, records.toValue());
 }
@@ -78,9 +89,10 @@ bool ComponentAudioBase::applyParameterMap(const DB::ValueRecordMap& records, St
 
 void ComponentAudioBase::saveParametersToStream(GP::Stream& stream, StateMode mode) {
     stream.writeInt32(static_cast<std::int32_t>(parameters_.size()));
-    for (const auto& parameter : parameters_) {
-        stream.writeUtf16String(parameter->identifier());
-        parameter->writeState(stream, mode);
+    const std::vector<double> values = valuesToSave(mode);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        stream.writeUtf16String(parameters_[i]->identifier());
+        parameters_[i]->writeState(stream, values[i]);
     }
 }
 

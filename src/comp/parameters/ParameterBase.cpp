@@ -86,9 +86,9 @@ void ParameterBase::adoptDspValue() {
     if (differ(onDsp, held) && value_.compare_exchange_strong(held, onDsp)) changeMask_ = allBits;
 }
 
-bool ParameterBase::saveState(DB::PresetValueMap& record, StateMode mode) {
+bool ParameterBase::saveState(DB::PresetValueMap& record, double value) const {
     if (!description_.persisted) return false;
-    record.set(DB::StateKey::value, toPresetValue(valueToSave(mode)));
+    record.set(DB::StateKey::value, toPresetValue(value));
     return true;
 }
 
@@ -100,8 +100,8 @@ bool ParameterBase::loadState(const DB::PresetValueMap& record, StateMode mode) 
     return value.has_value();
 }
 
-void ParameterBase::writeState(GP::Stream& stream, StateMode mode) {
-    if (description_.persisted) writeValue(stream, valueToSave(mode));
+void ParameterBase::writeState(GP::Stream& stream, double value) const {
+    if (description_.persisted) writeValue(stream, value);
 }
 
 bool ParameterBase::readState(GP::Stream& stream, StateMode mode) {

@@ -106,12 +106,14 @@ public:
     /// The same, but only the editor learns of it.
     void adoptDspValue();
 
+    /// The value for `saveState` or `writeState`. In preset mode it counts as the loaded value from now on.
+    double valueToSave(StateMode mode);
     /// False, with nothing written, for a parameter that is not persisted.
-    bool saveState(DB::PresetValueMap& record, StateMode mode);
+    bool saveState(DB::PresetValueMap& record, double value) const;
     /// False, with nothing changed, unless the record holds a "value" of the parameter's kind.
     bool loadState(const DB::PresetValueMap& record, StateMode mode);
     /// A parameter that is not persisted has no bytes in a stream.
-    void writeState(GP::Stream& stream, StateMode mode);
+    void writeState(GP::Stream& stream, double value) const;
     bool readState(GP::Stream& stream, StateMode mode);
     void skipState(GP::Stream& stream);
 
@@ -149,7 +151,6 @@ private:
     void change(double value, ChangeSource source);
     void announceChange(ChangeSource source);
     void rememberAsLoaded(double value);
-    double valueToSave(StateMode mode);
     void load(double value, StateMode mode);
 
     const ParameterDescription description_;

@@ -118,6 +118,29 @@ TEST(HandOver, EditsLoadsAndSavesNeverCostABlock) {
         ASSERT_GT(rig.runBlock(0.25f, 0.25f), 0.1) << block;
 }
 
+TEST(HandOver, ASaveNeverPairsOneTimeModeWithTheTimeOfAnother) {
+    DelayRig rig;
+    auto& timeMode = rig["T7"];
+    const auto stateIn = [&](float mode) {
+        timeMode.setValue(mode, ChangeSource::Host);
+        return savedStream(rig.component, StateMode::Host);
+    };
+    stateIn(0);
+    const Bytes inMilliseconds = stateIn(1);
+    const Bytes inNotes = stateIn(0);
+
+    std::atomic<int> switches = 0;
+    const auto automation = repeatedly([&] {
+        timeMode.setValue(++switches % 2, ChangeSource::Host);
+        rig.host.takeCalls();
+        std::this_thread::yield();
+    });
+    for (int saves = 0; saves < 500 || switches < 500; ++saves) {
+        const Bytes state = savedStream(rig.component, StateMode::Host);
+        ASSERT_TRUE(state == inNotes || state == inMilliseconds) << saves;
+    }
+}
+
 TEST(HandOver, AStateLoadedAtAnyMomentOfASwitchOverStillSounds) {
     const Bytes state = wetState();
     DelayRig rig;

@@ -72,13 +72,13 @@ void FXFDelayAU::addRow(const ParameterRow& row) {
 void FXFDelayAU::writeToDsp(ParameterBase& target, float normalized) {
     const std::string_view identifier = target.identifier();
     if (identifier == ParameterId::timeMode) {
-        writeTimeMode(target, normalized);
+        writeJointly([&] { writeTimeMode(target, normalized); });
     } else if (identifier == ParameterId::delayTime) {
         writeDelayTime(target, normalized);
     } else if (identifier == ParameterId::phaserSync) {
-        writeSync(target, parameter(ParameterId::phaserRate), normalized);
+        writeJointly([&] { writeSync(target, parameter(ParameterId::phaserRate), normalized); });
     } else if (identifier == ParameterId::filterSync) {
-        writeSync(target, parameter(ParameterId::filterRate), normalized);
+        writeJointly([&] { writeSync(target, parameter(ParameterId::filterRate), normalized); });
     } else {
         ComponentAudio::writeToDsp(target, normalized);
     }
