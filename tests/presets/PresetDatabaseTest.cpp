@@ -118,6 +118,17 @@ TEST(PresetScan, TakesARenamedFilesNameAndRewritesOnlyTheUsers) {
     EXPECT_EQ(readFile(library.userFile("Protected/Kept")), old);
 }
 
+TEST(PresetScan, RewritesNothingThroughALink) {
+    const PresetLibrary library;
+    library.fill({"One"}, {});
+    const std::string original = readFile(library.factoryFile("One"));
+    fs::create_symlink(library.factoryFile("One"), library.userFile("Favourite"));
+
+    library.database.rescan();
+    EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Favourite"));
+    EXPECT_TRUE(readFile(library.factoryFile("One")) == original);
+}
+
 TEST(PresetScan, ListsEveryPresetOfAFileThatIsTheProductsOwn) {
     using namespace LAYOUT;
     const PresetLibrary library;

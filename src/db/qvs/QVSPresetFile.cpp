@@ -42,8 +42,9 @@ bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& 
                         .path = file,
                         .uuid = *repository->itemUuid(preset)});
     }
+    // A link's name is not its target's, which may be a factory preset or have a row of its own.
     // A failure leaves the old file, and the row has the right name all the same.
-    if (mustRewrite) repository->writeFile(file);
+    if (std::error_code ignored; mustRewrite && !is_symlink(file, ignored)) repository->writeFile(file);
     return true;
 }
 

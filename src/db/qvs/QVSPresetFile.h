@@ -18,7 +18,7 @@ std::unique_ptr<SOUND::Repository> createRepository();
 SOUND::HPreset findOrCreatePreset(SOUND::Repository& repository);
 
 /// Appends a row for each of the application's presets in a sound-container file. A preset takes its file's name, and
-/// a user's file that was renamed is rewritten to say so. False when the file cannot be read.
+/// a user's file that was renamed is rewritten to say so, unless it is a link. False when it cannot be read.
 bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,
                         std::uint32_t applicationId);
 
