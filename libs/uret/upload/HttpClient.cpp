@@ -68,6 +68,12 @@ http::client::http_client clientFor(const web::uri& url) {
     return {url, config};
 }
 
+void setTextBody(http::http_request& message, const std::string& text) {
+    // As bytes: the library reads a string through a stream buffer of another type, which is undefined behaviour.
+    message.set_body(std::vector<unsigned char>(text.begin(), text.end()));
+    message.headers().set_content_type("text/plain; charset=utf-8");
+}
+
 pplx::task<HttpOutcome> readOutcome(http::http_response response) {
     const bool succeeded = response.status_code() / 100 == 2;
     return response.extract_vector().then([succeeded](const std::vector<unsigned char>& body) {
@@ -135,12 +141,12 @@ void HttpClient::post(const std::string& url, std::string body, HttpCallback cal
     send(url, {http::methods::POST, std::move(body)}, std::move(callback));
 }
 
-void HttpClient::send(const std::string& url, Request request, HttpCallback callback) {
+void HttpClient::send(const std::string& url, const Request& request, HttpCallback callback) {
     try {
         if (!isTrustedUrl(url)) throw std::invalid_argument("Not an HTTPS address: " + url);
         startLibrary();
         http::http_request message(request.method);
-        if (request.body) message.set_body(std::move(*request.body), "text/plain; charset=utf-8");
+        if (request.body) setTextBody(message, *request.body);
 
         const std::scoped_lock lock(mutex_);
         if (!requests_) requests_ = std::make_shared<RequestGroup>();

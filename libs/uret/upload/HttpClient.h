@@ -38,7 +38,7 @@ private:
     struct Request;
     struct RequestGroup;
 
-    void send(const std::string& url, Request request, HttpCallback callback);
+    void send(const std::string& url, const Request& request, HttpCallback callback);
 
     std::mutex mutex_;
     std::shared_ptr<RequestGroup> requests_; ///< Those made since the last `cancel`; their completions share it.
