@@ -65,7 +65,7 @@ void AudioClass::setSampleRate(std::uint32_t rate) {
 
 bool AudioClass::onEvent(UIA::EventId id, void* /*payload*/, UIA::EventExtra /*extra*/) {
     if (id != UIA::EventTimer) return false;
-    if (presets()) presets()->flushControllerAssignments();
+    if (presets() && owner()->canReachHost()) presets()->flushControllerAssignments();
     reportAudioFormat();
     if (robot_) robot_->server().work(robotBudget);
     return false;

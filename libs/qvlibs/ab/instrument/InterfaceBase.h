@@ -100,6 +100,8 @@ public:
     virtual bool sendHostNotification(std::uint32_t code, std::span<const std::uint8_t> data) {
         return notifyHost(code, data);
     }
+    /// False until the host knows of this instance; what it is told before then is lost.
+    virtual bool canReachHost() const { return true; }
 
     virtual std::optional<VendorPropertyInfo> getVendorPropertyInfo(VendorProperty id);
     virtual bool getVendorProperty(VendorProperty id, void* data);

@@ -60,6 +60,8 @@ protected:
     std::intptr_t dispatcher(const Request& request) final;
     virtual std::intptr_t handleRequest(const Request& request);
 
+    bool canReachHost() const final { return hostHasRecord_; }
+
     /// Makes a callback through the queue, unless the host does not know this instance yet.
     template <typename Callback>
     bool tellHost(Callback callback) {
