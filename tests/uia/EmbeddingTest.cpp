@@ -74,6 +74,11 @@ TEST_F(Embedding, HooksKeysAndWheelUnderThePointerAndPassesKeysOnToTheHost) {
     EXPECT_FALSE(qv::qt::qtHasInput());
 }
 
+TEST_F(Embedding, AddressesAKeyToTheAncestorThatWantsIt) {
+    sendKey(host.addSocket(), {.raw = {.keyCode = 65}});
+    EXPECT_TRUE(pumpUntil([&] { return host.keyCodes() == std::vector{65}; }));
+}
+
 TEST_F(Embedding, GivesKeysToAFocusItemOnlyAndModifiersToTheHostAsWell) {
     KeyItem item(view->contentItem());
     view->setKeyboardGrab(true, false);

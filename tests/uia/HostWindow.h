@@ -18,12 +18,21 @@ public:
         xcb_request_check(server_.get(), xcb_map_window_checked(server_.get(), handle));
     }
 
+    /// A child that takes no keys, like the one that a toolkit hands to an editor.
+    xcb_window_t addSocket() const {
+        const xcb_window_t socket = xcb_generate_id(server_.get());
+        xcb_request_check(server_.get(), xcb_create_window_checked(server_.get(), 0, socket, handle, 0, 0, 1, 1, 0,
+                                                                   XCB_WINDOW_CLASS_INPUT_OUTPUT, 0, 0, nullptr));
+        return socket;
+    }
+
     void destroy() const { xcb_request_check(server_.get(), xcb_destroy_window_checked(server_.get(), handle)); }
 
     const std::vector<int>& keyCodes() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(server_.get())) {
-            if ((event->response_type & 0x7F) == XCB_KEY_PRESS)
-                keyCodes_.push_back(reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
+            const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            if ((event->response_type & 0x7F) == XCB_KEY_PRESS && key->event == handle)
+                keyCodes_.push_back(key->detail);
             std::free(event);
         }
         return keyCodes_;

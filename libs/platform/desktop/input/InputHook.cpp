@@ -19,6 +19,16 @@ bool wasPassedOn(const xcb_key_press_event_t& event) {
     return event.child == event.event;
 }
 
+/// The server would find it too, but leave the first window's name in the event, and toolkits ignore a key for a
+/// window that is not theirs.
+WindowHandle nearestThatWantsKeys(WindowHandle window) {
+    for (; window; window = parentWindow(window)) {
+        const auto attributes = ask<xcb_get_window_attributes, xcb_get_window_attributes_reply>(window);
+        if (attributes && (attributes->all_event_masks & XCB_EVENT_MASK_KEY_PRESS)) break;
+    }
+    return window;
+}
+
 std::optional<WheelMessage> wheelMessage(std::uint32_t button, xcb_window_t window, Point position,
                                          std::uint32_t state) {
     if (button != XCB_BUTTON_INDEX_4 && button != XCB_BUTTON_INDEX_5) return {};
@@ -63,6 +73,7 @@ InputHook::InputHook(KeyHandler onKey, WheelHandler onWheel, FocusHandler onFocu
 InputHook::~InputHook() = default;
 
 void sendKey(WindowHandle window, const KeyMessage& key) {
+    window = nearestThatWantsKeys(window);
     if (!window) return;
     xcb_key_press_event_t event{};
     event.response_type = key.isDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
