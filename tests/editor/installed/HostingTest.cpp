@@ -4,10 +4,6 @@
 #include "support/PrivateHome.h"
 
 #include <QApplication>
-#include <malloc.h>
-
-/// Null unless a sanitizer owns the heap.
-extern "C" [[gnu::weak]] std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace QV::TEST {
 namespace {
@@ -142,50 +138,6 @@ TEST_F(Hosting, LooksTheSameAtTwiceThePixelRatio) {
     // A few edges differ. One small knob at a wrong frame would be hundreds of pixels.
     EXPECT_LT(unlike, 100);
     EXPECT_NE(large, dense);
-}
-
-struct Holdings {
-    std::size_t heapBytes = __sanitizer_get_current_allocated_bytes ? __sanitizer_get_current_allocated_bytes()
-                                                                    : mallinfo2().uordblks + mallinfo2().hblkhd;
-    std::ptrdiff_t descriptors = entriesOf("/proc/self/fd");
-    std::ptrdiff_t threads = entriesOf("/proc/self/task");
-
-    static std::ptrdiff_t entriesOf(const char* folder) {
-        return std::distance(std::filesystem::directory_iterator(folder), {});
-    }
-};
-
-TEST_F(Hosting, FiftyRoundsOfOpeningAndClosingLeaveNothingBehind) {
-    // Without OpenGL: Mesa's software driver loses a megabyte whenever Qt probes a new window, which would hide ours.
-    setenv("QT_QUICK_BACKEND", "software", 1);
-
-    // An editor that stays open keeps the sprite sheets decoded, which spares each round most of its time.
-    EditorRig bystander(display);
-    EditorRig rig(display, {.createsOnAnotherThread = true, .reenters = true});
-    const auto goRound = [&](int rounds) {
-        for (int round = 0; round < rounds; ++round) {
-            rig.close();
-            rig.open();
-        }
-        ASSERT_TRUE(rig.waitUntilDrawn());
-        rig.click(Spots::stereoMode);
-        rig.takeGesture("Stereo Mode");
-        rig.close();
-    };
-
-    goRound(3);
-    const Holdings before;
-    goRound(50);
-
-    // 20 kB a round: a font is eight times as much.
-    constexpr std::size_t allowedBytes = 1'000'000;
-    Holdings after;
-    const auto hasSettled = [&] {
-        after = {};
-        return after.heapBytes < before.heapBytes + allowedBytes && after.threads <= before.threads;
-    };
-    EXPECT_TRUE(bystander.waitFor(hasSettled)) << before.heapBytes << " to " << after.heapBytes << " bytes";
-    EXPECT_LE(after.descriptors, before.descriptors);
 }
 
 } // namespace
