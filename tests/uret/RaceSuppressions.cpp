@@ -1,5 +1,6 @@
-/// The HTTP library is not built with ThreadSanitizer, which so cannot see its reference counts and takes the release
-/// of its objects for a race. Only releases are overlooked, and those are AddressSanitizer's business anyway.
+/// The HTTP library is not built with ThreadSanitizer, which so misses its atomic operations. What they order looks
+/// like a race: the release of its objects, which is AddressSanitizer's business anyway, and the event by which a
+/// request that is ending waits for its own cancellation.
 extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
     return "race_top:operator delete\n"
            "race_top:^free$\n"
@@ -7,5 +8,6 @@ extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppression
            "race:^web::http::*::~\n"
            "race:^Concurrency::streams::*::~\n"
            "race:^std::_Sp_counted_ptr_inplace<web::http::\n"
-           "race:^std::_Sp_counted_ptr_inplace<pplx::\n";
+           "race:^std::_Sp_counted_ptr_inplace<pplx::\n"
+           "race:^pplx::details::_CancellationTokenRegistration::_Invoke\n";
 }
