@@ -56,9 +56,18 @@ Item {
         }
     }
 
-    // Each shadow compiles shaders, which would delay the opening of the editor: only a lit label has them.
+    Connections {
+        id: firstFrame
+
+        property bool shown: false
+
+        target: shown ? null : label.Window.window
+        function onFrameSwapped() { shown = true }
+    }
+
+    // Shadows compile their shaders, which must not hold up the editor's first frame. Only a lit label has them.
     Loader {
-        active: label.glowOpacity > 0
+        active: firstFrame.shown && label.glowOpacity > 0
         opacity: label.glowOpacity
         sourceComponent: Item {
             Halo { around: unlit; margin: radius; samples: 16; radius: label.glowRadius; spread: 0.5; color: "#ff5555" }

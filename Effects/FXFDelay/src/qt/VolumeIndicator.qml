@@ -27,5 +27,5 @@ Item {
         Rectangle { width: meter.param.value * meter.width; height: meter.height; color: "black" }
     }
 
-    OpacityMask { anchors.fill: parent; source: fullScale; maskSource: mask }
+    OpacityMask { anchors.fill: parent; source: fullScale; maskSource: mask; visible: meter.param.value > 0 }
 }
