@@ -26,6 +26,7 @@ using testing::ExitedWithCode;
 constexpr std::uint32_t productCode = fourCharCode("Qv$B");
 
 TEST(Library, StartsAndStopsRepeatedly) {
+    const TEST::FakeSystem system({{"proc/self/mountinfo", "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"}});
     terminate();
     for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(initialize(productCode, start == 0 ? std::string(300, 'n') : ""));
