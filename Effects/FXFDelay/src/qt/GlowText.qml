@@ -56,13 +56,19 @@ Item {
         }
     }
 
+    // Not frameSwapped, which comes from the render thread: QML leaks what it relays from there as the window closes.
     Connections {
+        target: firstFrame.shown ? null : label.Window.window
+        function onAfterAnimating() { firstFrame.start() }
+    }
+
+    Timer {
         id: firstFrame
 
         property bool shown: false
 
-        target: shown ? null : label.Window.window
-        function onFrameSwapped() { shown = true }
+        interval: 1
+        onTriggered: shown = true
     }
 
     // Shadows compile their shaders, which must not hold up the editor's first frame. Only a lit label has them.
