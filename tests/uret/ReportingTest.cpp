@@ -8,6 +8,13 @@
 
 #include <gmock/gmock.h>
 
+/// What a request holds when the process exits under it is no leak.
+static bool exitsDuringARequest = false;
+
+extern "C" int __lsan_is_turned_off() {
+    return exitsDuringARequest;
+}
+
 namespace qv::uret {
 namespace {
 
@@ -251,6 +258,7 @@ TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
 
 TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
     const auto exitWhile = [](int getStatus, int postStatus) {
+        exitsDuringARequest = true;
         // Static and made first, so that it is still serving while the reporter is taken down.
         static UsageServer server;
         // Like a host that closes its plug-ins in a static destructor.

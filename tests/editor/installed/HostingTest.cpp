@@ -124,6 +124,11 @@ TEST_F(Hosting, LooksTheSameAtTwiceThePixelRatio) {
         writeRegistry(R"("DefaultViewSize": )" + viewSize);
         EditorRig rig(display);
         EXPECT_TRUE(rig.waitFor([&] { return rig.window().size() == doubled; }) && rig.waitUntilDrawn());
+        // The red glow around "Modern" comes a few frames later.
+        EXPECT_TRUE(rig.waitFor([&] {
+            const std::uint32_t colour = rig.window().pixels(265, 240, {1, 1}).at(0);
+            return (colour >> 16) > (colour & 0xFF) + 10;
+        }));
         return rig.window().pixels(0, 0, doubled);
     };
     const auto large = picture("1", "200");
