@@ -40,6 +40,10 @@ ApplicationHolder::~ApplicationHolder() {
 void ApplicationHolder::reset() {
     if (!application_) return;
     flushDeferredDeletes();
+    // A scene closed in mid-animation stops its thread's animation timer by a queued call. Left undelivered, the
+    // timer outlives the event dispatcher that knows it, and the next application's animations never tick.
+    QCoreApplication::sendPostedEvents();
+    flushDeferredDeletes();
     application_.reset();
 }
 
