@@ -166,5 +166,29 @@ TEST_F(CommonModule, NothingBesideAnOpenDialogReacts) {
     EXPECT_EQ(run("header.saved.length").toInt(), 0);
 }
 
+// What is declared inside a holder is drawn in the holder's static layer, where the holder is.
+TEST(StaticItem, DrawsInTheStaticParentAtTheHoldersPlace) {
+    const QtOnDisplay qt;
+    QtWarnings warnings;
+    FXF::initSharedControlResources();
+    QmlScene scene;
+    scene.load("import QtQuick; import 'qrc:/AudioComponentsCommon'\n"
+               "Item { width: 100; height: 100\n"
+               "  Item { id: staticLayer; anchors.fill: parent; layer.enabled: true }\n"
+               "  Item { id: holder; x: 30; y: 40; width: 20; height: 10; property var staticItemParent: staticLayer\n"
+               "    StaticItem { id: drawn; objectParent: holder; Rectangle { id: box; anchors.fill: parent } } }\n"
+               "  Item { id: plain; x: 5; y: 6; width: 7; height: 8\n"
+               "    StaticItem { id: direct; objectParent: plain } } }");
+    EXPECT_TRUE(scene.evaluate("drawn.hasStaticParent && drawn.parent === staticLayer").toBool());
+    EXPECT_EQ(scene.evaluate("box.mapToItem(null, 0, 0)").toPointF(), QPointF(30, 40));
+    EXPECT_EQ(scene.evaluate("box.width + 'x' + box.height").toString(), "20x10");
+    scene.evaluate("holder.visible = false");
+    EXPECT_FALSE(scene.evaluate("box.visible").toBool());
+
+    EXPECT_TRUE(scene.evaluate("!direct.hasStaticParent && direct.parent === plain").toBool());
+    EXPECT_EQ(scene.evaluate("direct.mapToItem(null, 0, 0)").toPointF(), QPointF(5, 6));
+    EXPECT_THAT(warnings.take(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace QV::TEST
