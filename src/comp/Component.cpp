@@ -8,6 +8,7 @@
 #include "gp/storage/Stream.h"
 #include "quick/support/QMouseCursorHelper.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace QV::FXF::COMP {
@@ -71,8 +72,9 @@ bool Component::loadState(const DB::PresetValue& tree, StateMode mode) {
     const auto* state = tree.getIf<DB::PresetValueMap>();
     if (!audio_ || !state) return false;
 
-    const auto percent = state->getInteger(DB::StateKey::viewSize);
-    if (mode == StateMode::Host && percent && std::in_range<int>(*percent)) setViewSize(static_cast<int>(*percent));
+    std::int64_t percent = 0;
+    if (mode == StateMode::Host && state->findInteger(DB::StateKey::viewSize, percent) && std::in_range<int>(percent))
+        setViewSize(static_cast<int>(percent));
     if (!audio_->loadParameters(*state, mode)) return false;
     if (mode == StateMode::Preset) changed_ = false;
     return true;

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace QV::FXF::DB {
-class ValueRecordMap;
+class ParameterEntries;
 }
 
 namespace QV::FXF::COMP {
@@ -100,7 +100,7 @@ private:
     void publishDspState();
     void flushHostUpdate();
     std::vector<double> valuesToSave(StateMode mode);
-    bool applyParameterMap(const DB::ValueRecordMap& records, StateMode mode);
+    bool applyParameterMap(const DB::ParameterEntries& entries, StateMode mode);
     bool readParameter(GP::Stream& stream, StateMode mode);
 
     Component& component_;

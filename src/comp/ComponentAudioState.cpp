@@ -2,8 +2,8 @@
 
 #include "fxf/comp/ComponentAudioBase.h"
 
+#include "fxf/db/value/ParameterEntries.h"
 #include "fxf/db/value/StateKeys.h"
-#include "fxf/db/value/ValueRecordMap.h"
 #include "gp/storage/Stream.h"
 #include "gp/text/Text.h"
 
@@ -52,31 +52,31 @@ std::vector<double> ComponentAudioBase::valuesToSave(StateMode mode) {
 }
 
 void ComponentAudioBase::saveParameters(DB::PresetValueMap& state, StateMode mode) {
-    DB::ValueRecordMap records;
+    DB::ParameterEntries entries;
     const std::vector<double> values = valuesToSave(mode);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        DB::PresetValueMap record = DB::makeMapWithKey();
-        if (parameters_[i]->saveState(record, values[i]))
-            records.record(std::string(parameters_[i]->identifier())) = std::move(record);
+        DB::PresetValueMap entry = DB::makeMapWithKey();
+        if (parameters_[i]->saveState(entry, values[i]))
+            entries.entry(std::string(parameters_[i]->identifier())) = std::move(entry);
     }
-    state.set(DB::StateKey::parameters, records.toValue());
+    state.set(DB::StateKey::parameters, entries.toValue());
 }
 
 bool ComponentAudioBase::loadParameters(const DB::PresetValueMap& state, StateMode mode) {
     const LoadScope scope(*this);
-    DB::ValueRecordMap records;
-    return records.assignFromValue(state.findString(DB::StateKey::parameters)) && applyParameterMap(records, mode);
+    DB::ParameterEntries entries;
+    return entries.assignFromValue(state.find(DB::StateKey::parameters)) && applyParameterMap(entries, mode);
 }
 
-bool ComponentAudioBase::applyParameterMap(const DB::ValueRecordMap& records, StateMode mode) {
+bool ComponentAudioBase::applyParameterMap(const DB::ParameterEntries& entries, StateMode mode) {
     std::map<const ParameterBase*, const DB::PresetValueMap*> wanted;
     bool allKnown = true;
-    for (const auto& [identifier, record] : records) {
+    for (const auto& [identifier, entry] : entries) {
         const ParameterBase* parameter = findParameter(identifier);
         if ((!parameter && identifier == foreignBypassIdentifier) || skipsParameterOnLoad(identifier, mode)) continue;
         allKnown = parameter != nullptr;
         if (!allKnown) break;
-        wanted[parameter] = &record;
+        wanted[parameter] = &entry;
     }
 
     // In creation order, not key order: a mode must be set before the value whose meaning it decides.

@@ -94,7 +94,7 @@ bool ParameterBase::saveState(DB::PresetValueMap& record, double value) const {
 
 bool ParameterBase::loadState(const DB::PresetValueMap& record, StateMode mode) {
     if (!description_.persisted) return true;
-    const DB::PresetValue* stored = record.findString(DB::StateKey::value);
+    const DB::PresetValue* stored = record.find(DB::StateKey::value);
     const std::optional<double> value = stored ? fromPresetValue(*stored) : std::nullopt;
     if (value) load(*value, mode);
     return value.has_value();

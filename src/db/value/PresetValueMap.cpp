@@ -20,9 +20,15 @@ const PresetValueMap* mapOf(const PresetValue* value) {
 
 } // namespace
 
-const PresetValue* PresetValueMap::findString(std::string_view key) const {
+const PresetValue* PresetValueMap::find(std::string_view key) const {
     const auto entry = entries_.find(key);
     return entry != entries_.end() ? &entry->second : nullptr;
+}
+
+bool PresetValueMap::findString(std::string_view key, PresetValue& out) const {
+    const PresetValue* value = find(key);
+    if (value) out = *value;
+    return value != nullptr;
 }
 
 void PresetValueMap::set(std::string_view key, PresetValue value) {
@@ -56,7 +62,7 @@ bool PresetValueMap::assignStringKeyed(const PresetValue* value) {
     return true;
 }
 
-bool PresetValueMap::assignIfValueRecord(const PresetValue* value) {
+bool PresetValueMap::assignFromEntry(const PresetValue* value) {
     const PresetValueMap* map = mapOf(value);
     if (!map || !map->contains(StateKey::value)) return false;
     *this = PresetValueMap(*map);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,19 +30,23 @@ public:
     bool empty() const { return entries_.empty(); }
 
     /// The value under a text key, or null.
-    const PresetValue* findString(std::string_view key) const;
-    bool contains(std::string_view key) const { return findString(key) != nullptr; }
+    const PresetValue* find(std::string_view key) const;
+    /// Copies the value under a text key into `out`; false, with `out` untouched, when the key is absent.
+    bool findString(std::string_view key, PresetValue& out) const;
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
 
     /// The payload under a text key; null when the key is absent or holds another kind.
     template <typename T>
     const T* getIf(std::string_view key) const {
-        const PresetValue* value = findString(key);
+        const PresetValue* value = find(key);
         return value ? value->getIf<T>() : nullptr;
     }
 
-    std::optional<std::string> getString(std::string_view key) const { return get<std::string>(key); }
-    std::optional<std::int64_t> getInteger(std::string_view key) const { return get<std::int64_t>(key); }
-    std::optional<bool> getBool(std::string_view key) const { return get<bool>(key); }
+    /// These copy the payload out only when the key holds that very kind: an integer is no boolean, nor a double.
+    /// Otherwise they answer false and leave `out` as it was.
+    bool findText(std::string_view key, std::string& out) const { return copyOut(key, out); }
+    bool findInteger(std::string_view key, std::int64_t& out) const { return copyOut(key, out); }
+    bool findBool(std::string_view key, bool& out) const { return copyOut(key, out); }
 
     void set(std::string_view key, PresetValue value);
     void setString(std::string_view key, std::string_view text) { set(key, text); }
@@ -54,8 +57,8 @@ public:
     bool unpackFrom(std::span<const std::uint8_t> bytes);
     /// Takes over a map whose keys are all texts.
     bool assignStringKeyed(const PresetValue* value);
-    /// Takes over a map that holds the key "value".
-    bool assignIfValueRecord(const PresetValue* value);
+    /// Takes over a map that holds the key "value": a parameter's entry.
+    bool assignFromEntry(const PresetValue* value);
 
     PresetValue toValue() const { return *this; }
 
@@ -64,15 +67,16 @@ public:
 
 private:
     template <typename T>
-    std::optional<T> get(std::string_view key) const {
+    bool copyOut(std::string_view key, T& out) const {
         const T* payload = getIf<T>(key);
-        return payload ? std::optional<T>(*payload) : std::nullopt;
+        if (payload) out = *payload;
+        return payload != nullptr;
     }
 
     Entries entries_;
 };
 
-/// The empty value record, {"value": nil}.
+/// A parameter's entry before the parameter writes its value: {"value": nil}.
 PresetValueMap makeMapWithKey();
 
 } // namespace QV::FXF::DB

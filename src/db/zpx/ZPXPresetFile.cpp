@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace QV::FXF::DB {
 namespace {
@@ -73,12 +75,12 @@ bool saveZPXPresetFile(const ZPXPresetFile& file, const std::filesystem::path& p
 
 bool readZPXPresetEntry(const std::filesystem::path& path, std::vector<Preset>& rows, bool isFactory) {
     const auto file = loadZPXPresetFile(path);
-    const auto name = file ? file->metadata.getString(StateKey::name) : std::nullopt;
-    if (!name) return false;
+    std::string name;
+    if (!file || !file->metadata.findText(StateKey::name, name)) return false;
     rows.push_back({.isFactory = isFactory,
                     .isEmpty = false,
                     .index = static_cast<std::uint32_t>(rows.size()),
-                    .name = *name,
+                    .name = std::move(name),
                     .path = path,
                     .uuid = {}});
     return true;

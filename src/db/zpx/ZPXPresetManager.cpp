@@ -8,6 +8,9 @@
 #include "gp/storage/Stream.h"
 #include "gp/text/Utf.h"
 
+#include <cstdint>
+#include <string>
+
 namespace QV::FXF::DB {
 namespace {
 
@@ -23,12 +26,13 @@ bool fitsIntoProject(const PresetValueMap& controllerMaps) {
 std::optional<Preset> readPresetInfo(const PresetValueMap& slot) {
     const auto* info = slot.getIf<PresetValueMap>(StateKey::presetInfo);
     if (!info) return std::nullopt;
-    const auto isFactory = info->getBool(StateKey::isFactory);
-    const auto name = info->getString(StateKey::name);
-    const auto filename = info->getString(StateKey::filename);
-    if (!isFactory || !name || !filename) return std::nullopt;
-    return Preset{
-        .isFactory = *isFactory, .isEmpty = false, .name = *name, .path = GP::utf8ToPath(*filename), .uuid = {}};
+    bool isFactory = false;
+    std::string name;
+    std::string filename;
+    if (!info->findBool(StateKey::isFactory, isFactory) || !info->findText(StateKey::name, name) ||
+        !info->findText(StateKey::filename, filename))
+        return std::nullopt;
+    return Preset{.isFactory = isFactory, .isEmpty = false, .name = name, .path = GP::utf8ToPath(filename), .uuid = {}};
 }
 
 } // namespace
@@ -97,11 +101,12 @@ bool ZPXPresetManager::setState(GP::Stream& stream) {
     if (!cached) return false;
     cachedSlot_ = std::move(*cached);
 
-    const auto slotNumber = state->getInteger(StateKey::selectedPresetCache);
-    const auto active = slotNumber ? toCompareSlot(*slotNumber) : std::nullopt;
+    std::int64_t slotNumber = 0;
+    const auto active =
+        state->findInteger(StateKey::selectedPresetCache, slotNumber) ? toCompareSlot(slotNumber) : std::nullopt;
     if (!active) return false;
 
-    controllerMaps_.assignStringKeyed(state->findString(StateKey::controllerMaps));
+    controllerMaps_.assignStringKeyed(state->find(StateKey::controllerMaps));
     setControllerAssignmentsPending(false);
     onProjectRestored(*active);
     return true;
@@ -142,11 +147,11 @@ PresetValueMap ZPXPresetManager::slotToMap(const SlotRecord& slot) {
 
 std::optional<ZPXPresetManager::SlotRecord> ZPXPresetManager::slotFromMap(const PresetValueMap* map) {
     if (!map) return std::nullopt;
-    const PresetValue* state = map->findString(StateKey::component);
+    const PresetValue* state = map->find(StateKey::component);
     const auto entry = readPresetInfo(*map);
-    const auto changed = map->getBool(StateKey::isChanged);
-    if (!state || !entry || !changed) return std::nullopt;
-    return SlotRecord{.state = *state, .entry = *entry, .changed = *changed};
+    bool changed = false;
+    if (!state || !entry || !map->findBool(StateKey::isChanged, changed)) return std::nullopt;
+    return SlotRecord{.state = *state, .entry = *entry, .changed = changed};
 }
 
 } // namespace QV::FXF::DB

@@ -1,10 +1,12 @@
 #include "fxf/db/value/Packing.h"
-#include "fxf/db/value/ValueRecordMap.h"
+#include "fxf/db/value/ParameterEntries.h"
 #include "gp/storage/StorageStreams.h"
 
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <string>
+#include <tuple>
 
 namespace QV::FXF::DB {
 namespace {
@@ -48,6 +50,15 @@ TEST(PresetValue, OrdersByKindAndThenByPayload) {
     for (std::size_t i = 0; i < ascending.size(); ++i)
         for (std::size_t k = 0; k < ascending.size(); ++k)
             EXPECT_TRUE((ascending[i] <=> ascending[k]) == (i <=> k)) << i << " against " << k;
+
+    Map keys;
+    keys[1] = "integer";
+    keys[1.0] = "double";
+    keys["1"] = "text";
+    Array inKeyOrder;
+    for (const auto& [key, value] : keys)
+        inKeyOrder.push_back(value);
+    EXPECT_EQ(inKeyOrder, (Array{"integer", "double", "text"}));
 }
 
 TEST(PresetValue, CopiesDeeplyAndLeavesAnEmptyPayloadBehindAMove) {
@@ -59,7 +70,8 @@ TEST(PresetValue, CopiesDeeplyAndLeavesAnEmptyPayloadBehindAMove) {
     const PresetValue taken = std::move(original);
     EXPECT_EQ(original, PresetValue(Map{}));
     original.getIf<Map>()->set("again", true);
-    EXPECT_EQ(original.getIf<Map>()->getBool("again"), true);
+    bool again = false;
+    EXPECT_TRUE(original.getIf<Map>()->findBool("again", again) && again);
 
     copy = (*copy.getIf<Map>())["inner"];
     EXPECT_EQ(copy, PresetValue(Map{{"x", 2}}));
@@ -68,10 +80,19 @@ TEST(PresetValue, CopiesDeeplyAndLeavesAnEmptyPayloadBehindAMove) {
 TEST(PresetValueMap, NeverConvertsBetweenKinds) {
     Map map{{"double", 1.0}, {"integer", 1}};
     map.setString("text", "1");
-    EXPECT_EQ(map.getInteger("integer"), 1);
-    EXPECT_EQ(map.getString("text"), "1");
-    EXPECT_FALSE(map.getInteger("double") || map.getBool("integer") || map.getString("integer") || map.getBool("x"));
+    std::int64_t integer = 7;
+    std::string text = "kept";
+    bool flag = true;
+    PresetValue any = "kept";
+    EXPECT_FALSE(map.findInteger("double", integer) || map.findBool("integer", flag) || map.findText("integer", text) ||
+                 map.findBool("x", flag) || map.findString("x", any));
+    EXPECT_EQ(std::tuple(integer, text, flag, any), std::tuple(7, "kept", true, PresetValue("kept")));
+    EXPECT_FALSE(map.contains("x"));
+
+    EXPECT_TRUE(map.findInteger("integer", integer) && map.findText("text", text) && map.findString("double", any));
+    EXPECT_EQ(std::tuple(integer, text, any), std::tuple(1, "1", PresetValue(1.0)));
     EXPECT_EQ(map["x"], PresetValue(false));
+    EXPECT_TRUE(map.contains("x"));
 
     map.setStringLists("lists", {{"a", "b"}, {}});
     EXPECT_EQ(map["lists"], PresetValue(Array{Array{"a", "b"}, Array{}}));
@@ -83,28 +104,30 @@ TEST(PresetValueMap, RefusedSourcesChangeNothing) {
     const PresetValue mixedKeys = Map{{"a", 1}, {2, 1}};
     const PresetValue notAMap = 3;
     for (const PresetValue* source : {&mixedKeys, &notAMap, static_cast<const PresetValue*>(nullptr)})
-        EXPECT_FALSE(map.assignStringKeyed(source) || map.assignIfValueRecord(source));
+        EXPECT_FALSE(map.assignStringKeyed(source) || map.assignFromEntry(source));
     EXPECT_FALSE(map.unpackFrom(Bytes{0x90}) || map.unpackFrom(Bytes{0x81, 0x01}));
     EXPECT_EQ(map, before);
 
     EXPECT_TRUE(map.unpackFrom(Bytes{0x81, 0xa1, 'a', 0x81, 0xa1, 'b', 0x02}));
-    EXPECT_TRUE(map.assignStringKeyed(map.findString("a")));
+    EXPECT_TRUE(map.assignStringKeyed(map.find("a")));
     EXPECT_EQ(map, (Map{{"b", 2}}));
 }
 
-TEST(ValueRecordMap, ConvertsAllOrNothing) {
-    ValueRecordMap records;
-    records.record("old");
+TEST(ParameterEntries, ConvertAllOrNothing) {
+    ParameterEntries entries;
+    EXPECT_EQ(entries.toValue(), PresetValue(Map{}));
+    entries.entry("old");
     const PresetValue before = Map{{"old", Map{{"value", PresetNil{}}}}};
     const Map gain{{"value", 0.5}};
-    for (const PresetValue bad :
-         {Map{{"gain", gain}, {"mix", 3}}, Map{{"gain", gain}, {"mix", Map{}}}, Map{{1, gain}}}) {
-        EXPECT_FALSE(records.assignFromValue(&bad));
-        EXPECT_EQ(records.toValue(), before);
+    for (const PresetValue& bad :
+         Array{Map{{"gain", gain}, {"mix", 3}}, Map{{"gain", gain}, {"mix", Map{}}}, Map{{1, gain}}, gain}) {
+        EXPECT_FALSE(entries.assignFromValue(&bad));
+        EXPECT_EQ(entries.toValue(), before);
     }
+    EXPECT_FALSE(entries.assignFromValue(nullptr));
     const PresetValue good = Map{{"gain", gain}};
-    EXPECT_TRUE(records.assignFromValue(&good));
-    EXPECT_EQ(records.toValue(), good);
+    EXPECT_TRUE(entries.assignFromValue(&good));
+    EXPECT_EQ(entries.toValue(), good);
 }
 
 TEST(Packing, WritesTheShortestFormAndReadsItBack) {

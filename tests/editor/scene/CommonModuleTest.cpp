@@ -1,0 +1,194 @@
+// The shared frame, header and dialogs, against stand-ins for the objects that an editor gives its QML.
+
+#include "fxf/qt/qml/Resources.h"
+#include "quick/Registration.h"
+#include "support/QmlScene.h"
+#include "support/QtOnDisplay.h"
+#include "support/QtWarnings.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace QV::TEST {
+namespace {
+
+constexpr QSize panel{400, 200};
+constexpr int headerHeight = 27;
+
+/// Each stand-in does what the real object's QML side promises and no more. The header knows one preset, "Clouds".
+const std::pair<const char*, const char*> standIns[] = {
+    {"ui", "QtObject { property real viewScaleFactor: 1; property bool isRVXCompactView: false }"},
+    {"editor", "QtObject { property bool keyboardGrabEnabled: false }"},
+    {"fileMenu", "QtObject { function popupAtWidgetPos(x, y) {} }"},
+    {"presetMenu", "QtObject { function popupAtWidgetPos(x, y) {} }"},
+    {"header", R"(QtObject {
+        property string currentPresetName: "Clouds"
+        property bool currentPresetIsModified: false
+        property bool presetASelected: true
+        property var saved: []
+        signal saveAsClicked
+        signal deleteClicked
+        signal presetError(string errorMessage)
+        function validatePresetName(name) { return name === "" ? 2 : name === "Clouds" ? 1 : 0 }
+        function savePresetAs(name) { saved = saved.concat([name]) }
+        function deleteCurrentPreset() {}
+        function selectPreviousPreset() {}
+        function selectNextPreset() {}
+        function toggleABState() {}
+        function versionString() { return "1.0.0" }
+        function processorString() { return "x86-64" }
+        function creditsString() { return "A, B" }
+    })"},
+};
+
+class CommonModule : public testing::Test {
+protected:
+    CommonModule() {
+        qv::quick::registerShapesTypes();
+        FXF::initSharedControlResources();
+        FXF::initCommonResources();
+        for (const auto& [name, qml] : standIns) {
+            QQmlComponent component(&scene.engine());
+            component.setData(QByteArray("import QtQml\n") + qml, QUrl());
+            QObject* object = component.create();
+            if (!object) throw std::runtime_error(component.errorString().toStdString());
+            object->setParent(&scene.engine());
+            scene.engine().rootContext()->setContextProperty(name, object);
+        }
+        // The product's panel below the header: it counts what reaches it.
+        scene.load("import QtQuick; import 'qrc:///FXFCommon'\n"
+                   "FXFMain { componentWidth: 400; componentHeight: 200\n"
+                   "  MouseArea { id: panel; y: fxfHeaderHeight; width: 400; height: 200\n"
+                   "    property int clicks; property int wheels\n"
+                   "    onClicked: clicks++; onWheel: wheels++ } }");
+        scene.window().requestActivate();
+        EXPECT_TRUE(processEventsUntil([&] { return scene.window().isActive(); }));
+    }
+    ~CommonModule() override { EXPECT_THAT(warnings.take(), testing::IsEmpty()); }
+
+    QVariant run(const std::string& script) { return scene.evaluate(script); }
+    std::string reached() {
+        return run("panel.clicks + ' click, ' + panel.wheels + ' wheel'").toString().toStdString();
+    }
+
+    /// The one visible item that shows this text.
+    QQuickItem* showing(const QString& text) const {
+        std::vector<QQuickItem*> items{&scene.root()};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            if (!item->isVisible()) continue;
+            if (item->property("text").toString() == text) return item;
+            const auto children = item->childItems();
+            items.insert(items.end(), children.begin(), children.end());
+        }
+        return nullptr;
+    }
+
+    void click(QPoint at) { QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, at); }
+    void click(const QString& label) {
+        const QQuickItem* item = showing(label);
+        ASSERT_NE(item, nullptr) << label.toStdString();
+        click(item->mapToScene(QPointF(item->width(), item->height()) / 2).toPoint());
+    }
+    void turnWheel(QPoint at) {
+        QWheelEvent wheel(at, at, {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&scene.window(), &wheel);
+    }
+    void press(Qt::Key key) { QTest::keyClick(&scene.window(), key); }
+
+    QtOnDisplay qt;
+    QtWarnings warnings;
+    QmlScene scene;
+};
+
+TEST_F(CommonModule, TheHeaderMarksAModifiedPreset) {
+    EXPECT_NE(showing("Clouds"), nullptr);
+    run("header.currentPresetIsModified = true");
+    EXPECT_NE(showing("* Clouds"), nullptr);
+    EXPECT_EQ(showing("Clouds"), nullptr);
+}
+
+TEST_F(CommonModule, TheCompactViewHasNoHeaderAndIsThatMuchLower) {
+    EXPECT_EQ(scene.root().height(), panel.height() + headerHeight);
+    run("ui.isRVXCompactView = true");
+    EXPECT_EQ(scene.root().height(), panel.height());
+    EXPECT_EQ(run("fxfHeaderHeight").toDouble(), 0);
+    EXPECT_EQ(showing("Clouds"), nullptr);
+}
+
+TEST_F(CommonModule, GrowsWithTheViewSizeAndDrawsItsStaticLayerForTheScreen) {
+    run("ui.viewScaleFactor = 1.5");
+    EXPECT_EQ(scene.root().scale(), 1.5);
+    const double pixels = 1.5 * scene.window().devicePixelRatio();
+    const QSize expected(qRound(panel.width() * pixels), qRound((panel.height() + headerHeight) * pixels));
+    EXPECT_EQ(run("staticItem.layer.textureSize").toSize(), expected);
+}
+
+TEST_F(CommonModule, AnErrorShowsAboveTheSaveDialogAndOkOrReturnClosesIt) {
+    run("header.saveAsClicked()");
+    ASSERT_NE(showing("Save New Preset"), nullptr);
+    run("header.presetError('Disk full')");
+    ASSERT_NE(showing("Disk full"), nullptr);
+
+    // The save dialog's "Replace" lies under the error's "OK".
+    click("OK");
+    EXPECT_EQ(showing("Disk full"), nullptr);
+    EXPECT_NE(showing("Save New Preset"), nullptr);
+    EXPECT_EQ(run("header.saved.length").toInt(), 0);
+
+    run("header.presetError('Disk full')");
+    ASSERT_NE(showing("Disk full"), nullptr);
+    press(Qt::Key_Return);
+    EXPECT_EQ(showing("Disk full"), nullptr);
+    EXPECT_EQ(run("header.saved.length").toInt(), 0);
+}
+
+TEST_F(CommonModule, NothingBesideAnOpenDialogReacts) {
+    const QPoint besideEveryDialog(10, headerHeight + 190);
+    click(besideEveryDialog);
+    turnWheel(besideEveryDialog);
+    ASSERT_EQ(reached(), "1 click, 1 wheel");
+
+    for (const char* opening : {"header.saveAsClicked()", "header.deleteClicked()", "header.presetError('Lost')"}) {
+        SCOPED_TRACE(opening);
+        run(opening);
+        EXPECT_TRUE(run("editor.keyboardGrabEnabled").toBool());
+        click(besideEveryDialog);
+        turnWheel(besideEveryDialog);
+        EXPECT_EQ(reached(), "1 click, 1 wheel");
+        press(Qt::Key_Escape);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(run("editor.keyboardGrabEnabled").toBool());
+    }
+    EXPECT_EQ(run("header.saved.length").toInt(), 0);
+}
+
+// What is declared inside a holder is drawn in the holder's static layer, where the holder is.
+TEST(StaticItem, DrawsInTheStaticParentAtTheHoldersPlace) {
+    const QtOnDisplay qt;
+    QtWarnings warnings;
+    FXF::initSharedControlResources();
+    QmlScene scene;
+    scene.load("import QtQuick; import 'qrc:/AudioComponentsCommon'\n"
+               "Item { width: 100; height: 100\n"
+               "  Item { id: staticLayer; anchors.fill: parent; layer.enabled: true }\n"
+               "  Item { id: holder; x: 30; y: 40; width: 20; height: 10; property var staticItemParent: staticLayer\n"
+               "    StaticItem { id: drawn; objectParent: holder; Rectangle { id: box; anchors.fill: parent } } }\n"
+               "  Item { id: plain; x: 5; y: 6; width: 7; height: 8\n"
+               "    StaticItem { id: direct; objectParent: plain } } }");
+    EXPECT_TRUE(scene.evaluate("drawn.hasStaticParent && drawn.parent === staticLayer").toBool());
+    EXPECT_EQ(scene.evaluate("box.mapToItem(null, 0, 0)").toPointF(), QPointF(30, 40));
+    EXPECT_EQ(scene.evaluate("box.width + 'x' + box.height").toString(), "20x10");
+    scene.evaluate("holder.visible = false");
+    EXPECT_FALSE(scene.evaluate("box.visible").toBool());
+
+    EXPECT_TRUE(scene.evaluate("!direct.hasStaticParent && direct.parent === plain").toBool());
+    EXPECT_EQ(scene.evaluate("direct.mapToItem(null, 0, 0)").toPointF(), QPointF(5, 6));
+    EXPECT_THAT(warnings.take(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace QV::TEST
