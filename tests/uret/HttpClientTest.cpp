@@ -7,8 +7,15 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <ostream>
 
 namespace qv::uret {
+
+// So that a failed expectation shows what the request ended with, not the bytes of the struct.
+void PrintTo(const HttpOutcome& outcome, std::ostream* out) {
+    *out << (outcome.success ? "success: " : "failure: ") << testing::PrintToString(outcome.message);
+}
+
 namespace {
 
 using namespace QV::TEST;
