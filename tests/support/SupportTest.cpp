@@ -21,6 +21,19 @@ TEST(ChildProcess, ReportsOutputAndExitCodeAndEndsWithItsOwner) {
     EXPECT_NE(kill(sleeper, 0), 0);
 }
 
+TEST(ChildProcess, TellsARunningAKilledAndAMissingProgramApart) {
+    ChildProcess sleeper({"sleep", "1000"});
+    EXPECT_TRUE(sleeper.running());
+    EXPECT_EQ(sleeper.wait(std::chrono::milliseconds(0)), std::nullopt);
+    ASSERT_EQ(kill(sleeper.id(), SIGKILL), 0);
+    EXPECT_EQ(sleeper.wait(), 128 + SIGKILL);
+    EXPECT_FALSE(sleeper.running());
+
+    ChildProcess missing({"vantrel-no-such-program"});
+    EXPECT_EQ(missing.wait(), 127);
+    EXPECT_THAT(missing.errors(), testing::HasSubstr("vantrel-no-such-program"));
+}
+
 TEST(VirtualDisplay, TakesRealInput) {
     const VirtualDisplay display(VirtualDisplay::WindowManager::Openbox);
     EXPECT_THAT(display.xdotool({"mousemove", "12", "34", "getmouselocation"}), testing::StartsWith("x:12 y:34"));
