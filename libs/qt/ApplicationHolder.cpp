@@ -19,11 +19,11 @@ void flushDeferredDeletes() {
 
 } // namespace
 
-ApplicationHolder::ApplicationHolder(const std::string& applicationName, const std::function<void()>& startUp) {
-    const bool isOurs = QCoreApplication::instance() == nullptr;
-    if (isOurs) QCoreApplication::setAttribute(Qt::AA_PluginApplication);
+ApplicationHolder::ApplicationHolder(const std::string& applicationName, const std::function<void()>& startUp)
+    : isOurs_(QCoreApplication::instance() == nullptr) {
+    if (isOurs_) QCoreApplication::setAttribute(Qt::AA_PluginApplication);
     application_ = std::make_unique<QV::PLATFORM::GuiApplication>();
-    if (isOurs) {
+    if (isOurs_) {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
         if (const QString path = moduleFilePath(); !path.isEmpty())
@@ -39,6 +39,9 @@ ApplicationHolder::~ApplicationHolder() {
 
 void ApplicationHolder::reset() {
     if (!application_) return;
+    // The last animation to end stops Qt's animation timers by queued calls. Lost with the application, they would
+    // leave a timer of this thread running into the next application, on an event dispatcher that no longer exists.
+    if (isOurs_) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     flushDeferredDeletes();
     // A scene closed in mid-animation stops its thread's animation timer by a queued call. Left undelivered, the
     // timer outlives the event dispatcher that knows it, and the next application's animations never tick.

@@ -24,6 +24,7 @@ public:
     void reset();
 
 private:
+    bool isOurs_ = false;
     std::unique_ptr<QV::PLATFORM::GuiApplication> application_;
 };
 

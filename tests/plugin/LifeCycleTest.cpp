@@ -59,6 +59,7 @@ TEST(Instances, AreIndependentAndOutliveOneAnother) {
     std::list<InstalledPlugIn> plugIns(3);
     const auto untouched = plugIns.back().values();
     plugIns.front().set("Feedback", 0.875f);
+    ASSERT_EQ(plugIns.front().get("Feedback"), 0.875f);
     EXPECT_EQ(plugIns.back().values(), untouched);
 
     for (; !plugIns.empty(); plugIns.pop_front())

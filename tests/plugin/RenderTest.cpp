@@ -45,7 +45,7 @@ TEST_F(Render, KeepsTheRateAndAddsTheTail) {
     EXPECT_GT(peakOf(std::span(samples).last(2)), 0) << "no silence at the end";
 }
 
-TEST_F(Render, HasASignalOfItsOwn) {
+TEST_F(Render, PlaysASignalOfItsOwnWhenGivenNoInput) {
     ASSERT_EQ(run({library, output}), 0) << program->errors();
     EXPECT_GE(SndfileHandle(output).frames(), 3 * 48000);
 }

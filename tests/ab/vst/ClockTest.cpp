@@ -65,10 +65,23 @@ TEST_F(Clock, SmoothsJitterAndFollowsJumps) {
 TEST_F(Clock, CarriesOnFromTheLoopStart) {
     setLoop(4, 8);
     EXPECT_THAT(playFrom(7.9, 4800),
-                ElementsAre(clockAt(400, 31, 40000), clockAt(1400, 31, 50000), songPositionAt(2400, 32),
+                ElementsAre(clockAt(400, 31, 40000), clockAt(1400, 31, 50000), songPositionAt(2400, 16),
                             clockAt(2400, 16, 0), clockAt(3400, 16, 10000), clockAt(4400, 16, 20000)));
     EXPECT_THAT(playFrom(4.1, 4000), ElementsAre(clockAt(600, 16, 30000), clockAt(1600, 16, 40000),
                                                  clockAt(2600, 16, 50000), clockAt(3600, 17, 0)));
+}
+
+TEST_F(Clock, PointsAfterAWrapToTheFirstSixteenthThatIsPlayed) {
+    // The wrap comes 0.1 beats in, and the first sixteenth after 4.1 beats 0.15 beats after that.
+    setLoop(4.1, 8);
+    const auto& events = playFrom(7.9, 12000);
+    EXPECT_EQ(std::ranges::count_if(events,
+                                    [](const Event& event) {
+                                        const auto* message = std::get_if<MidiMessage>(&event.content);
+                                        return message && message->status == MidiMessage::songPosition;
+                                    }),
+              1);
+    EXPECT_THAT(events, testing::Contains(songPositionAt(6000, 17)));
 }
 
 TEST_F(Clock, WrapsAShortLoopSeveralTimesInABlock) {

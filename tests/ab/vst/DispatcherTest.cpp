@@ -176,12 +176,23 @@ TEST(PinProperties, NameBusAndSpeaker) {
 }
 
 TEST(PinInfo, ShortensDefaultNamesToFit) {
-    TestPlugIn plugIn;
-    const char* names[] = {"kept", "1", "O1", "Out1", "Out 1"};
-    for (int length = 0; length < 5; ++length) {
-        AB::PinInfo pin{length, "kept"};
-        plugIn.instrument->getOutputPinInfo(0, pin);
-        EXPECT_EQ(pin.name, names[length]);
+    TestPlugIn plugIn({.inputs = 20, .outputs = 20});
+    const struct {
+        bool output;
+        int pin;
+        int room;
+        const char* name;
+    } cases[] = {
+        {true, 0, -1, "kept"}, {true, 0, 0, "kept"}, {true, 0, 1, "1"},      {true, 0, 2, "O1"},
+        {true, 0, 3, "Ou1"},   {true, 0, 4, "Out1"}, {true, 0, 5, "Out 1"},  {true, 0, 56, "Out 1"},
+        {false, 0, 2, "I1"},   {false, 0, 3, "In1"}, {false, 0, 4, "In 1"},  {false, 9, 1, "10"},
+        {false, 9, 4, "In10"}, {true, 9, 3, "O10"},  {true, 9, 6, "Out 10"},
+    };
+    for (const auto& each : cases) {
+        AB::PinInfo pin{each.room, "kept"};
+        EXPECT_TRUE(each.output ? plugIn.instrument->getOutputPinInfo(each.pin, pin)
+                                : plugIn.instrument->getInputPinInfo(each.pin, pin));
+        EXPECT_EQ(pin.name, each.name) << each.room;
     }
 }
 

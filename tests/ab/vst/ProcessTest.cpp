@@ -107,7 +107,7 @@ TEST_F(Process, ScalesMidiOffsetsToTheInternalRate) {
     EXPECT_THAT(instrument->events, ElementsAre(testing::Field(&Event::offset, 20)));
 }
 
-TEST_F(Process, HonoursTheEventMask) {
+TEST_F(Process, PassesNoEventThatTheMaskLeavesOut) {
     binding->setEventMask(0);
     host->setParameter(0, 1);
     sendMidi({{.bytes = {0x90}}});
@@ -138,7 +138,7 @@ TEST_F(Process, FlushesDenormalsAndGivesTheHostItsArithmeticBack) {
     EXPECT_GT(smallest / 4, 0);
 }
 
-TEST_F(Process, CapsTheLoadFigure) {
+TEST_F(Process, MeasuresTheLoadOfABlockAndCapsTheAverage) {
     instrument->duringProcess = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
     processSilence(1);
     EXPECT_GE(binding->cpuLoadInstant(), 1e6f * 48000 * 1.1e-7f);

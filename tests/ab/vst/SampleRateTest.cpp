@@ -55,6 +55,7 @@ TEST(SampleRate, ChangeSilencesABlockWithoutMakingItWaitOrLosingItsChanges) {
         EXPECT_THAT(std::async(std::launch::async, [&] { return plugIn.process({1}); }).get(), Each(Each(0)));
     };
     plugIn.host->dispatch(Opcode::SetSampleRate, 0, 0, nullptr, 96000);
+    ASSERT_EQ(plugIn.instrument->rate, 96000u) << "without the change, no block was tried during it";
 
     plugIn.processSilence(1);
     EXPECT_EQ(plugIn.host->parameter(0), 1);

@@ -130,7 +130,7 @@ TEST_F(Header, NoticesEditsAndTheHostsProgramChanges) {
     EXPECT_EQ(presetMenu(), "*Factory Presets[One,*Two],(User Presets)[],|,One,*Two");
 }
 
-TEST_F(Header, JudgesNames) {
+TEST_F(Header, TellsAFreeNameFromATakenOrUnfitOne) {
     install({"One"}, {"Bass/Taken"});
     writeFile(userFile("Unlisted"), "not a preset");
     const std::pair<const char*, int> cases[] = {
@@ -282,7 +282,7 @@ TEST_F(PresetModels, LoadAPresetWhoseFolderIsNotUtf8) {
     EXPECT_EQ(parameter("M3").getValue<float>(), 0.25f);
 }
 
-TEST_F(FileMenu, HasItsEntries) {
+TEST_F(FileMenu, ListsItsEntriesAndAsksForTheSaveDialog) {
     EXPECT_EQ(outline(*header().fileMenu()),
               "Save As...,(Delete),|,Copy A to B,|,Show User Preset Folder,Learn more about Vantrel...,|,"
               "Touchscreen Mode,View Size (125%)[100%,*125%,150%,175%,200%,|,Save As Default],|,"

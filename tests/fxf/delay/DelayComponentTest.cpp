@@ -154,6 +154,7 @@ TEST(DelayComponent, ForeseesTheCoresConversions) {
         reference.effect().setTempo(bpm);
         for (const auto& pair : {Pairing{"T7", "D6", 13, 10}, {"P12", "P11", 64, 63}, {"F30", "F26", 79, 74}}) {
             const Signal random = noise(400, 1, 0.5f);
+            int checked = 0;
             for (std::size_t i = 0; i < random.size(); i += 2) {
                 rig[pair.value].setValue(0.5f + random[i]);
                 setOnCore(pair.coreValue, 0.5f + random[i]);
@@ -162,9 +163,13 @@ TEST(DelayComponent, ForeseesTheCoresConversions) {
                 setOnCore(pair.coreMode, 0.5f + random[i + 1]);
 
                 const float shown = rig[pair.value].getNormalizedValue();
+                // A sync switch that stays as it was converts nothing, and the core quantises the rate on its own.
                 if (shown == before && pair.coreMode != 13) continue;
                 ASSERT_NEAR(shown, std::min(reference.core(pair.coreValue), 1.0f), 1e-6) << pair.mode << " " << i;
+                ++checked;
             }
+            // About half of the random switches flip, and each flip converts.
+            EXPECT_GT(checked, 50) << pair.mode << " at " << bpm << " BPM";
         }
     }
 }

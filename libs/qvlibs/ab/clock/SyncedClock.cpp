@@ -104,10 +104,20 @@ void SyncedClock::buildTransportEvents(EventQueue& events, std::uint32_t eventMa
 }
 
 void SyncedClock::addSongPosition(EventQueue& events) const {
-    const Stretch block{position_.totalTicks(), endPosition_.totalTicks(), 0, frames_};
-    const std::int64_t sixteenth = roundUp(block.startTicks, ticksPerSixteenth);
-    if (sixteenth >= 0 && sixteenth < block.endTicks)
-        events.addEvent(block.eventAt(sixteenth, MidiMessage::songPosition));
+    Stretch block{position_.totalTicks(), endPosition_.totalTicks(), 0, frames_};
+    std::int64_t sixteenth = roundUp(block.startTicks, ticksPerSixteenth);
+    std::int64_t playedUntil = block.endTicks;
+
+    // The loop's end is never played: from there on the pointer has to name the place after the wrap, as the clocks do.
+    if (crossesLoopEnd() && sixteenth >= loopEnd_.totalTicks()) {
+        const std::int64_t wrapAt = loopEnd_.totalTicks();
+        const std::int64_t used = block.framesUntil(wrapAt);
+        const std::int64_t loopStart = loopStart_.totalTicks();
+        block = {loopStart, loopStart + block.endTicks - wrapAt, used, block.frames - used};
+        sixteenth = roundUp(loopStart, ticksPerSixteenth);
+        playedUntil = std::min(block.endTicks, wrapAt);
+    }
+    if (sixteenth >= 0 && sixteenth < playedUntil) events.addEvent(block.eventAt(sixteenth, MidiMessage::songPosition));
 }
 
 void SyncedClock::addMidiClocks(EventQueue& events) const {

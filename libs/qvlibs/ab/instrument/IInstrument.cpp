@@ -7,22 +7,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 namespace QV::AB {
 namespace {
 
 std::atomic<std::uint64_t> liveInstruments = 0;
 
-/// The less room there is, the less of `direction` stands before the number.
+/// The less room there is, the less of `direction` stands before the number, which is always whole.
 void describePin(std::string_view direction, std::uint32_t channelCount, std::int32_t pin, PinInfo& info) {
     info.layoutCode = channelCount == 1 ? ChannelLayout::Mono : ChannelLayout::Stereo;
-    const std::int64_t number = std::int64_t{pin} + 1;
-    if (info.maxNameLength >= 4) {
+    if (info.maxNameLength <= 0) return;
+    const std::string number = std::to_string(std::int64_t{pin} + 1);
+    const auto room = static_cast<std::size_t>(info.maxNameLength);
+    if (direction.size() + 1 + number.size() <= room) {
         info.name = fmt::format("{} {}", direction, number);
-    } else if (info.maxNameLength == 3) {
-        info.name = fmt::format("{}{}", direction, number);
-    } else if (info.maxNameLength > 0) {
-        info.name = fmt::format("{}{}", direction.substr(0, info.maxNameLength - 1), number);
+    } else {
+        info.name = fmt::format("{}{}", direction.substr(0, room - std::min(room, number.size())), number);
     }
 }
 
