@@ -39,14 +39,14 @@ ApplicationHolder::~ApplicationHolder() {
 
 void ApplicationHolder::reset() {
     if (!application_) return;
-    // The last animation to end stops Qt's animation timers by queued calls. Lost with the application, they would
-    // leave a timer of this thread running into the next application, on an event dispatcher that no longer exists.
-    if (isOurs_) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     flushDeferredDeletes();
-    // A scene closed in mid-animation stops its thread's animation timer by a queued call. Left undelivered, the
-    // timer outlives the event dispatcher that knows it, and the next application's animations never tick.
-    QCoreApplication::sendPostedEvents();
-    flushDeferredDeletes();
+    // The last animation to end, also one deleted just now, stops Qt's animation timers by queued calls. Lost with
+    // the application, they would leave a timer of this thread running into the next application, on an event
+    // dispatcher that no longer exists, and its animations would never tick.
+    if (isOurs_) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        flushDeferredDeletes();
+    }
     application_.reset();
 }
 
