@@ -13,6 +13,11 @@ class ParameterRamp : public RampClock {
 public:
     float operator[](Lane lane) const { return current_[index(lane)]; }
     float target(Lane lane) const { return target_[index(lane)]; }
+    /// What the lane will be after the next `advance`, unless a control tick comes first.
+    float next(Lane lane) const {
+        const std::size_t i = index(lane);
+        return isRamping() ? current_[i] + increment_[i] : current_[i];
+    }
 
     void request(Lane lane, float value) {
         target_[index(lane)] = value;

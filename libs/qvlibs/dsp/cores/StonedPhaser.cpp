@@ -42,6 +42,7 @@ bool StonedPhaser::init() {
 bool StonedPhaser::prepare(float sampleRate, int blockSize) {
     sampleRate_ = sampleRate;
     radiansPerHz_ = std::numbers::pi_v<float> / sampleRate;
+    warpsAhead_ = false;
     ramp_.prepare(sampleRate, blockSize, rampSeconds);
     lfo_.setSampleRate(sampleRate);
     design();
@@ -56,6 +57,7 @@ void StonedPhaser::activate() {
 
 void StonedPhaser::reset() {
     exponents_ = Float4{};
+    warpsAhead_ = false;
     lastWet_ = {};
     network_.reset();
     stages_.reset();
@@ -143,22 +145,34 @@ void StonedPhaser::design() {
     network_.design(structure_.feedback, sampleRate_);
 }
 
-/// Moves the LFO on and answers the stages' tuning for this sample.
-Double2 StonedPhaser::sweep() {
+/// The stages' warps for the sweep in `exponents_`, around `centreHz`.
+Float4 StonedPhaser::warpsFor(float centreHz) const {
     // Only a very low sample rate gets here; beyond it the tuning would leap so fast that the stages blow up.
     constexpr float maxAngle = std::numbers::pi_v<float>;
-    const Float4 angles = powerOf32(exponents_) * ramp_[Lane::CentreHz] * radiansPerHz_;
-    const Float4 warps = StateVariableFilter4::tangent(angles < maxAngle ? angles : maxAngle);
+    const Float4 angles = powerOf32(exponents_) * centreHz * radiansPerHz_;
+    return StateVariableFilter4::tangent(angles < maxAngle ? angles : maxAngle);
+}
 
+/// Moves the LFO on, to the sweep that the next sample hears.
+void StonedPhaser::sweep() {
     const float spread = ramp_[Lane::Spread];
     exponents_ = sweepShape(static_cast<float>(lfo_.advance()) + Float4{-spread, spread}) * ramp_[Lane::Width];
-    return Double2{warps[0], warps[1]};
 }
 
 VANTREL_HOT_PATH StereoFrame StonedPhaser::processFrame(StereoFrame in) {
     ramp_.advance();
+    const float centreHz = ramp_[Lane::CentreHz];
+    const Float4 warps = warpsAhead_ && nextCentreHz_ == centreHz ? nextWarps_ : warpsFor(centreHz);
+    stages_.tune(Double2{warps[0], warps[1]}, tuning_);
+
+    // The next sample's warps do not wait for the signal, so that work overlaps this sample's.
+    sweep();
+    nextCentreHz_ = ramp_.next(Lane::CentreHz);
+    nextWarps_ = warpsFor(nextCentreHz_);
+    warpsAhead_ = true;
+
     const StereoFrame driven = network_.process(in, lastWet_);
-    const Double2 wet = stages_.process(Double2{driven.left, driven.right}, sweep());
+    const Double2 wet = stages_.process(Double2{driven.left, driven.right}, tuning_);
     lastWet_ = {static_cast<float>(wet[0]), static_cast<float>(wet[1])};
     return crossfade(in, lastWet_, ramp_[Lane::Mix]);
 }

@@ -68,7 +68,8 @@ private:
     void requestStructure();
     void applyStructure();
     void design();
-    Double2 sweep();
+    Float4 warpsFor(float centreHz) const;
+    void sweep();
 
     float sampleRate_ = 1;
     float radiansPerHz_ = 0;
@@ -82,6 +83,14 @@ private:
     ParameterRamp<4, Lane> ramp_;
     LFOHelper lfo_;
     Float4 exponents_{}; ///< the sweep, which reaches the stages one sample later
+
+    /// The next sample's warps, worked out a sample ahead. They hold while the centre frequency moves on as expected,
+    /// and neither the sample rate nor `exponents_` changes otherwise.
+    Float4 nextWarps_{};
+    float nextCentreHz_ = 0;
+    bool warpsAhead_ = false;
+    PhaserStages::Tuning tuning_{}; ///< of this sample
+
     StereoFrame lastWet_;
     PhaserInputNetwork network_;
     PhaserStages stages_;

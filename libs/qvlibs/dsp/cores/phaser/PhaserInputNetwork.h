@@ -16,7 +16,8 @@ public:
         z1_ = b1_ * x - a1_ * y + z2_;
         z2_ = b2_ * x - a2_ * y;
         const Float4 weighted = gains_ * y;
-        return {weighted[0] + weighted[2], weighted[1] + weighted[3]};
+        // The input lanes plus the feedback lanes, in one sum: this is in the loop that the last wet sample closes.
+        return frameOf(weighted + pick<2, 3, 2, 3>(weighted));
     }
 
 private:

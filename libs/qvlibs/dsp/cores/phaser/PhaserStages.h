@@ -16,16 +16,35 @@ public:
     void design(int count, float feedback);
     void reset();
 
-    /// `warp` is the tangent of half the stages' angular frequency.
-    Double2 process(Double2 signal, Double2 warp) {
-        constexpr double antiDenormal = 1e-18;
-        const Double2 warpSquared = warp * warp;
+    /// What the stages make of one sample's warp, the tangent of half their angular frequency. It does not depend on
+    /// the signal, so it is worked out for every stage before the signal passes through them.
+    struct Tuning {
+        Double2 warp;
+        Double2 warpSquared;
+        std::array<Double2, maxStages> inputGains;
+        std::array<Double2, maxStages> normalisers;
+    };
+
+    void tune(Double2 warp, Tuning& tuning) const {
+        tuning.warp = warp;
+        tuning.warpSquared = warp * warp;
         const Double2 inputGain = (warp - 1) * (warp - 1);
+        for (int index = 0; index < count_; ++index) {
+            const Stage& stage = stages_[index];
+            const Double2 normalise = 1 / (stage.a2 * tuning.warpSquared - stage.a1 * warp + stage.a0);
+            tuning.inputGains[index] = inputGain * normalise;
+            tuning.normalisers[index] = normalise;
+        }
+    }
+
+    Double2 process(Double2 signal, const Tuning& tuning) {
+        constexpr double antiDenormal = 1e-18;
+        const Double2 warp = tuning.warp;
+        const Double2 warpSquared = tuning.warpSquared;
         for (int index = 0; index < count_; ++index) {
             Stage& stage = stages_[index];
             // Only one product and one sum wait for the signal, so the rest of the stages' work overlaps.
-            const Double2 normalise = 1 / (stage.a2 * warpSquared - stage.a1 * warp + stage.a0);
-            const Double2 out = signal * (inputGain * normalise) + stage.s1 * normalise;
+            const Double2 out = signal * tuning.inputGains[index] + stage.s1 * tuning.normalisers[index];
             const Double2 low = (signal - stage.a2 * out) * warpSquared;
             const Double2 high = signal - stage.a0 * out;
             stage.s1 = 2 * (low - high) + stage.s2;
