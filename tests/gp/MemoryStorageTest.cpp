@@ -38,6 +38,10 @@ TEST_F(MemoryReading, TellsTheEndFromAnOverrun) {
     storage.seek(1, Begin);
     EXPECT_EQ(take(storage, 1), "1");
     EXPECT_EQ(storage.state(), Good);
+
+    storage.seek(0, End);
+    EXPECT_EQ(storage.state(), AtEnd);
+    EXPECT_EQ(storage.tell(), 10);
 }
 
 TEST_F(MemoryReading, KeepsItsPositionWhenASeekMisses) {
