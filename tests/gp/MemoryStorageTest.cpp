@@ -123,6 +123,9 @@ TEST_F(Window, CountsFromItsStartAndStopsAtItsEnd) {
 
     window.seek(2, End);
     EXPECT_EQ(take(window, 1), "5");
+    window.seek(1, Begin);
+    window.seek(1, Current);
+    EXPECT_EQ(take(window, 1), "4");
     window.seek(5, Begin);
     EXPECT_EQ(window.state(), AtEnd);
     for (const auto& [offset, origin] : {std::pair{6, Begin}, {-1, Begin}, {-1, Current}, {6, End}, {8, Begin}}) {
