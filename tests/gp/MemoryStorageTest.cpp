@@ -71,6 +71,9 @@ TEST(MemoryWriting, GrowsInStepsAndExposesOnlyZeros) {
     storage.seek(0, Begin);
     EXPECT_TRUE(take(storage, 2 * step) == std::string(step, 'a') + 'b' + std::string(step - 1, '\0'));
     EXPECT_EQ(storage.state(), AtEnd);
+
+    EXPECT_EQ(put(storage, std::string(step, 'c')), step);
+    EXPECT_EQ(storage.size(), 3 * step) << "a write that ends on a step takes no further one";
 }
 
 TEST(MemoryWriting, GrowsByItsFactor) {
