@@ -4,8 +4,11 @@
 #include "support/Files.h"
 
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -127,6 +130,24 @@ TEST_F(FileReplacement, KeepsTheOldFileWhenTheWriterGivesUp) {
     EXPECT_FALSE(replaceFile(folder / "missing/file", "no folder"));
     EXPECT_EQ(readFile(path), "0123456789");
     EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(FileReplacement, RefusesAWriteProtectedFileAndCreatesAMissingOne) {
+    fs::permissions(path, fs::perms::owner_read);
+    const auto replaceWithoutPrivileges = [&] {
+        // The superuser would pass every permission check with its effective capabilities.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+        if (syscall(SYS_capset, &header, none) != 0) std::_Exit(2);
+        std::_Exit(replaceFile(path, "new"));
+    };
+    EXPECT_EXIT(replaceWithoutPrivileges(), testing::ExitedWithCode(false), "");
+    EXPECT_EQ(readFile(path), "0123456789");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read);
+
+    ASSERT_TRUE(replaceFile(folder / "new", "fresh"));
+    EXPECT_EQ(readFile(folder / "new"), "fresh");
+    EXPECT_EQ(fileCount(), 2);
 }
 
 TEST_F(FileReplacement, KeepsTheOldFileWhenTheDiskIsFull) {

@@ -38,6 +38,10 @@ TEST_F(MemoryReading, TellsTheEndFromAnOverrun) {
     storage.seek(1, Begin);
     EXPECT_EQ(take(storage, 1), "1");
     EXPECT_EQ(storage.state(), Good);
+
+    storage.seek(0, End);
+    EXPECT_EQ(storage.state(), AtEnd);
+    EXPECT_EQ(storage.tell(), 10);
 }
 
 TEST_F(MemoryReading, KeepsItsPositionWhenASeekMisses) {
@@ -67,6 +71,9 @@ TEST(MemoryWriting, GrowsInStepsAndExposesOnlyZeros) {
     storage.seek(0, Begin);
     EXPECT_TRUE(take(storage, 2 * step) == std::string(step, 'a') + 'b' + std::string(step - 1, '\0'));
     EXPECT_EQ(storage.state(), AtEnd);
+
+    EXPECT_EQ(put(storage, std::string(step, 'c')), step);
+    EXPECT_EQ(storage.size(), 3 * step) << "a write that ends on a step takes no further one";
 }
 
 TEST(MemoryWriting, GrowsByItsFactor) {
@@ -119,6 +126,9 @@ TEST_F(Window, CountsFromItsStartAndStopsAtItsEnd) {
 
     window.seek(2, End);
     EXPECT_EQ(take(window, 1), "5");
+    window.seek(1, Begin);
+    window.seek(1, Current);
+    EXPECT_EQ(take(window, 1), "4");
     window.seek(5, Begin);
     EXPECT_EQ(window.state(), AtEnd);
     for (const auto& [offset, origin] : {std::pair{6, Begin}, {-1, Begin}, {-1, Current}, {6, End}, {8, Begin}}) {

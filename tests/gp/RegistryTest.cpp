@@ -64,9 +64,10 @@ TEST_F(RegistryKeys, WriteIntoTheUsersFileWhateverTheCase) {
 }
 
 TEST_F(RegistryKeys, ReadOnlyValuesOfTheRightType) {
-    setProductValues(Hive::User, R"("text": "7", "wide": 4294967296, "list": [1], "minus": -2, "number": 7)");
+    setProductValues(Hive::User,
+                     R"("text": "7", "wide": 4294967296, "deep": -2147483649, "list": [1], "minus": -2, "number": 7)");
     ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
-    for (const char* name : {"text", "wide", "list", "missing"})
+    for (const char* name : {"text", "wide", "deep", "list", "missing"})
         EXPECT_FALSE(number(name)) << name;
     EXPECT_EQ(number("minus"), 0xFFFFFFFE);
     std::string text = "unchanged";

@@ -55,6 +55,7 @@ TEST(Text, CutsAndReplaces) {
     replaceAll(text, "", "x");
     EXPECT_EQ(text, "aa");
     replaceRange(text, 2, 1, "never");
+    EXPECT_EQ(text, "aa") << "a range that starts at the end is not there";
     replaceRange(text, 1, 9, "bc");
     EXPECT_EQ(text, "abc");
 }
@@ -128,6 +129,7 @@ TEST(Encodings, ConvertBothWays) {
     EXPECT_EQ(encodeText("aяb\0c"sv, Windows1252, &usedDefault), "a?b");
     EXPECT_TRUE(usedDefault);
     EXPECT_EQ(decodeText("a%41%zz%c3%A9%4", PercentEscapedUtf8), "aA%zzé%4");
+    EXPECT_EQ(decodeText("%c3%A9", PercentEscapedUtf8), "é") << "an escape may end the text";
 }
 
 TEST(Digests, MatchThePublishedVectors) {

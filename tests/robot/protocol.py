@@ -131,6 +131,13 @@ class Transport(unittest.TestCase):
             client.sendall(request.encode())
             self.assertEqual(self.response(client)[0], status)
 
+    def test_closes_the_connection_when_the_client_asks(self):
+        client = self.connect()
+        client.settimeout(60)
+        client.sendall(post(call("__intro__")).replace("\r\n\r\n", "\r\nConnection: close\r\n\r\n", 1).encode())
+        self.assertEqual(self.response(client)[0], 200)
+        self.assertEqual(client.recv(1), b"")
+
     def test_stalled_and_vanished_clients_hold_nobody_up(self):
         request = post(call("__intro__")).encode()
         for _ in range(40):

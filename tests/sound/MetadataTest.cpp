@@ -77,6 +77,7 @@ TEST(Metadata, AttributesThatAreNotUnderstoodAreKeptAndUnknownWordsDropped) {
     EXPECT_EQ(converted(2, malformed).attributeTable, Table());
     EXPECT_EQ(converted(2, {"Unheard Of", "Grand Piano", R"(\:no\:such\:pair)"}), converted(2, {}));
     EXPECT_EQ(converted(0, {"DrovenkMulti", "Harp"}).attributeTable, (Table{{"Plucked Strings", {{"Harp", {}}}}}));
+    EXPECT_EQ(converted(0, {"Harp"}).attributeTable, Table()) << "only a multi borrows the instruments' words";
     EXPECT_EQ(converted(0, {R"(\:a\:b)", R"(\:a\:b\:c\:ignored)"}).attributeTable, (Table{{"a", {{"b", {"c"}}}}}));
     EXPECT_EQ(converted(0, {std::string("\\.m\0\\x", 6)}).modes, Texts{"m"});
 

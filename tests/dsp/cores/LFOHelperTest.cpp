@@ -83,6 +83,13 @@ TEST(RateKnob, KeepsTheRateAcrossTheSyncSwitchAndTheNoteAcrossTempos) {
     EXPECT_NEAR(lfo.value(), 0.5, 1e-6);
 }
 
+TEST(RateKnob, MovesToTheNoteOfARateSetWhileSynced) {
+    LFOHelper lfo = lfoAt(true, 0);
+    lfo.setRateHz(2);
+    EXPECT_EQ(lfo.rateHz(), 2);
+    EXPECT_EQ(lfo.formatNoteValue(static_cast<float>(lfo.value())), "1/4") << "two beats a second";
+}
+
 TEST(LFO, IsASawtoothAtItsRate) {
     LFOHelper lfo = lfoAt(false, 0.5);
     EXPECT_NEAR(advanceBy(lfo, 12000), 0.5, 1e-6);

@@ -74,6 +74,12 @@ TEST(Limiter, RemembersALongOverloadForSeconds) {
     EXPECT_NEAR(decibels(rig.run(Signal(3 * second, 1)).left.back()), expectedDb, 0.05);
 }
 
+TEST(Limiter, TakesHalfwayAsPeakModeButNotAsSideChain) {
+    CoreRig<Limiter> rig({{SideChain, 0.5f}, {PeakMode, 0.5f}});
+    EXPECT_EQ(rig->getParameter(SideChain), 0);
+    EXPECT_EQ(rig->getParameter(PeakMode), 1);
+}
+
 TEST(Limiter, ListensToTheSideChainThroughTheInputGain) {
     CoreRig<Limiter> rig({{InputGain, 0.5f}, {OutputGain, 1}, {SideChain, 1}, {PeakMode, 1}});
     std::array samples{0.02f, 0.04f, 0.0f, 0.4f};
