@@ -16,6 +16,12 @@ VirtualDisplay::VirtualDisplay(WindowManager windowManager)
     setenv("DISPLAY", name_.c_str(), 1);
 
     if (windowManager == WindowManager::None) return;
+
+    // The first key from xdotool's device makes the server tell every client that the keymap has changed. A window
+    // manager answers by letting go of its shortcuts and taking them again one by one, and a key pressed in between
+    // misses it. So that key goes before the window manager starts.
+    xdotool({"key", "shift"});
+
     const TemporaryFolder folder;
     const auto ready = folder / "ready";
     windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},

@@ -5,7 +5,10 @@
 #include "uia/input/InputEvents.h"
 
 #include <QCursor>
+#include <QStyleHints>
 #include <QWindow>
+
+#include <limits>
 
 namespace QV::UIA {
 namespace {
@@ -37,7 +40,15 @@ TEST_F(WindowInput, ReportsButtonsInDipAndTheWheelInPixels) {
     const auto wheel = collect<MouseWheelEvent>(EventMouseWheel);
     qv::qt::setQtHasInput();
     pointAt({30, 40});
-    display.xdotool({"click", "--repeat", "2", "--delay", "1", "3", "keydown", "shift", "click", "4"});
+
+    // The window manager holds a click on the window until it has seen it, and the server drops a second press of the
+    // same button that comes in meanwhile. So the second click waits for the first, and no double-click time runs out.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::numeric_limits<int>::max());
+    for (const std::size_t eventsSoFar : {2u, 4u}) {
+        display.xdotool({"click", "3"});
+        ASSERT_TRUE(pumpUntil([&] { return buttons->size() == eventsSoFar; }));
+    }
+    display.xdotool({"keydown", "shift", "click", "4"});
     ASSERT_TRUE(pumpUntil([&] { return !wheel->empty(); }));
 
     using enum MouseAction;
