@@ -4,6 +4,12 @@
 #include "support/PrivateHome.h"
 #include "support/Signals.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include <limits>
+
 namespace QV::TEST {
 namespace {
 
@@ -18,6 +24,19 @@ constexpr std::uint8_t spaceKey = 65;
 constexpr std::uint8_t f5Key = 71;
 
 enum class Host { Plain, Demanding };
+
+/// Sets the double-click time of the editor's application, on the thread that it lives on, and answers the old one.
+int setDoubleClickInterval(int milliseconds) {
+    int old = 0;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            old = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(milliseconds);
+        },
+        Qt::BlockingQueuedConnection);
+    return old;
+}
 
 /// The demanding host makes its instances on another thread, calls back in from every callback, plays audio, and has
 /// a second editor open, which must notice nothing.
@@ -123,9 +142,14 @@ TEST_P(UsingTheEditor, EveryKindOfControlMakesOneGesture) {
     EXPECT_EQ(rig->takeGesture("Feedback"), 0);
     rig->click(Spots::barePanel);
     rig->moveTo(Spots::feedback);
-    rig->input({"click", "--repeat", "2", "--delay", "1", "1"});
+    // The window manager holds a click on the window until it has seen it, and the server drops a second press of the
+    // same button that comes in meanwhile. So the second click waits for the first, and no double-click time runs out.
+    const int doubleClickInterval = setDoubleClickInterval(std::numeric_limits<int>::max());
+    rig->input({"click", "1"});
     rig->takeGesture("Feedback");
+    rig->input({"click", "1"});
     EXPECT_NEAR(rig->takeGesture("Feedback"), feedbackOfPreset, tolerance);
+    setDoubleClickInterval(doubleClickInterval);
     EXPECT_THAT(rig->edits, IsEmpty());
 }
 
