@@ -1,5 +1,5 @@
 // What LeakSanitizer overlooks, for every test program. A program that a test starts and that opens windows links
-// `leak_suppressions` too.
+// `sanitizer_defaults` too.
 
 #include <dlfcn.h>
 #include <link.h>
