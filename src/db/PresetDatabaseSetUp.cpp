@@ -8,7 +8,7 @@
 #include "gp/system/FileTypes.h"
 #include "gp/system/Paths.h"
 #include "gp/text/Utf.h"
-#include "gp/values/FourCharCode.h"
+#include "platform/os/FourCharCode.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +27,9 @@ struct FormatFileType {
 };
 
 constexpr std::array formatFileTypes{
-    FormatFileType{PresetFormat::SoundContainer, "QVFX Preset", "QVFX Presets", "qvfx", GP::fourCharCode("QVFX")},
-    FormatFileType{PresetFormat::PresetStandard, "ZPXFX Preset", "ZPXFX Presets", "zpxfx", GP::fourCharCode("ZPFX")},
+    FormatFileType{PresetFormat::SoundContainer, "QVFX Preset", "QVFX Presets", "qvfx", PLATFORM::fourCharCode("QVFX")},
+    FormatFileType{PresetFormat::PresetStandard, "ZPXFX Preset", "ZPXFX Presets", "zpxfx",
+                   PLATFORM::fourCharCode("ZPFX")},
 };
 
 struct Configuration {

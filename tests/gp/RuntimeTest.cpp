@@ -7,7 +7,7 @@
 #include "gp/runtime/MessageBox.h"
 #include "gp/runtime/Module.h"
 #include "gp/system/FileTypes.h"
-#include "gp/values/FourCharCode.h"
+#include "platform/os/FourCharCode.h"
 #include "support/FakeSystem.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +23,7 @@ namespace {
 using testing::ElementsAre;
 using testing::ExitedWithCode;
 
-constexpr std::uint32_t productCode = fourCharCode("Qv$B");
+constexpr std::uint32_t productCode = PLATFORM::fourCharCode("Qv$B");
 
 TEST(Library, StartsAndStopsRepeatedly) {
     const TEST::FakeSystem system({{"proc/self/mountinfo", "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n"}});

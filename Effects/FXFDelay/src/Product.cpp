@@ -7,7 +7,7 @@
 #include "fxfdelay/presets/FactorySounds.h"
 #include "fxfdelay/qt/Resources.h"
 #include "fxfdelay/ui/FXFDelayUI.h"
-#include "gp/values/FourCharCode.h"
+#include "platform/os/FourCharCode.h"
 
 #include <fmt/format.h>
 
@@ -56,7 +56,7 @@ void registerProduct() {
         .name = productName,
         .vendor = "Quorvel",
         .productId = "544",
-        .uniqueId = GP::fourCharCode("Qv$B"),
+        .uniqueId = PLATFORM::fourCharCode("Qv$B"),
         .version = versionWithBuild(VANTREL_VERSION_BUILD),
         .numPrograms = 128,
         .numParameters = COMP::hostParameterCount,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FourCharCode.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +9,9 @@
 /// The binary interface between a VST 2 host and a plug-in on 64-bit systems: only what this project speaks.
 namespace QV::PLATFORM::VST2 {
 
-/// Four characters as one number, the first in the highest byte.
+/// The host's records and requests hold four-character codes as signed 32-bit numbers.
 constexpr std::int32_t fourCharacterCode(const char (&text)[5]) {
-    return text[0] << 24 | text[1] << 16 | text[2] << 8 | text[3];
+    return static_cast<std::int32_t>(fourCharCode(text));
 }
 
 inline constexpr std::int32_t recordMagic = fourCharacterCode("VstP");

@@ -1,7 +1,7 @@
 #include "gp/runtime/Module.h"
 
 #include "gp/text/Text.h"
-#include "gp/values/FourCharCode.h"
+#include "platform/os/FourCharCode.h"
 #include "platform/os/Process.h"
 
 #include <atomic>
@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t maxApplicationNameLength = 256;
 
-std::uint32_t currentModuleCode = fourCharCode("????");
+std::uint32_t currentModuleCode = PLATFORM::fourCharCode("????");
 std::atomic<bool> elevatedFlag = false;
 std::atomic<bool> shuttingDownFlag = false;
 

@@ -1,7 +1,7 @@
 #include "gp/system/FileTypes.h"
 
 #include "gp/text/Text.h"
-#include "gp/values/FourCharCode.h"
+#include "platform/os/FourCharCode.h"
 
 #include <algorithm>
 #include <list>
@@ -10,6 +10,8 @@
 
 namespace QV::GP::FileTypes {
 namespace {
+
+using PLATFORM::fourCharCode;
 
 struct State {
     std::mutex mutex;

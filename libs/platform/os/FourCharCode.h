@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace QV::GP {
+namespace QV::PLATFORM {
 
 /// The first character goes into the most significant byte: "WAVE" is 0x57415645.
 constexpr std::uint32_t fourCharCode(const char (&text)[5]) {
@@ -12,4 +12,4 @@ constexpr std::uint32_t fourCharCode(const char (&text)[5]) {
     return code;
 }
 
-} // namespace QV::GP
+} // namespace QV::PLATFORM
