@@ -4,12 +4,9 @@
 #include "fxf_support/ProbeComponent.h"
 #include "fxf_support/RecordingHost.h"
 #include "sound/support/MemoryStreams.h"
+#include "support/Bytes.h"
 
 namespace QV::TEST {
-
-inline std::span<const std::uint8_t> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 /// One instance of the probe product, with the preset manager of a format.
 struct PresetRig {

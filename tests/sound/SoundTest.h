@@ -11,6 +11,7 @@
 #include "sound/io/ItemWriter.h"
 #include "sound/items/subtrees/SubtreeItem.h"
 #include "sound/support/MemoryStreams.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,8 @@ namespace QV::SOUND {
 
 using namespace TEST::LAYOUT;
 
-inline std::span<const std::uint8_t> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-inline std::string stringOf(std::span<const std::uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
-}
+using TEST::bytesOf;
+using TEST::stringOf;
 
 /// As "name=value;" each.
 inline std::string propertiesOf(const Item& item) {
