@@ -89,13 +89,13 @@ bool EventTimerManager::advance(TimerEntry& entry) {
     if (entry.remainingMs > 0) return true;
     entry.remainingMs = entry.periodMs;
 
-    const std::weak_ptr life = life_;
+    const auto life = life_.witness();
     ++entry.dispatchDepth;
     PLATFORM::reportingFailure([&entry] {
         TimerTick payload{&entry, entry.periodMs};
         entry.target->sendEvent(EventTimer, &payload);
     });
-    if (life.expired()) return false;
+    if (life.ownerEnded()) return false;
     --entry.dispatchDepth;
     return true;
 }

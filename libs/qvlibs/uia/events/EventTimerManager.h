@@ -2,6 +2,7 @@
 
 #include "uia/events/AbstractEventTimerManagerOsBridge.h"
 #include "uia/events/EventTarget.h"
+#include "uia/events/Lifetime.h"
 
 #include <chrono>
 #include <list>
@@ -65,7 +66,7 @@ private:
     std::int32_t basePeriodMs_ = 40;
     std::chrono::steady_clock::time_point lastTick_;
     Entries entries_;
-    std::shared_ptr<void> life_ = std::make_shared<bool>();
+    Lifetime life_;
 };
 
 } // namespace QV::UIA

@@ -17,10 +17,10 @@ void PostedCalls::runBatch() {
         const std::scoped_lock lock(mutex_);
         batch.swap(pending_);
     }
-    const std::weak_ptr life = life_;
+    const auto life = life_.witness();
     for (const auto& call : batch) {
         PLATFORM::reportingFailure(call);
-        if (life.expired()) return;
+        if (life.ownerEnded()) return;
     }
     batch.clear();
     spare_ = std::move(batch);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/desktop/thread/WakeUp.h"
+#include "uia/events/Lifetime.h"
 
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -23,7 +24,7 @@ private:
     std::mutex mutex_;
     Batch pending_;
     Batch spare_; ///< The last batch's storage, for reuse.
-    std::shared_ptr<void> life_ = std::make_shared<bool>();
+    Lifetime life_;
     PLATFORM::WakeUp wakeUp_{[this] { runBatch(); }};
 };
 
