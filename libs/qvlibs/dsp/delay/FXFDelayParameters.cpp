@@ -19,6 +19,16 @@ float modulationHz(float value) {
     return static_cast<float>(440 * std::exp2((note - 69.0) / 12));
 }
 
+/// The phaser's feedback amount: six steps of 0.2, from none to 1.
+constexpr std::size_t phaserFeedbackSteps = 6;
+constexpr float phaserFeedbackStep = 0.2f;
+
+/// The pitch shifter's three characters, spread over its character parameter; the first needs no latency.
+constexpr std::size_t pitchCharacters = 3;
+
+/// The micro shifter's detune parameters are centred on 0.5 and move this much for each cent.
+constexpr float detunePerCent = 0.005f;
+
 /// Up, down, apart, together, both at once.
 constexpr std::array<StereoFrame, 5> shiftDirections{{{0, 0}, {1, 1}, {0, 1}, {1, 0}, {0.5f, 0.5f}}};
 
@@ -141,7 +151,9 @@ void FXFDelay::setSweepParameter(DelayParam param, float value) {
     case ChorusOffset:
     case FlangerOffset: return setOnEffects(ChorusFlangerParam::DelayOffset, value);
     case PhaserMix: return setOnEffects(PhaserParam::Mix, value);
-    case PhaserFeedback: return setOnEffects(PhaserParam::FeedbackAmount, static_cast<float>(stepOf(value, 6)) * 0.2f);
+    case PhaserFeedback:
+        return setOnEffects(PhaserParam::FeedbackAmount,
+                            static_cast<float>(stepOf(value, phaserFeedbackSteps)) * phaserFeedbackStep);
     case PhaserRate: return setOnEffects(PhaserParam::Rate, value);
     case PhaserSync: return setOnEffects(PhaserParam::Sync, value);
     case PhaserSpread: return setOnEffects(PhaserParam::StereoSpread, (value + 1) * 0.5f);
@@ -166,10 +178,12 @@ void FXFDelay::setShifterParameter(DelayParam param, float value) {
     case PitchMix: return setOnEffects(PitchShifterParam::Mix, value);
     case PitchA: return setOnEffects(PitchShifterParam::SemitonesA, wholeSemitones(value));
     case PitchB: return setOnEffects(PitchShifterParam::SemitonesB, wholeSemitones(value));
-    case PitchCharacter:
-        setOnEffects(PitchShifterParam::Character, static_cast<float>(stepOf(value, 3)) / 2);
-        latencyCompensation_ = stepOf(value, 3) > 0;
+    case PitchCharacter: {
+        const std::size_t character = stepOf(value, pitchCharacters);
+        setOnEffects(PitchShifterParam::Character, static_cast<float>(character) / (pitchCharacters - 1));
+        latencyCompensation_ = character > 0;
         return updateAllTimes();
+    }
     case MicroShiftMix: return setOnEffects(MicroShifterParam::Mix, value);
     case MicroShiftCharacter: return setMicroShiftCharacter(value);
     default: return;
@@ -178,8 +192,8 @@ void FXFDelay::setShifterParameter(DelayParam param, float value) {
 
 void FXFDelay::setMicroShiftCharacter(float value) {
     const MicroShiftPreset& preset = microShiftPresets[stepOf(value, microShiftPresets.size())];
-    setOnEffects(MicroShifterParam::DetuneLeft, 0.5f + 0.005f * preset.cents);
-    setOnEffects(MicroShifterParam::DetuneRight, 0.5f - 0.005f * preset.cents);
+    setOnEffects(MicroShifterParam::DetuneLeft, 0.5f + detunePerCent * preset.cents);
+    setOnEffects(MicroShifterParam::DetuneRight, 0.5f - detunePerCent * preset.cents);
     setOnEffects(MicroShifterParam::Width, preset.width);
     setOnEffects(MicroShifterParam::Gain, preset.gain);
     setOnEffects(MicroShifterParam::LfoDepth, preset.lfoDepth);
