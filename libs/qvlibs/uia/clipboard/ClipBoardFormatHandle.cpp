@@ -12,8 +12,12 @@ namespace {
 constexpr const char* textName = "quorvel.unicodetext";
 constexpr const char* fileListName = "quorvel.filelist";
 
+/// The two formats that have standard numbers of their own; every other is numbered from 0xC000 on.
+constexpr NativeFormatId textFormatId = 13;
+constexpr NativeFormatId fileListFormatId = 15;
+
 NativeFormatId idFor(const std::string& name) {
-    static std::map<std::string, NativeFormatId> ids{{textName, 13}, {fileListName, 15}};
+    static std::map<std::string, NativeFormatId> ids{{textName, textFormatId}, {fileListName, fileListFormatId}};
     constexpr std::size_t firstRegisteredId = 0xC000;
     return ids.try_emplace(name, static_cast<NativeFormatId>(firstRegisteredId + ids.size())).first->second;
 }
