@@ -46,8 +46,25 @@ constexpr std::pair<std::string_view, CpuVendor> vendors[] = {
     {"GenuineTMx86", CpuVendor::Transmeta}, {"VirtualApple", CpuVendor::Apple},
 };
 
-std::uint32_t bits(std::uint32_t word, int first, int last) {
-    return word >> first & ((2U << (last - first)) - 1);
+/// A run of bits in a register, both ends included.
+struct BitField {
+    int first;
+    int last;
+};
+
+/// In the feature leaf's eax, and its ebx.
+constexpr BitField steppingField{0, 3};
+constexpr BitField modelField{4, 7};
+constexpr BitField familyField{8, 11};
+constexpr BitField logicalProcessorsField{16, 23};
+/// In the cache leaf's eax: the cores of a package, less one.
+constexpr BitField extraCoresField{26, 31};
+/// In the core-count leaf's ecx: the cores of a package less one, and the width of a core's id.
+constexpr BitField extraAmdCoresField{0, 7};
+constexpr BitField coreIdWidthField{12, 15};
+
+std::uint32_t bits(std::uint32_t word, BitField field) {
+    return word >> field.first & ((2U << (field.last - field.first)) - 1);
 }
 
 /// Reads each leaf once, as the instruction is slow in a virtual machine, and as zeros where the processor lacks it.
@@ -70,7 +87,7 @@ private:
 std::uint32_t collectFlags(Leaves& leaves, const auto& sources) {
     std::uint32_t flags = 0;
     for (const auto& [flag, leaf, reg, bit] : sources) {
-        if (bits(leaves[leaf].*reg, bit, bit)) flags |= static_cast<std::uint32_t>(flag);
+        if (bits(leaves[leaf].*reg, {bit, bit})) flags |= static_cast<std::uint32_t>(flag);
     }
     return flags;
 }
@@ -102,11 +119,11 @@ void describeIntel(Leaves& leaves, CpuIdentity& cpu) {
     if (cpu.family == 6)
         cpu.cpuClass = cpu.model < firstLateModel ? CpuClass::IntelEarlyFamily6 : CpuClass::IntelLateFamily6;
     if (cpu.family == 15) cpu.cpuClass = CpuClass::IntelFamily15;
-    if (!bits(leaves[featureLeaf].edx, multiThreadingBit, multiThreadingBit)) return;
+    if (!bits(leaves[featureLeaf].edx, {multiThreadingBit, multiThreadingBit})) return;
 
-    cpu.threadsPerCore = bits(leaves[featureLeaf].ebx, 16, 23);
+    cpu.threadsPerCore = bits(leaves[featureLeaf].ebx, logicalProcessorsField);
     if (leaves[vendorLeaf].eax < cacheLeaf) return;
-    cpu.coresPerPackage = bits(leaves[cacheLeaf].eax, 26, 31) + 1;
+    cpu.coresPerPackage = bits(leaves[cacheLeaf].eax, extraCoresField) + 1;
     cpu.threadsPerCore /= cpu.coresPerPackage;
     if (cpu.threadsPerCore > 1) cpu.capabilities |= static_cast<std::uint32_t>(CpuCapability::SeveralThreadsPerCore);
 }
@@ -117,8 +134,8 @@ void describeAmd(Leaves& leaves, CpuIdentity& cpu) {
     cpu.features |= collectFlags(leaves, amdFeatures);
 
     const std::uint32_t counts = leaves[coreCountLeaf].ecx;
-    const std::uint32_t coreIdBits = bits(counts, 12, 15);
-    cpu.coresPerPackage = coreIdBits > 0 ? 1U << coreIdBits : bits(counts, 0, 7) + 1;
+    const std::uint32_t coreIdBits = bits(counts, coreIdWidthField);
+    cpu.coresPerPackage = coreIdBits > 0 ? 1U << coreIdBits : bits(counts, extraAmdCoresField) + 1;
 }
 
 } // namespace
@@ -128,9 +145,9 @@ CpuIdentity identifyCpu(const CpuidSource& cpuid) {
     CpuIdentity cpu;
     cpu.vendor = vendorOf(leaves[vendorLeaf]);
     const std::uint32_t signature = leaves[featureLeaf].eax;
-    cpu.family = bits(signature, 8, 11);
-    cpu.model = bits(signature, 4, 7);
-    cpu.stepping = bits(signature, 0, 3);
+    cpu.family = bits(signature, familyField);
+    cpu.model = bits(signature, modelField);
+    cpu.stepping = bits(signature, steppingField);
     cpu.features = collectFlags(leaves, commonFeatures);
     cpu.capabilities = collectFlags(leaves, commonCapabilities);
 
