@@ -196,14 +196,13 @@ TEST_F(Switches, AreOnForNonZeroNumbersAndLoadOnce) {
         return on;
     };
     setProductValues(Hive::User, R"("on": 7, "off": 0, "text": "1", "CASE": 1)");
-    RegistrySwitches::setHook([](std::int32_t index) { return index == 7; });
     RegistrySwitches::load("Vantrel", {});
     RegistrySwitches::load("Vantrel", {{0, "on"}, {1024, "on"}});
     EXPECT_THAT(switchesOn(), ElementsAre());
 
     RegistrySwitches::load("Vantrel", {{0, "off"}, {1, "on"}, {2, "text"}, {3, "case"}, {5, "on"}});
     RegistrySwitches::load("Vantrel", {{0, "on"}});
-    EXPECT_THAT(switchesOn(), ElementsAre(1, 5, 7));
+    EXPECT_THAT(switchesOn(), ElementsAre(1, 5));
 }
 
 } // namespace

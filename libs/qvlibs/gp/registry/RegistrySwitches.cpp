@@ -13,7 +13,6 @@ constexpr std::int32_t maxSwitchCount = 1024;
 struct State {
     bool loaded = false;
     std::vector<bool> switches;
-    std::function<bool(std::int32_t)> hook;
 };
 
 State& state() {
@@ -44,14 +43,9 @@ void loadFromKey(std::string_view keyName, const std::vector<std::string>& names
     }
 }
 
-void setHook(std::function<bool(std::int32_t)> hook) {
-    state().hook = std::move(hook);
-}
-
 bool isSet(std::int32_t index) {
-    const auto& [loaded, switches, hook] = state();
+    const auto& [loaded, switches] = state();
     if (!loaded) return false;
-    if (hook && hook(index)) return true;
     return index >= 0 && index < std::ssize(switches) && switches[static_cast<std::size_t>(index)];
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,9 +14,6 @@ namespace QV::GP::RegistrySwitches {
 void load(std::string_view keyName, const std::map<std::int32_t, std::string>& names);
 /// The position of a name is its switch's index. Unlike other registry names, these must match in case.
 void loadFromKey(std::string_view keyName, const std::vector<std::string>& names);
-
-/// The hook is asked first, and a true answer wins.
-void setHook(std::function<bool(std::int32_t index)> hook);
 
 /// False until the switches are loaded.
 bool isSet(std::int32_t index);
