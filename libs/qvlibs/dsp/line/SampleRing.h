@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace QV::DSP {
 
@@ -18,7 +19,7 @@ public:
         needed_ = cells;
         if (cells <= capacity_) return;
         capacity_ = cells + spare;
-        cells_ = std::make_unique_for_overwrite<float[]>(capacity_);
+        cells_.reset(static_cast<float*>(::operator new(capacity_ * sizeof(float), cacheLine)));
     }
 
     /// Has the system provide the memory now, rather than page by page while the ring is played. Silences the ring.
@@ -45,7 +46,14 @@ public:
     float operator[](int cell) const { return cells_[cell]; }
 
 private:
-    std::unique_ptr<float[]> cells_;
+    static constexpr std::align_val_t cacheLine{64};
+
+    /// Leaves the pages to the system until they are touched, unlike `AlignedFloatVector`.
+    struct Release {
+        void operator()(float* cells) const { ::operator delete(cells, cacheLine); }
+    };
+
+    std::unique_ptr<float[], Release> cells_;
     int size_ = 0;
     int capacity_ = 0;
     int silentCells_ = 0;
