@@ -3,6 +3,7 @@
 #include "platform/os/Memory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -18,8 +19,9 @@ public:
     void reserve(int cells, int spare) {
         needed_ = cells;
         if (cells <= capacity_) return;
+        const auto bytes = static_cast<std::size_t>(cells + spare) * sizeof(float);
+        cells_.reset(static_cast<float*>(::operator new(bytes, cacheLine)));
         capacity_ = cells + spare;
-        cells_.reset(static_cast<float*>(::operator new(capacity_ * sizeof(float), cacheLine)));
     }
 
     /// Has the system provide the memory now, rather than page by page while the ring is played. Silences the ring.
@@ -48,11 +50,11 @@ public:
 private:
     static constexpr std::align_val_t cacheLine{64};
 
-    /// Leaves the pages to the system until they are touched, unlike `AlignedFloatVector`.
     struct Release {
         void operator()(float* cells) const { ::operator delete(cells, cacheLine); }
     };
 
+    /// On a cache line. Unlike `AlignedFloatVector` it leaves the pages to the system until they are touched.
     std::unique_ptr<float[], Release> cells_;
     int size_ = 0;
     int capacity_ = 0;
