@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,7 @@ using testing::ElementsAre;
 /// Plays a constant 1, so that over a silent input the effect's output is the fade's gain.
 struct LoggingCore : FXPLUGIN::IDSPCore {
     std::vector<std::string> calls;
+    int longestBlock = 0;
 
     bool log(const char* call) { return !calls.emplace_back(call).empty(); }
     bool init() override { return log("init"); }
@@ -30,6 +33,7 @@ struct LoggingCore : FXPLUGIN::IDSPCore {
     void setTempo(double) override { log("tempo"); }
 
     void process(const float* const*, float* const* outputs, int frames) override {
+        longestBlock = std::max(longestBlock, frames);
         std::fill_n(outputs[0], frames, 1.0f);
         std::fill_n(outputs[1], frames, 1.0f);
     }
@@ -84,6 +88,17 @@ TEST_F(EffectFade, RisesEvenlyOverSevenBlocks) {
     for (int frame = 0; frame < 896; ++frame)
         ASSERT_NEAR(gains[frame], frame / 896.0, 2e-5) << frame;
     EXPECT_EQ(gains[896], 1);
+}
+
+TEST_F(EffectFade, TakesACallLongerThanABlockInBlocks) {
+    effect.activate(true);
+    std::vector<float> left(300), right(300);
+    const std::array channels{left.data(), right.data()};
+    effect.processCore(channels.data(), channels.data(), 300);
+    EXPECT_EQ(effect.core().longestBlock, 128);
+    for (int frame = 0; frame < 300; ++frame)
+        ASSERT_NEAR(left[frame], frame / 896.0, 2e-5) << frame;
+    EXPECT_EQ(left, right);
 }
 
 TEST_F(EffectFade, TurnsWhereItIsAndDeactivatesTheCoreOnlyAtTheEnd) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numbers>
 
 namespace QV::DSP {
@@ -136,6 +137,18 @@ TEST(TapeVoice, WorkingInRunsDoesNotChangeItsOutput) {
     EXPECT_GT(rmsOf(frameByFrame), 0.1);
     EXPECT_EQ(render(23), frameByFrame);
     EXPECT_EQ(render(100000), frameByFrame);
+}
+
+TEST(DelayLine, KeepsBothSidesOfItsRingOnCacheLines) {
+    StereoRing ring;
+    const LineModulation modulation;
+    const WowFlutter wow;
+    const auto line = std::make_unique<DelayLine>(ring, modulation, wow);
+    for (const double sampleRate : {44100.0, 48000.0, 192000.0}) {
+        line->prepare(0, 5500, sampleRate, 50);
+        for (SampleRing* side : {&ring.left, &ring.right})
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&(*side)[0]) % 64, 0u) << sampleRate;
+    }
 }
 
 TEST(WowFlutter, WobblesAtItsTwoRatesAndCatchesOncePerSegment) {

@@ -98,6 +98,16 @@ const EchoCase echoCases[] = {
      {{4802, 1}, {9604, 0.0561}, {14407, 0.25}},
      {{4802, 0.5}, {9604, 0.02805}, {14407, 0.125}}},
     {"Series", dual({{Feedback, 0}}), {{4802, 1}, {12004, 1}}, {{4802, 0.5}, {12004, 0.5}}},
+    // Two groups have a dry balance and a width of their own, and ignore those of the single group.
+    {"DualDry", dual({{Mix, 0}, {DualDryBalance, 0.25f}, {DryBalance, 1}}), {{0, 1.5}}, {{0, 0.25}}},
+    {"DualMonoWidth",
+     dual({{Feedback, 0}, {DualWidth, 0}, {Width, 1}}),
+     {{4802, 0.75}, {12004, 0.75}},
+     {{4802, 0.75}, {12004, 0.75}}},
+    {"DualDoubleWidth",
+     dual({{Feedback, 0}, {DualWidth, 1}, {Width, 0}, {DualDryBalance, 1}, {Mix, 0.75f}}),
+     {{4802, 1.25}, {12004, 1.25}},
+     {{0, 0.5}, {4802, 0.25}, {12004, 0.25}}},
     {"ParallelPannedApart",
      dual({{ParallelGroups, 1}, {Group1Balance, 0}, {Group2Balance, 1}, {GroupMix, 0.75f}}),
      {{4802, 1}, {9605, 0.5}, {14408, 0.25}},
@@ -144,6 +154,32 @@ TEST(DelaySync, EchoesArriveOnTheNote) {
         expectEchoes(rig.play(impulse(note.frames + 100)).left, {{note.frames + 2, 1}});
         EXPECT_FLOAT_EQ(rig.get(Time), note.readBack);
     }
+}
+
+TEST(DelaySync, EachOfTwoGroupsKeepsToItsOwnNote) {
+    using enum DSP::TimeMode;
+    DelayRig rig(dual({{ParallelGroups, 1}, {Feedback, 0}, {Group1Time, freeTime(650)}}));
+    rig.core().setTempo(120);
+    rig.set({{Group1TimeMode, valueOf(Straight)}});
+    EXPECT_EQ(rig.get(Group1Time), 4.5f / 8) << "a quarter note is nearer to 650 ms than a half note";
+    EXPECT_EQ(rig.get(Group2Time), freeTime(150));
+
+    rig.set({{Group1TimeMode, valueOf(Dotted)},
+             {Group1Time, 0.5f},
+             {Group2TimeMode, valueOf(Triplet)},
+             {Group2Time, 0.6f},
+             {TimeMode, valueOf(Straight)},
+             {Time, 1}});
+    rig.rest(24000);
+    // A dotted quarter note lasts 750 ms, a quarter-note triplet 333 ms.
+    expectEchoes(rig.play(impulse(40000)).left, {{16002, 1}, {36002, 1}});
+
+    rig.core().setTempo(60);
+    rig.set({{Group2Time, 1}});
+    EXPECT_EQ(rig.get(Group1Time), 0.5f);
+    EXPECT_EQ(rig.get(Group2Time), 0.87499875f) << "a triplet of two bars is too long, one bar is not";
+    rig.rest(140000); // A clean line fades over half its new delay to what it then reads.
+    expectEchoes(rig.play(impulse(130000)).left, {{72002, 1}, {128002, 1}});
 }
 
 TEST(DelaySync, AChangeOfModeKeepsTheTimeAsNearAsItCan) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -88,12 +89,17 @@ TEST(DelayLifeCycle, IsSilentUntilSetUpAndCanStartOverAfterARelease) {
 
 class DelayAtRandom : public testing::TestWithParam<unsigned> {};
 
-TEST_P(DelayAtRandom, StaysWithinTheOutputCeiling) {
+// The output limiter holds +6 dB once its attack of 5 ms has passed; until then its hard clip at +14 dB takes the
+// peaks of a sudden change. A limiter that did not hold would leave much more to the clip.
+TEST_P(DelayAtRandom, ReachesTheHardClipOnlyWhileTheLimiterCatchesUp) {
     constexpr std::array rates{8000.0f, 22050.0f, 44100.0f, 48000.0f, 88000.0f, 96000.0f, 144000.0f};
+    constexpr float hardClip = 5;
     std::mt19937 random(GetParam());
     const auto value = [&] { return std::uniform_real_distribution(-0.3f, 1.3f)(random); };
     DelayRig rig;
     float rate = 48000;
+    std::size_t samples = 0;
+    std::size_t clipped = 0;
     for (unsigned round = 0; round < 120; ++round) {
         const bool suspend = random() % 6 == 0;
         if (suspend) rig.core().deactivate();
@@ -105,10 +111,16 @@ TEST_P(DelayAtRandom, StaysWithinTheOutputCeiling) {
         if (suspend) rig.core().activate();
 
         const Stereo out = rig.play(noise(random() % 4000, round, 2));
-        const double ceiling = rate > 88000 ? 10 : 5; // The resampler rings on clipped noise.
-        ASSERT_LE(peakOf(out.left), ceiling) << round;
-        ASSERT_LE(peakOf(out.right), ceiling) << round;
+        for (const Signal* side : {&out.left, &out.right}) {
+            samples += side->size();
+            clipped += std::ranges::count_if(*side, [](float sample) { return !(std::abs(sample) < hardClip); });
+            // Above 88 kHz the resampler comes after the clip, and rings on clipped noise.
+            if (rate > 88000) {
+                ASSERT_LE(peakOf(*side), 2 * hardClip) << round;
+            }
+        }
     }
+    EXPECT_LT(clipped, samples / 100);
 
     // The limiters would hide a loop that had gone to NaN, but not its silence.
     rig.core().deactivate();

@@ -80,25 +80,40 @@ TEST(DelayModern, ANewTimeCrossfadesWithoutAClickOrABend) {
 }
 
 struct Vibrato {
-    Settings settings;
+    Settings machine;
+    Settings modulation;
     DSP::DelayParam stereo;
     double deviation;
+    double hiss = 0; ///< By which the two sides differ without the stereo modulation.
 };
 
+/// With the modulation turned on while the core runs, as a user does.
+Stereo vibratoOf(const Vibrato& vibrato, float stereo) {
+    DelayRig rig = settledRig(vibrato.machine);
+    rig.set(vibrato.modulation + Settings{{vibrato.stereo, stereo}});
+    rig.rest(12000);
+    return rig.play(sine(1000, rate, 60000, 0.1));
+}
+
 TEST(DelayLineModulation, BendsThePitchByItsDepth) {
-    // At 1 Hz, 4 ms of swing bend the pitch by 2.5 %. A tape's pitch is the ratio of its speeds a delay apart:
-    // at 96 % of its speed that is 104 ms, in which a 1 Hz triangle of 5 % rises by 2.08 %.
+    // At 1 Hz, 4 ms of swing bend the pitch by 2.5 %. A tape's pitch is the ratio of its speeds a delay apart,
+    // however fast it runs: at 96 % of its speed that is 104 ms, in which a 1 Hz triangle of 5 % rises by 2.08 %.
     const Vibrato vibratos[] = {
-        {{{ModernModRate, 0.5f}, {ModernModDepth, 0.5f}}, ModernModStereo, 0.0251},
-        {{{Style, valueOf(DelayStyle::Vintage)}, {VintageModRate, 0.5f}, {VintageModDepth, 0.5f}},
+        {{}, {{ModernModRate, 0.5f}, {ModernModDepth, 0.5f}}, ModernModStereo, 0.0251},
+        {{{Style, valueOf(DelayStyle::Vintage)}},
+         {{VintageModRate, 0.5f}, {VintageModDepth, 0.5f}},
          VintageModStereo,
          0.0217},
+        {{{Style, valueOf(DelayStyle::Tape)}, {TapeType, 1}},
+         {{TapeModRate, 0.5f}, {TapeModDepth, 0.5f}},
+         TapeModStereo,
+         0.0217,
+         0.005},
     };
     for (const Vibrato& vibrato : vibratos) {
-        const Signal tone = sine(1000, rate, 60000, 0.1);
-        const Stereo inPhase = settledRig(vibrato.settings).play(tone);
-        const Stereo apart = settledRig(vibrato.settings + Settings{{vibrato.stereo, 1}}).play(tone);
-        EXPECT_EQ(inPhase.left, inPhase.right);
+        const Stereo inPhase = vibratoOf(vibrato, 0);
+        const Stereo apart = vibratoOf(vibrato, 1);
+        EXPECT_LE(largestDifference(inPhase.left, inPhase.right), vibrato.hiss);
         EXPECT_LT(largestDifference(apart.left, inPhase.left), 1e-7);
         for (const Signal* side : {&apart.left, &apart.right}) {
             double highest = 0;
@@ -159,6 +174,60 @@ TEST(DelayVintage, HalvingTheTimePlaysWhatIsOnTheTapeAnOctaveUp) {
     rig.play(sine(440, rate, 96000, 0.1));
     rig.set({{Time, freeTime(800)}});
     EXPECT_NEAR(frequencyOf(slice(rig.rest(36000).left, 24000, 36000), rate), 880, 0.5);
+}
+
+const Settings bucket{{Style, valueOf(DelayStyle::Bucket)}};
+
+TEST(DelayBucket, DriveRaisesTheInputAndPushesTheSaturatorHarder) {
+    // The input is raised by 2 d + 1; the saturator's own gain before it is taken back after it.
+    for (const float drive : {0.0f, 0.5f, 1.0f}) {
+        const Signal quiet = steadyTone(bucket + Settings{{BucketDrive, drive}}, 450, 0.001).left;
+        EXPECT_NEAR(amplitudeAt(quiet, 450, rate) / 0.001, 2 * drive + 1, 0.01) << drive;
+    }
+    const auto distortion = [](float drive) {
+        const Signal loud = steadyTone(bucket + Settings{{BucketDrive, drive}}, 450, 0.5).left;
+        return amplitudeAt(loud, 1350, rate) / amplitudeAt(loud, 450, rate);
+    };
+    EXPECT_LT(distortion(0), 0.01);
+    EXPECT_GT(distortion(1), 0.1);
+}
+
+TEST(DelayBucket, DepthWobblesThePitchByItsCube) {
+    // For 100 ms the wow runs at 1.75 Hz with 0.25 and the flutter at 11 Hz with 0.17; at full depth they swing the
+    // heads' speed by a tenth of themselves. A pitch is the ratio of two speeds 100 ms apart, at most
+    // 0.1 (2 x 0.25 sin(0.175 pi) + 2 x 0.17 |sin(1.1 pi)|) = 3.66 % where the peaks of the two meet.
+    const auto deviation = [](float depth) {
+        const Signal out =
+            settledRig(bucket + Settings{{BucketModDepth, depth}}).play(sine(1000, rate, 144000, 0.1)).left;
+        double highest = 0;
+        for (std::size_t start = 9600; start + 960 < out.size(); start += 960)
+            highest = std::max(highest, frequencyOf(slice(out, start, start + 960), rate) / 1000 - 1);
+        return highest;
+    };
+    EXPECT_LT(deviation(0), 1e-4);
+    const double full = deviation(1);
+    EXPECT_NEAR(full, 0.0366, 0.004);
+    EXPECT_NEAR(deviation(0.5f) / full, 0.125, 0.015);
+}
+
+TEST(DelayBucket, HissesInProportionToTheAmountSquaredAtAnyDrive) {
+    // The noise is a 500 Hz low-pass of 0.104 rms, scaled by 0.004 g a^2 + 2e-5 before the saturator and by 1 / g
+    // after it; the band-pass lets 74 % of it through at full amount (three octaves wide) and 94 % at none (eight).
+    struct Case {
+        float amount;
+        float drive;
+        double rms;
+    };
+    for (const Case& hiss : {Case{1, 0, 0.104 * 0.00402 * 0.743},
+                             {1, 1, 0.104 * (0.004 * 6 + 2e-5) / 6 * 0.743},
+                             {0, 0, 0.104 * 2e-5 * 0.942},
+                             {0, 1, 0.104 * 2e-5 / 6 * 0.942}}) {
+        const Settings settings = bucket + Settings{{BucketAmount, hiss.amount}, {BucketDrive, hiss.drive}};
+        const double on = rmsOf(settledRig(settings + Settings{{BucketHiss, 1}}).rest(48000).left);
+        const double off = rmsOf(settledRig(settings).rest(48000).left);
+        EXPECT_NEAR(on / hiss.rms, 1, 0.1) << hiss.amount << ' ' << hiss.drive;
+        EXPECT_LE(off, hiss.amount == 0 ? 0 : on / 5) << hiss.amount << ' ' << hiss.drive;
+    }
 }
 
 TEST(DelayDiffusion, SmearsAnEchoWithoutLosingItsEnergy) {

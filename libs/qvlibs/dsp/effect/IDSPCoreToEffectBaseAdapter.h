@@ -4,6 +4,7 @@
 #include "dsp/effect/EffectBase.h"
 
 #include <algorithm>
+#include <array>
 
 namespace QV::DSP {
 
@@ -21,17 +22,14 @@ public:
     void setSongPosition(double quarterNotes, bool playing) override { core_.setSongPosition(quarterNotes, playing); }
     void reset() override { core_.reset(); }
 
-    /// Audio thread, while running; at most one control block.
+    /// Audio thread, while running. The core and the fade take at most one control block at a time, so a longer call
+    /// is handed on in pieces.
     void processCore(const float* const* inputs, float* const* outputs, int frames) {
-        if (fade_.isActive()) {
-            fade_.keepDry(inputs, frames);
-            core_.process(inputs, outputs, frames);
-            fade_.mixInto(outputs, frames);
-            return;
+        for (int done = 0; done < frames; done += blockSize()) {
+            const std::array pieceInputs{inputs[0] + done, inputs[1] + done};
+            const std::array pieceOutputs{outputs[0] + done, outputs[1] + done};
+            processBlock(pieceInputs.data(), pieceOutputs.data(), std::min(frames - done, blockSize()));
         }
-        for (const int channel : {0, 1})
-            if (inputs[channel] != outputs[channel]) std::copy_n(inputs[channel], frames, outputs[channel]);
-        core_.process(inputs, outputs, frames);
     }
 
     /// Audio thread, while running; after every control block.
@@ -71,6 +69,18 @@ protected:
     }
 
 private:
+    void processBlock(const float* const* inputs, float* const* outputs, int frames) {
+        if (fade_.isActive()) {
+            fade_.keepDry(inputs, frames);
+            core_.process(inputs, outputs, frames);
+            fade_.mixInto(outputs, frames);
+            return;
+        }
+        for (const int channel : {0, 1})
+            if (inputs[channel] != outputs[channel]) std::copy_n(inputs[channel], frames, outputs[channel]);
+        core_.process(inputs, outputs, frames);
+    }
+
     Core core_;
     BypassFade fade_;
 };

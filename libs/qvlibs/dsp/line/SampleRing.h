@@ -3,7 +3,9 @@
 #include "platform/os/Memory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 
 namespace QV::DSP {
 
@@ -17,8 +19,9 @@ public:
     void reserve(int cells, int spare) {
         needed_ = cells;
         if (cells <= capacity_) return;
+        const auto bytes = static_cast<std::size_t>(cells + spare) * sizeof(float);
+        cells_.reset(static_cast<float*>(::operator new(bytes, cacheLine)));
         capacity_ = cells + spare;
-        cells_ = std::make_unique_for_overwrite<float[]>(capacity_);
     }
 
     /// Has the system provide the memory now, rather than page by page while the ring is played. Silences the ring.
@@ -45,7 +48,14 @@ public:
     float operator[](int cell) const { return cells_[cell]; }
 
 private:
-    std::unique_ptr<float[]> cells_;
+    static constexpr std::align_val_t cacheLine{64};
+
+    struct Release {
+        void operator()(float* cells) const { ::operator delete(cells, cacheLine); }
+    };
+
+    /// On a cache line. Unlike `AlignedFloatVector` it leaves the pages to the system until they are touched.
+    std::unique_ptr<float[], Release> cells_;
     int size_ = 0;
     int capacity_ = 0;
     int silentCells_ = 0;
