@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+
 namespace QV::UIA {
 namespace {
 
@@ -149,6 +151,27 @@ TEST_F(Framework, DeliversAsynchronousEventsToRegisteredTargetsInEveryLifetime) 
         shutdown();
         EXPECT_EQ(AsyncEventWindow::addTarget(kept), 0u);
     }
+}
+
+TEST_F(Framework, PostsAsynchronousEventsWithoutWaitingForAHandler) {
+    ASSERT_TRUE(initialize());
+    Recorder target;
+    const auto id = AsyncEventWindow::addTarget(target);
+    std::promise<void> posted;
+    std::optional<std::jthread> poster;
+    target.handler = [&](EventId, void*) {
+        if (target.events.size() > 1) return true;
+        poster.emplace([&] {
+            AsyncEventWindow::post(EventRaised, id);
+            posted.set_value();
+        });
+        EXPECT_EQ(posted.get_future().wait_for(TEST::defaultPatience), std::future_status::ready);
+        return true;
+    };
+    AsyncEventWindow::post(EventRaised, id);
+    EXPECT_TRUE(pumpUntil([&] { return target.count(EventRaised) == 2; }));
+    poster.reset();
+    shutdown();
 }
 
 struct LoggingApplication : Application {

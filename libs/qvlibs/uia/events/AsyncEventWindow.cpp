@@ -9,10 +9,16 @@ namespace QV::UIA::AsyncEventWindow {
 namespace {
 
 struct State {
-    std::recursive_mutex mutex; ///< A handler may add, remove and post.
+    /// Held through each delivery, so that a target removed on another thread is no longer in use. A handler may
+    /// add and remove targets.
+    std::recursive_mutex mutex;
     std::map<TargetId, EventTarget*> targets;
     TargetId lastId = 0;
     bool isOpen = false;
+
+    /// Apart from the targets' lock, so that a post never waits for a handler, nor deadlocks with one that waits
+    /// for a thread that posts.
+    std::mutex callsMutex;
     std::unique_ptr<PostedCalls> calls;
 };
 
@@ -29,10 +35,10 @@ void deliver(EventId event, TargetId target) {
 }
 
 void reset(bool isOpen, std::unique_ptr<PostedCalls> calls) {
-    const std::scoped_lock lock(state().mutex);
+    const std::scoped_lock lock(state().mutex, state().callsMutex);
     state().targets.clear();
     state().isOpen = isOpen;
-    state().calls = std::move(calls);
+    std::swap(state().calls, calls);
 }
 
 } // namespace
@@ -50,7 +56,7 @@ void removeTarget(TargetId target) {
 }
 
 void post(EventId event, TargetId target) {
-    const std::scoped_lock lock(state().mutex);
+    const std::scoped_lock lock(state().callsMutex);
     if (state().calls) state().calls->post([=] { deliver(event, target); });
 }
 

@@ -24,6 +24,7 @@ TargetId addTarget(EventTarget& target);
 /// Waits for a delivery that is under way on another thread.
 void removeTarget(TargetId target);
 
+/// Any thread; never waits for a handler.
 void post(EventId event, TargetId target);
 
 } // namespace QV::UIA::AsyncEventWindow
