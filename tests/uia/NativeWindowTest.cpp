@@ -210,6 +210,9 @@ TEST_F(NativeWindows, LiveInsideAHostsWindowAndNoticeWhenThatGoes) {
     ASSERT_TRUE(createNativeWindow(window, {.size = Size{50, 50}, .parent = &parent}, WindowKind::VstChild));
     EXPECT_EQ(PLATFORM::parentWindow(window.nativeHandle()), host.handle);
     ASSERT_TRUE(pumpUntil([&] { return window.count(EventPaint) > 0; }));
+    parent.close();
+    EXPECT_TRUE(PLATFORM::isWindow(host.handle));
+    EXPECT_EQ(window.count(EventWindowClosed), 0);
 
     host.destroy();
     EXPECT_TRUE(pumpUntil([&] { return window.count(EventWindowClosed) == 1; }));
