@@ -138,6 +138,8 @@ TEST_F(Framework, DeliversAsynchronousEventsToRegisteredTargetsInEveryLifetime) 
     for (int lifetime = 0; lifetime < 2; ++lifetime) {
         ASSERT_TRUE(initialize());
         Recorder kept, removed;
+        bool withRecord = false;
+        kept.handler = [&](EventId, void* payload) { return withRecord = payload != nullptr; };
         const auto keptId = AsyncEventWindow::addTarget(kept);
         const auto removedId = AsyncEventWindow::addTarget(removed);
         std::jthread([&] {
@@ -147,6 +149,7 @@ TEST_F(Framework, DeliversAsynchronousEventsToRegisteredTargetsInEveryLifetime) 
         AsyncEventWindow::removeTarget(removedId);
 
         EXPECT_TRUE(pumpUntil([&] { return kept.count(EventRaised) == 1; }));
+        EXPECT_TRUE(withRecord);
         EXPECT_TRUE(removed.events.empty());
         shutdown();
         EXPECT_EQ(AsyncEventWindow::addTarget(kept), 0u);

@@ -30,8 +30,9 @@ State& state() {
 
 void deliver(EventId event, TargetId target) {
     const std::scoped_lock lock(state().mutex);
+    EmptyRecord empty;
     if (const auto found = state().targets.find(target); found != state().targets.end())
-        found->second->sendEvent(event);
+        found->second->sendEvent(event, &empty);
 }
 
 void reset(bool isOpen, std::unique_ptr<PostedCalls> calls) {

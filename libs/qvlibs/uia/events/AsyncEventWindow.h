@@ -11,8 +11,8 @@ void destroyAsyncEventWindow();
 
 } // namespace QV::UIA
 
-/// Carries events without payload from any thread to targets on the UI thread. Targets are addressed by number, so
-/// an event for one that has gone is dropped. Open between the framework's `initialize` and `shutdown`.
+/// Carries events with an `EmptyRecord` from any thread to targets on the UI thread. Targets are addressed by number,
+/// so an event for one that has gone is dropped. Open between the framework's `initialize` and `shutdown`.
 namespace QV::UIA::AsyncEventWindow {
 
 /// Never 0 for a registered target, and never used twice.
