@@ -212,19 +212,32 @@ TEST_F(Framework, StartsAndStopsTheFirstModulesApplication) {
     EXPECT_EQ(module.log, "start abort abort deleted");
 }
 
+// As a product's module does it: the registry opens with the libraries that the application needs.
 TEST_F(Framework, TakesTheLanguageFromTheRegistryWhenTheModuleAsks) {
-    struct LocalisedModule : TEST::PlainModule {
-        bool useStoredLocale() const override { return true; }
+    struct LocalisedModule : AppModule {
+        bool createApplication() override {
+            return GP::Registry::init("Product") && setApplication(std::make_unique<ApplicationHeadless>());
+        }
+        void destroyApplication(bool) override {
+            releaseApplication();
+            GP::Registry::shutdown();
+        }
+        bool useStoredLocale() const override { return stored; }
+        bool stored = true;
     } module;
     TEST::writeFile(TEST::homeFolder() / ".config/Quorvel/registry.json",
                     R"({"Software\\Quorvel\\Product": {"Locale": "DEU"}})");
-    ASSERT_TRUE(GP::Registry::init("Product"));
     GP::setShuttingDown(true);
 
-    AppModule::startApplication();
+    ASSERT_TRUE(AppModule::startApplication());
     EXPECT_EQ(GP::languageCode(), "DEU");
     EXPECT_FALSE(GP::isShuttingDown());
-    GP::Registry::shutdown();
+    AppModule::destroyApplication();
+
+    module.stored = false;
+    ASSERT_TRUE(AppModule::startApplication());
+    EXPECT_NE(GP::languageCode(), "DEU");
+    AppModule::destroyApplication();
 }
 
 TEST(ModuleFacts, NameTheFormatsAndTheVersion) {
