@@ -86,8 +86,12 @@ def call(value):
     )
 
 
-def post(body):
-    return f"POST / HTTP/1.1\r\nContent-Type: text/xml; charset=UTF-8\r\nContent-Length: {len(body)}\r\n\r\n{body}"
+HOST = "Host: 127.0.0.1:%d\r\n" % ADDRESS[1]
+
+
+def post(body, host=HOST):
+    headers = f"{host}Content-Type: text/xml; charset=UTF-8\r\nContent-Length: {len(body)}\r\n"
+    return f"POST / HTTP/1.1\r\n{headers}\r\n{body}"
 
 
 class Transport(unittest.TestCase):
@@ -122,14 +126,30 @@ class Transport(unittest.TestCase):
 
     def test_refuses_what_is_no_xml_rpc(self):
         for request, status in [
-            ("GET / HTTP/1.1\r\n\r\n", 405),
+            (f"GET / HTTP/1.1\r\n{HOST}\r\n", 405),
             (post(call("__intro__")).replace("text/xml", "text/plain"), 415),
-            ("POST / HTTP/1.1\r\nContent-Type: text/xml\r\nContent-Length: 99999999999\r\n\r\n<", 413),
+            (f"POST / HTTP/1.1\r\n{HOST}Content-Type: text/xml\r\nContent-Length: 99999999999\r\n\r\n<", 413),
             ("\x00\x01 nonsense\r\n\r\n", 400),
         ]:
             client = self.connect()
             client.sendall(request.encode())
             self.assertEqual(self.response(client)[0], status)
+
+    def test_serves_only_a_page_that_it_is_known_by(self):
+        port = ADDRESS[1]
+        for host, status in [
+            (f"Host: localhost:{port}\r\n", 200),
+            (f"Host: LocalHost:{port}\r\n", 200),
+            (f"Host: attacker.example:{port}\r\n", 403),
+            (f"Host: localhost.attacker.example:{port}\r\n", 403),
+            (f"Host: 127.0.0.1:{port + 1}\r\n", 403),
+            ("Host: 127.0.0.1\r\n", 403),
+            (f"Host: 127.0.0.1:{port}\r\nHost: attacker.example\r\n", 403),
+            ("", 403),
+        ]:
+            client = self.connect()
+            client.sendall(post(call("__intro__"), host).encode())
+            self.assertEqual(self.response(client)[0], status, host)
 
     def test_closes_the_connection_when_the_client_asks(self):
         client = self.connect()
