@@ -78,6 +78,23 @@ class Keywords(unittest.TestCase):
         self.assertRaises(xmlrpc.client.Fault, lambda: outcomes[0])
         self.assertEqual(outcomes[1]["return"], -1)
 
+    def test_runs_a_bounded_batch_to_a_bounded_answer(self):
+        def batch(count, method, *params):
+            calls = xmlrpc.client.MultiCall(self.server)
+            for _ in range(count):
+                getattr(calls, method)(*params)
+            return calls
+
+        self.assertEqual(len(list(batch(16, "get_keyword_names")())), 16)
+        for calls in [batch(17, "get_keyword_names"), batch(2, "run_keyword", "Repeat", ["x" * 300_000, True])]:
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                calls()
+            self.assertEqual(raised.exception.faultCode, -32600)
+        with self.assertRaises(xmlrpc.client.Fault) as raised:
+            self.server.run_keyword("Repeat", ["x" * 600_000, True])
+        self.assertEqual(raised.exception.faultCode, -32600)
+        self.assertEqual(self.server.run_keyword("Repeat", ["x" * 400_000, True])["return"], "x" * 800_000)
+
 
 def call(value):
     return (
