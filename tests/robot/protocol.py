@@ -95,6 +95,27 @@ class Keywords(unittest.TestCase):
         self.assertEqual(raised.exception.faultCode, -32600)
         self.assertEqual(self.server.run_keyword("Repeat", ["x" * 400_000, True])["return"], "x" * 800_000)
 
+    def test_takes_only_zero_and_one_for_booleans(self):
+        for text, result in [("0", "x"), (" 1 ", "xx")]:
+            self.assertEqual(self.run_with_boolean(text)["return"], result)
+        for text in ["2", "-1", "true", ""]:
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                self.run_with_boolean(text)
+            self.assertEqual(raised.exception.faultCode, -32600, text)
+
+    def run_with_boolean(self, text):
+        body = (
+            "<methodCall><methodName>run_keyword</methodName><params>"
+            "<param><value><string>Repeat</string></value></param>"
+            "<param><value><array><data><value><string>x</string></value>"
+            f"<value><boolean>{text}</boolean></value></data></array></value></param>"
+            "</params></methodCall>"
+        )
+        connection = http.client.HTTPConnection(*ADDRESS)
+        self.addCleanup(connection.close)
+        connection.request("POST", "/RPC2", body, {"Content-Type": "text/xml"})
+        return xmlrpc.client.loads(connection.getresponse().read())[0][0]
+
 
 def call(value):
     return (
