@@ -78,6 +78,44 @@ class Keywords(unittest.TestCase):
         self.assertRaises(xmlrpc.client.Fault, lambda: outcomes[0])
         self.assertEqual(outcomes[1]["return"], -1)
 
+    def test_runs_a_bounded_batch_to_a_bounded_answer(self):
+        def batch(count, method, *params):
+            calls = xmlrpc.client.MultiCall(self.server)
+            for _ in range(count):
+                getattr(calls, method)(*params)
+            return calls
+
+        self.assertEqual(len(list(batch(16, "get_keyword_names")())), 16)
+        for calls in [batch(17, "get_keyword_names"), batch(2, "run_keyword", "Repeat", ["x" * 300_000, True])]:
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                calls()
+            self.assertEqual(raised.exception.faultCode, -32600)
+        with self.assertRaises(xmlrpc.client.Fault) as raised:
+            self.server.run_keyword("Repeat", ["x" * 600_000, True])
+        self.assertEqual(raised.exception.faultCode, -32600)
+        self.assertEqual(self.server.run_keyword("Repeat", ["x" * 400_000, True])["return"], "x" * 800_000)
+
+    def test_takes_only_zero_and_one_for_booleans(self):
+        for text, result in [("0", "x"), (" 1 ", "xx")]:
+            self.assertEqual(self.run_with_boolean(text)["return"], result)
+        for text in ["2", "-1", "true", ""]:
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                self.run_with_boolean(text)
+            self.assertEqual(raised.exception.faultCode, -32600, text)
+
+    def run_with_boolean(self, text):
+        body = (
+            "<methodCall><methodName>run_keyword</methodName><params>"
+            "<param><value><string>Repeat</string></value></param>"
+            "<param><value><array><data><value><string>x</string></value>"
+            f"<value><boolean>{text}</boolean></value></data></array></value></param>"
+            "</params></methodCall>"
+        )
+        connection = http.client.HTTPConnection(*ADDRESS)
+        self.addCleanup(connection.close)
+        connection.request("POST", "/RPC2", body, {"Content-Type": "text/xml"})
+        return xmlrpc.client.loads(connection.getresponse().read())[0][0]
+
 
 def call(value):
     return (
@@ -86,8 +124,12 @@ def call(value):
     )
 
 
-def post(body):
-    return f"POST / HTTP/1.1\r\nContent-Type: text/xml; charset=UTF-8\r\nContent-Length: {len(body)}\r\n\r\n{body}"
+HOST = "Host: 127.0.0.1:%d\r\n" % ADDRESS[1]
+
+
+def post(body, host=HOST):
+    headers = f"{host}Content-Type: text/xml; charset=UTF-8\r\nContent-Length: {len(body)}\r\n"
+    return f"POST / HTTP/1.1\r\n{headers}\r\n{body}"
 
 
 class Transport(unittest.TestCase):
@@ -122,14 +164,30 @@ class Transport(unittest.TestCase):
 
     def test_refuses_what_is_no_xml_rpc(self):
         for request, status in [
-            ("GET / HTTP/1.1\r\n\r\n", 405),
+            (f"GET / HTTP/1.1\r\n{HOST}\r\n", 405),
             (post(call("__intro__")).replace("text/xml", "text/plain"), 415),
-            ("POST / HTTP/1.1\r\nContent-Type: text/xml\r\nContent-Length: 99999999999\r\n\r\n<", 413),
+            (f"POST / HTTP/1.1\r\n{HOST}Content-Type: text/xml\r\nContent-Length: 99999999999\r\n\r\n<", 413),
             ("\x00\x01 nonsense\r\n\r\n", 400),
         ]:
             client = self.connect()
             client.sendall(request.encode())
             self.assertEqual(self.response(client)[0], status)
+
+    def test_serves_only_a_page_that_it_is_known_by(self):
+        port = ADDRESS[1]
+        for host, status in [
+            (f"Host: localhost:{port}\r\n", 200),
+            (f"Host: LocalHost:{port}\r\n", 200),
+            (f"Host: attacker.example:{port}\r\n", 403),
+            (f"Host: localhost.attacker.example:{port}\r\n", 403),
+            (f"Host: 127.0.0.1:{port + 1}\r\n", 403),
+            ("Host: 127.0.0.1\r\n", 403),
+            (f"Host: 127.0.0.1:{port}\r\nHost: attacker.example\r\n", 403),
+            ("", 403),
+        ]:
+            client = self.connect()
+            client.sendall(post(call("__intro__"), host).encode())
+            self.assertEqual(self.response(client)[0], status, host)
 
     def test_closes_the_connection_when_the_client_asks(self):
         client = self.connect()

@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+
 namespace QV::UIA {
 namespace {
 
@@ -136,6 +138,8 @@ TEST_F(Framework, DeliversAsynchronousEventsToRegisteredTargetsInEveryLifetime) 
     for (int lifetime = 0; lifetime < 2; ++lifetime) {
         ASSERT_TRUE(initialize());
         Recorder kept, removed;
+        bool withRecord = false;
+        kept.handler = [&](EventId, void* payload) { return withRecord = payload != nullptr; };
         const auto keptId = AsyncEventWindow::addTarget(kept);
         const auto removedId = AsyncEventWindow::addTarget(removed);
         std::jthread([&] {
@@ -145,10 +149,32 @@ TEST_F(Framework, DeliversAsynchronousEventsToRegisteredTargetsInEveryLifetime) 
         AsyncEventWindow::removeTarget(removedId);
 
         EXPECT_TRUE(pumpUntil([&] { return kept.count(EventRaised) == 1; }));
+        EXPECT_TRUE(withRecord);
         EXPECT_TRUE(removed.events.empty());
         shutdown();
         EXPECT_EQ(AsyncEventWindow::addTarget(kept), 0u);
     }
+}
+
+TEST_F(Framework, PostsAsynchronousEventsWithoutWaitingForAHandler) {
+    ASSERT_TRUE(initialize());
+    Recorder target;
+    const auto id = AsyncEventWindow::addTarget(target);
+    std::promise<void> posted;
+    std::optional<std::jthread> poster;
+    target.handler = [&](EventId, void*) {
+        if (target.events.size() > 1) return true;
+        poster.emplace([&] {
+            AsyncEventWindow::post(EventRaised, id);
+            posted.set_value();
+        });
+        EXPECT_EQ(posted.get_future().wait_for(TEST::defaultPatience), std::future_status::ready);
+        return true;
+    };
+    AsyncEventWindow::post(EventRaised, id);
+    EXPECT_TRUE(pumpUntil([&] { return target.count(EventRaised) == 2; }));
+    poster.reset();
+    shutdown();
 }
 
 struct LoggingApplication : Application {
@@ -186,19 +212,32 @@ TEST_F(Framework, StartsAndStopsTheFirstModulesApplication) {
     EXPECT_EQ(module.log, "start abort abort deleted");
 }
 
+// As a product's module does it: the registry opens with the libraries that the application needs.
 TEST_F(Framework, TakesTheLanguageFromTheRegistryWhenTheModuleAsks) {
-    struct LocalisedModule : TEST::PlainModule {
-        bool useStoredLocale() const override { return true; }
+    struct LocalisedModule : AppModule {
+        bool createApplication() override {
+            return GP::Registry::init("Product") && setApplication(std::make_unique<ApplicationHeadless>());
+        }
+        void destroyApplication(bool) override {
+            releaseApplication();
+            GP::Registry::shutdown();
+        }
+        bool useStoredLocale() const override { return stored; }
+        bool stored = true;
     } module;
     TEST::writeFile(TEST::homeFolder() / ".config/Quorvel/registry.json",
                     R"({"Software\\Quorvel\\Product": {"Locale": "DEU"}})");
-    ASSERT_TRUE(GP::Registry::init("Product"));
     GP::setShuttingDown(true);
 
-    AppModule::startApplication();
+    ASSERT_TRUE(AppModule::startApplication());
     EXPECT_EQ(GP::languageCode(), "DEU");
     EXPECT_FALSE(GP::isShuttingDown());
-    GP::Registry::shutdown();
+    AppModule::destroyApplication();
+
+    module.stored = false;
+    ASSERT_TRUE(AppModule::startApplication());
+    EXPECT_NE(GP::languageCode(), "DEU");
+    AppModule::destroyApplication();
 }
 
 TEST(ModuleFacts, NameTheFormatsAndTheVersion) {

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "platform/desktop/x11/Connection.h"
 #include "support/Files.h"
+#include "uia/graphics/Monitors.h"
 #include "uia/graphics/Picture.h"
 #include "uia/native/AttachedWindow.h"
 #include "uia/native/WindowImplNative.h"
@@ -210,6 +211,9 @@ TEST_F(NativeWindows, LiveInsideAHostsWindowAndNoticeWhenThatGoes) {
     ASSERT_TRUE(createNativeWindow(window, {.size = Size{50, 50}, .parent = &parent}, WindowKind::VstChild));
     EXPECT_EQ(PLATFORM::parentWindow(window.nativeHandle()), host.handle);
     ASSERT_TRUE(pumpUntil([&] { return window.count(EventPaint) > 0; }));
+    parent.close();
+    EXPECT_TRUE(PLATFORM::isWindow(host.handle));
+    EXPECT_EQ(window.count(EventWindowClosed), 0);
 
     host.destroy();
     EXPECT_TRUE(pumpUntil([&] { return window.count(EventWindowClosed) == 1; }));
@@ -272,6 +276,22 @@ TEST_F(NativeWindows, UpdateTheItemsOfAMenuThatPopsUpAndSendItsCommand) {
     display.xdotool({"key", "Down", "Return"});
     EXPECT_TRUE(pumpUntil([&] { return application().quitRequested(); }));
     EXPECT_EQ(window.impl(), nullptr);
+}
+
+TEST_F(NativeWindows, TellTheApplicationOfItsActivationAndOfChangedDisplaysWithAnEmptyRecord) {
+    std::vector<EventId> told;
+    application().handler = [&](EventId id, void* payload) {
+        if (payload) told.push_back(id);
+        return false;
+    };
+    ASSERT_TRUE(hasMonitors());
+    open();
+    ASSERT_TRUE(pumpUntil([&] { return application().count(EventApplicationActivated) == 1; }));
+    QScreen* const screen = QGuiApplication::primaryScreen();
+    Q_EMIT screen->availableGeometryChanged(screen->availableGeometry());
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_THAT(told,
+                testing::IsSupersetOf({EventApplicationActivated, EventDisplaysChanged, EventApplicationDeactivated}));
 }
 
 TEST_F(NativeWindows, StayOpenWhenARequestedQuitIsVetoedThoughTheLoopEnds) {

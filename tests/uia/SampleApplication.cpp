@@ -37,6 +37,7 @@ class MainWindow final : public Window {
         case EventCharacter: return say("typed", payloadAs<std::string>(payload));
         case EventDragOver: return offer(payloadAs<DragRecord>(payload));
         case EventDrop: return take(payloadAs<DragRecord>(payload));
+        case EventDragLeave: return say("left");
         case EventDragFinished: return say("result", payloadAs<DragFinishedEvent>(payload).result);
         case EventWindowClosed: return say("closed");
         default: return Window::onEvent(id, payload, extra);

@@ -103,16 +103,28 @@ TEST_F(SampleApplication, DragsTextAndFilesToAndFromAnotherProcessOnBothPaths) {
     EXPECT_THAT(second.process.output(), Not(HasSubstr("result")));
 }
 
-TEST_F(SampleApplication, TellsACancelledDragFromOneThatNobodyTook) {
-    Sample sample(100);
-    dragTo(sample, {250, 50}, {900, 700});
-    display.xdotool({"key", "Escape", "mouseup", "1"});
-    EXPECT_TRUE(sample.says("result 64"));
-    EXPECT_TRUE(sample.says("finished"));
+TEST_F(SampleApplication, DropsNothingWhenTheUserPressesEscapeOverATarget) {
+    Sample source(100), target(600);
+    // Files from the upper half on the native path, from the lower half on Qt's.
+    for (const Point start : {Point{250, 50}, Point{250, 150}}) {
+        dragTo(source, start, target.onScreen({70, 80}));
+        movePointer(target.onScreen({90, 80}));
+        ASSERT_TRUE(target.says("over 90 80"));
+        display.xdotool({"key", "Escape"});
+        ASSERT_TRUE(target.says("left"));
+        display.xdotool({"mouseup", "1"});
+        ASSERT_TRUE(source.says("finished"));
+    }
+    EXPECT_THAT(target.process.output(), Not(HasSubstr("dropped")));
+    EXPECT_THAT(source.process.output(), HasSubstr("result 64 \n"));
+}
 
+TEST_F(SampleApplication, TellsADragThatNobodyTook) {
+    Sample sample(100);
     dragTo(sample, {200, 20}, {800, 600});
     display.xdotool({"mouseup", "1"});
     EXPECT_TRUE(sample.says("result 128"));
+    EXPECT_TRUE(sample.says("finished"));
 }
 
 } // namespace

@@ -30,16 +30,32 @@ bool isXml(boost::beast::string_view contentType) {
     return QV::GP::equalsIgnoringAsciiCase(QV::GP::trimmed(mediaType), xmlContentType);
 }
 
+/// A web page whose name has been rebound to the loopback address still sends its own name, so only the names of
+/// the loopback address itself are served.
+bool isAddressedToUs(const http::request_header<>& header, std::uint16_t port) {
+    if (header.count(http::field::host) != 1) return false;
+    const boost::beast::string_view field = header[http::field::host];
+    const std::string_view host = QV::GP::trimmed({field.data(), field.size()});
+    const std::string suffix = ':' + std::to_string(port);
+    if (!host.ends_with(suffix)) return false;
+    const std::string_view name = host.substr(0, host.size() - suffix.size());
+    return name == "127.0.0.1" || QV::GP::equalsIgnoringAsciiCase(name, "localhost");
+}
+
 /// One client's requests, answered in turn. Its pending read or write keeps it alive.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, const MethodTable& methods) : socket_(std::move(socket)), methods_(methods) {}
+    Connection(tcp::socket socket, std::uint16_t port, const MethodTable& methods)
+        : socket_(std::move(socket)), port_(port), methods_(methods) {}
 
     void readRequest() {
         parser_.emplace().body_limit(maxRequestBytes);
         // In two steps, because this version of Beast misses the limit when it reads header and body in one.
         http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](error_code error, std::size_t) {
-            error ? self->refuse(error) : self->readBody();
+            if (error) return self->refuse(error);
+            // Without reading the body, which then ends the connection.
+            if (!isAddressedToUs(self->parser_->get().base(), self->port_)) return self->send(http::status::forbidden);
+            self->readBody();
         });
     }
 
@@ -68,7 +84,7 @@ private:
         send(http::status::ok, keepAlive, methods_.respond(request.body()));
     }
 
-    void send(http::status status, bool keepAlive, std::string xml = {}) {
+    void send(http::status status, bool keepAlive = false, std::string xml = {}) {
         response_ = {};
         response_.result(status);
         response_.keep_alive(keepAlive);
@@ -81,6 +97,7 @@ private:
     }
 
     tcp::socket socket_;
+    std::uint16_t port_;
     const MethodTable& methods_;
     boost::beast::flat_buffer buffer_{maxRequestBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -102,6 +119,7 @@ public:
             acceptor.set_option(tcp::acceptor::reuse_address(true));
             acceptor.bind(address);
             acceptor.listen(backlog);
+            port_ = acceptor.local_endpoint().port();
             acceptor_ = std::move(acceptor);
             return true;
         } catch (const boost::system::system_error&) {
@@ -109,7 +127,7 @@ public:
         }
     }
 
-    std::uint16_t port() const { return acceptor_.is_open() ? acceptor_.local_endpoint().port() : 0; }
+    std::uint16_t port() const { return port_; }
 
     void work(std::chrono::milliseconds budget) {
         // A method may call the host, and the host may spin its event loop back into the timer that calls this.
@@ -127,7 +145,7 @@ private:
             accepting_ = false;
             if (error) return;
             QV::PLATFORM::withholdFromChildren(socket.native_handle());
-            admit(std::make_shared<Connection>(std::move(socket), methods_));
+            admit(std::make_shared<Connection>(std::move(socket), port_, methods_));
             acceptNext();
         });
     }
@@ -146,6 +164,7 @@ private:
     const MethodTable& methods_;
     boost::asio::io_context context_;
     tcp::acceptor acceptor_{context_};
+    std::uint16_t port_ = 0;
     bool accepting_ = false;
     std::deque<std::weak_ptr<Connection>> connections_;
 };

@@ -9,7 +9,8 @@ namespace qv::robot::xmlrpc {
 class MethodTable;
 
 /// Serves XML-RPC over HTTP on a borrowed thread. There is no login, so it listens on the loopback interface only,
-/// and it insists on the content type "text/xml", which a web page cannot send to another site unasked.
+/// serves only requests that name that address or "localhost" with its port, and insists on the content type
+/// "text/xml", which a web page cannot send to another site unasked.
 class HttpServer {
 public:
     /// The methods must outlive the server.

@@ -11,6 +11,10 @@ namespace {
 
 constexpr const char* multicallName = "system.multicall";
 
+// The server runs on a thread that it borrows for a few milliseconds at a time.
+constexpr std::size_t maxBatchedCalls = 16;
+constexpr std::size_t maxResponseBytes = 1 << 20;
+
 template <typename T>
 const T& require(const Value& value, const std::string& what) {
     const T* content = value.getIf<T>();
@@ -39,7 +43,12 @@ void MethodTable::add(const std::string& name, std::string help, Function functi
 std::string MethodTable::respond(std::string_view requestXml) const {
     try {
         const Request request = parseRequest(requestXml);
-        return resultResponse(find(request.methodName).function(request.params));
+        std::string response = resultResponse(find(request.methodName).function(request.params));
+        if (response.size() > maxResponseBytes) {
+            throw Fault{Fault::Code::InvalidRequest,
+                        "The answer would be longer than " + std::to_string(maxResponseBytes) + " bytes"};
+        }
+        return response;
     } catch (const Fault& fault) {
         return faultResponse(fault);
     } catch (const std::exception& error) {
@@ -66,8 +75,13 @@ Value MethodTable::methodHelp(const Array& params) const {
 }
 
 Value MethodTable::multicall(const Array& params) const {
+    const auto& calls = require<Array>(valueAt(params, 0), "an array of calls");
+    if (calls.size() > maxBatchedCalls) {
+        throw Fault{Fault::Code::InvalidRequest,
+                    "A multicall may hold " + std::to_string(maxBatchedCalls) + " calls at most"};
+    }
     Array outcomes;
-    for (const Value& call : require<Array>(valueAt(params, 0), "an array of calls")) {
+    for (const Value& call : calls) {
         try {
             outcomes.emplace_back(Array{runBatched(call)});
         } catch (const Fault& fault) {

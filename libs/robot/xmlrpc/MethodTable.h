@@ -20,7 +20,8 @@ public:
 
     void add(const std::string& name, std::string help, Function function);
 
-    /// Runs a request document and answers the response document, which for every failure is a fault.
+    /// Runs a request document and answers the response document, which for every failure is a fault: also for a
+    /// multicall of more than a few calls, and for an answer of more than a mebibyte.
     std::string respond(std::string_view requestXml) const;
 
 private:

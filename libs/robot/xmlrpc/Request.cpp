@@ -104,6 +104,13 @@ Number numberIn(const Element& element) {
     return *number;
 }
 
+/// A number other than 0 and 1 is no truth value, and taking it for one would hide the client's mistake.
+bool truthIn(const Element& element) {
+    const auto number = numberIn<int>(element);
+    if (number != 0 && number != 1) refuse("malformed boolean");
+    return number == 1;
+}
+
 Value readValue(const Element& value);
 
 Array readArray(const Element& array) {
@@ -132,7 +139,7 @@ Value readValue(const Element& value) {
     if (type == "string") return typed.text;
     if (type == "int" || type == "i4" || type == "i8") return numberIn<std::int64_t>(typed);
     if (type == "double") return numberIn<double>(typed);
-    if (type == "boolean") return numberIn<int>(typed) != 0;
+    if (type == "boolean") return truthIn(typed);
     if (type == "array") return readArray(typed);
     if (type == "struct") return readStruct(typed);
     if (type == "base64" || type == "dateTime.iso8601") return Opaque{type, typed.text};

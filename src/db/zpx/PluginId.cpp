@@ -1,6 +1,7 @@
 #include "fxf/db/zpx/PluginId.h"
 
 #include "fxf/db/value/Packing.h"
+#include "fxf/db/zpx/ZPXKeys.h"
 
 #include <msgpack.hpp>
 
@@ -11,11 +12,6 @@
 
 namespace QV::FXF::DB {
 namespace {
-
-constexpr std::string_view vstMagicKey = "VST.magic";
-constexpr std::string_view vst3UidKey = "VST3.uid";
-constexpr std::string_view nameKey = "pluginName";
-constexpr std::string_view vendorKey = "pluginVendor";
 
 bool isText(const msgpack::object& value) {
     return value.type == msgpack::type::STR;
@@ -44,11 +40,12 @@ void readPluginIdChunk(std::span<const std::uint8_t> body, PluginId& id) {
     if (unpacked->type != msgpack::type::MAP) return;
     const msgpack::object_map& map = unpacked->via.map;
 
-    if (const auto* magic = findFirst(map, vstMagicKey, isUnsigned)) id.vstMagic = magic->as<std::uint32_t>();
-    if (const auto* uid = findFirst(map, vst3UidKey, isUidSized)) id.vst3Uid = uid->as<PluginId::Vst3Uid>();
+    if (const auto* magic = findFirst(map, PluginIdKey::vstMagic, isUnsigned)) id.vstMagic = magic->as<std::uint32_t>();
+    if (const auto* uid = findFirst(map, PluginIdKey::vst3Uid, isUidSized)) id.vst3Uid = uid->as<PluginId::Vst3Uid>();
     if (id.isEmpty()) return;
-    if (const auto* name = findFirst(map, nameKey, isText)) id.pluginName = name->as<std::string>();
-    if (const auto* vendor = findFirst(map, vendorKey, isText)) id.pluginVendor = vendor->as<std::string>();
+    if (const auto* name = findFirst(map, PluginIdKey::pluginName, isText)) id.pluginName = name->as<std::string>();
+    if (const auto* vendor = findFirst(map, PluginIdKey::pluginVendor, isText))
+        id.pluginVendor = vendor->as<std::string>();
 }
 
 void writePluginIdChunk(const PluginId& id, std::ostream& out) {
@@ -56,10 +53,10 @@ void writePluginIdChunk(const PluginId& id, std::ostream& out) {
     const bool hasVendor = !id.pluginVendor.empty();
     msgpack::packer<std::ostream> packer(out);
     packer.pack_map(static_cast<std::uint32_t>(id.vstMagic.has_value() + id.vst3Uid.has_value() + hasName + hasVendor));
-    if (id.vstMagic) packer.pack(vstMagicKey).pack(*id.vstMagic);
-    if (id.vst3Uid) packer.pack(vst3UidKey).pack(*id.vst3Uid);
-    if (hasName) packer.pack(nameKey).pack(id.pluginName);
-    if (hasVendor) packer.pack(vendorKey).pack(id.pluginVendor);
+    if (id.vstMagic) packer.pack(PluginIdKey::vstMagic).pack(*id.vstMagic);
+    if (id.vst3Uid) packer.pack(PluginIdKey::vst3Uid).pack(*id.vst3Uid);
+    if (hasName) packer.pack(PluginIdKey::pluginName).pack(id.pluginName);
+    if (hasVendor) packer.pack(PluginIdKey::pluginVendor).pack(id.pluginVendor);
 }
 
 } // namespace QV::FXF::DB

@@ -4,6 +4,7 @@
 #include "fxf/db/PresetFiles.h"
 #include "fxf/db/value/Packing.h"
 #include "fxf/db/value/StateKeys.h"
+#include "fxf/db/zpx/ZPXKeys.h"
 #include "fxf/db/zpx/ZPXPresetFile.h"
 #include "gp/storage/Stream.h"
 #include "gp/text/Utf.h"
@@ -63,11 +64,11 @@ bool ZPXPresetManager::writePresetFile(const std::filesystem::path& path) {
 PresetValueMap ZPXPresetManager::metadataFor(const std::string& name) {
     const PresetCatalog& catalog = database().catalog();
     PresetValueMap metadata;
-    metadata.setString("vendor", PresetDatabase::config().vendor);
-    metadata.setString(StateKey::name, name);
-    metadata.setStringList("bankchain", catalog.bankChain);
-    metadata.setStringLists("types", {{catalog.type, catalog.subtype}});
-    metadata.setString("deviceType", "FX");
+    metadata.setString(MetadataKey::vendor, PresetDatabase::config().vendor);
+    metadata.setString(MetadataKey::name, name);
+    metadata.setStringList(MetadataKey::bankChain, catalog.bankChain);
+    metadata.setStringLists(MetadataKey::types, {{catalog.type, catalog.subtype}});
+    metadata.setString(MetadataKey::deviceType, DeviceType::effect);
     return metadata;
 }
 

@@ -122,10 +122,6 @@ void raiseWindow(WindowHandle window) {
     configure(window, XCB_CONFIG_WINDOW_STACK_MODE, {XCB_STACK_MODE_ABOVE});
 }
 
-void destroyWindow(WindowHandle window) {
-    tell<xcb_destroy_window_checked>(window);
-}
-
 void exposeWindow(WindowHandle window, Rect area) {
     if (!area.isEmpty()) tell<xcb_clear_area_checked>(true, window, area.left, area.top, area.width(), area.height());
 }

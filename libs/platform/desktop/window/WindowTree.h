@@ -37,7 +37,6 @@ void resizeWindow(WindowHandle window, Size size);
 
 void reparentWindow(WindowHandle window, WindowHandle parent);
 void raiseWindow(WindowHandle window);
-void destroyWindow(WindowHandle window);
 
 /// Asks the window's owner to paint an area again.
 void exposeWindow(WindowHandle window, Rect area);

@@ -17,7 +17,6 @@ AppModule::~AppModule() {
 
 bool AppModule::startApplication() {
     if (!instance_) return false;
-    GP::setLanguageCode(instance_->localeName(instance_->useStoredLocale()));
     GP::setShuttingDown(false);
 
     // Stays false when the creation throws.
@@ -43,6 +42,9 @@ std::string AppModule::formatName(HostFormat format) {
 
 bool AppModule::setApplication(std::unique_ptr<IApplication> application) {
     if (application_ || !application) return false;
+    // Not before: the stored language lies in the registry, which opens with the libraries that the application
+    // needs.
+    GP::setLanguageCode(localeName(useStoredLocale()));
     application_ = std::move(application);
     application_->setModule(this);
     const bool started = application_->start();

@@ -15,13 +15,14 @@ public:
 
     static AppModule* instance() { return instance_; }
 
-    /// Sets the language and has the singleton create its application. False without a singleton.
+    /// Has the singleton create its application. False without a singleton.
     static bool startApplication();
     static void destroyApplication();
 
     static std::string formatName(HostFormat format);
 
-    /// Attaches the application and starts it; it stays attached when that fails. False when there is one already.
+    /// Sets the language, then attaches the application and starts it; it stays attached when that fails. False when
+    /// there is one already.
     bool setApplication(std::unique_ptr<IApplication> application);
 
     /// Stops and deletes the application, if any.

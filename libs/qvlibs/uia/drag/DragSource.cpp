@@ -23,8 +23,21 @@ QPixmap pixmapOf(const Picture& picture) {
                               Qt::NoFormatConversion);
 }
 
-DropEffects runDrag(std::unique_ptr<QMimeData> data, DropEffects allowedEffects, const QPixmap& image, Point hotSpot) {
-    if (!PLATFORM::GuiApplication::hasDisplay()) return DropEffect::none;
+struct DragOutcome {
+    DropEffects effect = DropEffect::none;
+    bool cancelled = false;
+};
+
+DragOutcome runDrag(std::unique_ptr<QMimeData> data, DropEffects allowedEffects, const QPixmap& image, Point hotSpot) {
+    if (!PLATFORM::GuiApplication::hasDisplay()) return {};
+
+    // Our windows take the keys addressed to them before Qt sees them, and Qt would end the drag on Escape.
+    DragOutcome outcome;
+    const PLATFORM::InputHook escapeWatcher([&outcome](const PLATFORM::KeyMessage& key) {
+        if (key.name != PLATFORM::NamedKey::Escape) return false;
+        if (key.isDown && !std::exchange(outcome.cancelled, true)) QDrag::cancel();
+        return true;
+    });
 
     // Another process asks for the data after `exec` has returned. Qt deletes the drag when that is over.
     auto* drag = new QDrag(qGuiApp);
@@ -32,7 +45,8 @@ DropEffects runDrag(std::unique_ptr<QMimeData> data, DropEffects allowedEffects,
     drag->setPixmap(image);
     drag->setHotSpot({hotSpot.x, hotSpot.y});
     const auto actions = Qt::DropActions::fromInt(allowedEffects & DropEffect::any);
-    return drag->exec(actions) & DropEffect::any;
+    outcome.effect = drag->exec(actions) & DropEffect::any;
+    return outcome;
 }
 
 void runQtDrag(const ClipBoardFormat& format, const DragOptions& options) {
@@ -50,15 +64,9 @@ DropEffects runNativeDrag(const ClipBoardFormat& format, const DragOptions& opti
     QPixmap image = options.image ? pixmapOf(options.image->picture) : QPixmap();
     if (!image.isNull() && !options.image->picture.hasAlpha()) image.setMask(image.createMaskFromColor(colourKey));
 
-    // Qt ends the drag on Escape, but does not tell that from a refusal.
-    bool escaped = false;
-    const PLATFORM::InputHook escapeWatcher([&escaped](const PLATFORM::KeyMessage& key) {
-        escaped |= key.isDown && key.name == PLATFORM::NamedKey::Escape;
-        return false;
-    });
-    const DropEffects effect =
+    const auto [effect, cancelled] =
         runDrag(std::move(offer), options.allowedEffects, image, options.image ? options.image->hotSpot : Point{});
-    if (escaped) return DropEffect::cancelled;
+    if (cancelled) return DropEffect::cancelled;
     return effect == DropEffect::none ? DropEffect::notDropped : effect;
 }
 

@@ -9,10 +9,16 @@ namespace QV::UIA::AsyncEventWindow {
 namespace {
 
 struct State {
-    std::recursive_mutex mutex; ///< A handler may add, remove and post.
+    /// Held through each delivery, so that a target removed on another thread is no longer in use. A handler may
+    /// add and remove targets.
+    std::recursive_mutex mutex;
     std::map<TargetId, EventTarget*> targets;
     TargetId lastId = 0;
     bool isOpen = false;
+
+    /// Apart from the targets' lock, so that a post never waits for a handler, nor deadlocks with one that waits
+    /// for a thread that posts.
+    std::mutex callsMutex;
     std::unique_ptr<PostedCalls> calls;
 };
 
@@ -24,15 +30,16 @@ State& state() {
 
 void deliver(EventId event, TargetId target) {
     const std::scoped_lock lock(state().mutex);
+    EmptyRecord empty;
     if (const auto found = state().targets.find(target); found != state().targets.end())
-        found->second->sendEvent(event);
+        found->second->sendEvent(event, &empty);
 }
 
 void reset(bool isOpen, std::unique_ptr<PostedCalls> calls) {
-    const std::scoped_lock lock(state().mutex);
+    const std::scoped_lock lock(state().mutex, state().callsMutex);
     state().targets.clear();
     state().isOpen = isOpen;
-    state().calls = std::move(calls);
+    std::swap(state().calls, calls);
 }
 
 } // namespace
@@ -50,7 +57,7 @@ void removeTarget(TargetId target) {
 }
 
 void post(EventId event, TargetId target) {
-    const std::scoped_lock lock(state().mutex);
+    const std::scoped_lock lock(state().callsMutex);
     if (state().calls) state().calls->post([=] { deliver(event, target); });
 }
 

@@ -11,8 +11,8 @@ void destroyAsyncEventWindow();
 
 } // namespace QV::UIA
 
-/// Carries events without payload from any thread to targets on the UI thread. Targets are addressed by number, so
-/// an event for one that has gone is dropped. Open between the framework's `initialize` and `shutdown`.
+/// Carries events with an `EmptyRecord` from any thread to targets on the UI thread. Targets are addressed by number,
+/// so an event for one that has gone is dropped. Open between the framework's `initialize` and `shutdown`.
 namespace QV::UIA::AsyncEventWindow {
 
 /// Never 0 for a registered target, and never used twice.
@@ -24,6 +24,7 @@ TargetId addTarget(EventTarget& target);
 /// Waits for a delivery that is under way on another thread.
 void removeTarget(TargetId target);
 
+/// Any thread; never waits for a handler.
 void post(EventId event, TargetId target);
 
 } // namespace QV::UIA::AsyncEventWindow

@@ -31,10 +31,10 @@ enum class EventId : std::int32_t {
     EventDragLeave = 1303,    ///< DragRecord, empty
     EventDragFinished = 1304, ///< DragFinishedEvent
 
-    EventApplicationActivated = 10000,
-    EventApplicationDeactivated = 10001,
-    EventQuitRequest = 10002, ///< bool: true on entry, cleared to veto
-    EventDisplaysChanged = 10005,
+    EventApplicationActivated = 10000,   ///< EmptyRecord
+    EventApplicationDeactivated = 10001, ///< EmptyRecord
+    EventQuitRequest = 10002,            ///< bool: true on entry, cleared to veto
+    EventDisplaysChanged = 10005,        ///< EmptyRecord
 
     EventCreateEditor = 101001,         ///< CreateEditorRequest
     EventCreatePlugInInstance = 110001, ///< CreateInstanceRequest
@@ -59,6 +59,9 @@ using enum EventId;
 /// The commands that the framework itself knows.
 inline constexpr std::int32_t quitCommand = 30002;
 inline constexpr std::int32_t zoomCommand = 30301;
+
+/// The payload of an event that tells no more than its id, for handlers that expect a record to be there.
+struct EmptyRecord {};
 
 struct CommandEvent {
     std::int32_t command = 0;

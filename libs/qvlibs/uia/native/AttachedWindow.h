@@ -10,7 +10,7 @@ inline void createWindowImplBase(Window& window, WindowHandle handle) {
     window.setImpl(std::make_shared<DETAIL::WindowImplBaseNative>(window, handle));
 }
 
-/// A foreign window, such as the one that a host offers for the editor. It is left untouched at the end.
+/// A foreign window, such as the one that a host offers for the editor. It is left untouched, by `close` too.
 class AttachedWindow : public Window {
 public:
     explicit AttachedWindow(WindowHandle handle) { createWindowImplBase(*this, handle); }

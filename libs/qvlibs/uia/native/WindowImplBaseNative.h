@@ -16,7 +16,8 @@ public:
     void attach(WindowHandle handle) { handle_ = handle; }
     WindowHandle nativeHandle() const override { return handle_; }
     void setParent(Window& parent) override;
-    void destroy() override { PLATFORM::destroyWindow(handle_); }
+    /// A window that somebody else made is theirs to destroy.
+    void destroy() override {}
 
     void setTitle(std::string_view title) override;
     void setModified(bool modified) override;

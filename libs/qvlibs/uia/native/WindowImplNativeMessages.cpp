@@ -10,7 +10,8 @@ namespace QV::UIA::DETAIL {
 namespace {
 
 void tellApplication(EventId id) {
-    if (Application* application = Application::instance()) application->sendEvent(id);
+    EmptyRecord empty;
+    if (Application* application = Application::instance()) application->sendEvent(id, &empty);
 }
 
 } // namespace
