@@ -26,14 +26,21 @@ public:
         if (count_ == maxTargets) throw std::length_error("too many joint targets");
         waiting_[count_++].target = &target;
     }
-    void clear() { count_ = 0; }
+    void clear() {
+        for (Waiting& waiting : waiting_) {
+            waiting.target = nullptr;
+            waiting.cell = Cell{none, 0};
+        }
+        count_ = 0;
+    }
 
     bool contains(const Target& target) const { return find(target) != nullptr; }
 
     /// Has `run` (target, value) called for a target that was added, now or by the writer at work. `run` must be
     /// brief, and must not lead to `read`; a write that it makes in turn is run after it.
     void write(Target& target, float value, auto run) noexcept {
-        find(target)->cell = {nextTicket_.fetch_add(2), value};
+        ++begun_;
+        if (find(target)->cell.exchange({nextTicket_.fetch_add(2), value}).ticket != none) ++ended_;
         // A write that comes just as the writer at work stops finds it gone, or is found by its last look.
         while (!busy_.exchange(true)) {
             while (Waiting* next = earliest())
@@ -43,7 +50,8 @@ public:
         }
     }
 
-    /// Runs `readAll` until one run has overlapped no write.
+    /// Runs `readAll` until one run has overlapped no write, neither a running one nor one waiting its turn, so that a
+    /// thread reads its own writes. It may wait for the writer at work: not on the audio thread.
     void read(auto readAll) const {
         while (true) {
             const std::uint32_t ended = ended_;
@@ -94,7 +102,6 @@ private:
     void take(Waiting& waiting, auto& run) {
         Cell cell = waiting.cell;
         if (cell.ticket == none || !waiting.cell.compare_exchange_strong(cell, {none, 0})) return;
-        ++begun_;
         run(*waiting.target, cell.value);
         ++ended_;
     }
@@ -103,6 +110,7 @@ private:
     std::size_t count_ = 0;
     std::atomic<std::uint32_t> nextTicket_ = 1;
     std::atomic<bool> busy_ = false;
+    /// Writes that came, and those that have run or were replaced.
     std::atomic<std::uint32_t> begun_ = 0;
     std::atomic<std::uint32_t> ended_ = 0;
 };
