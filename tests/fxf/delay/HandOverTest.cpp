@@ -170,7 +170,7 @@ TEST(HandOver, TwoWritersOfTimeModeLeaveTheTimeConvertedForTheModeThatWon) {
     const std::jthread editor = writer(dotted, ChangeSource::Editor);
 
     int disagreements = 0;
-    constexpr int trials = 6000;
+    constexpr int trials = 20000;
     for (int trial = 0; trial < trials; ++trial) {
         timeMode.setValue(straight, ChangeSource::Host);
         delayTime.setValue(quarter, ChangeSource::Host);
