@@ -31,6 +31,7 @@ void ComponentAudioBase::release() {
     initialized_ = false;
     hostList_.clear();
     mailbox_.clear();
+    jointWrites_.clear();
     gestures_.clear();
     parameters_.clear();
     deactivate(false);
@@ -44,6 +45,12 @@ ParameterBase& ComponentAudioBase::adopt(std::unique_ptr<ParameterBase> paramete
     mailbox_.add(added);
     if (added.description().hostVisible) hostList_.show(self, self);
     return added;
+}
+
+void ComponentAudioBase::writeToDsp(ParameterBase& parameter, float normalized) {
+    if (!jointWrites_.contains(parameter)) return postToDsp(parameter, normalized);
+    jointWrites_.write(parameter, normalized,
+                       [this](ParameterBase& target, float value) { writeJoint(target, value); });
 }
 
 void ComponentAudioBase::setSampleRate(float sampleRate, int blockSize) {

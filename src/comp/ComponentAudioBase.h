@@ -54,7 +54,7 @@ public:
     void saveParameters(DB::PresetValueMap& state, StateMode mode) override;
     void saveParametersToStream(GP::Stream& stream, StateMode mode) override;
 
-    void writeToDsp(ParameterBase& parameter, float normalized) override { mailbox_.post(parameter, normalized); }
+    void writeToDsp(ParameterBase& parameter, float normalized) override;
     void rewriteToDsp(ParameterBase& parameter) override { mailbox_.repost(parameter); }
     bool parameterValueChanged(const ParameterBase& parameter) override;
     void onParameterChanged(ParameterBase&) override {}
@@ -80,8 +80,12 @@ protected:
     /// Whether a block has run, so that the DSP's tempo is the host's and no longer a guess. Any thread.
     bool knowsHostTempo() const { return !mailbox_.isProvisional(); }
 
-    /// A saved state holds either all of the writes that `writeAll` makes or none.
-    void writeJointly(auto writeAll) { jointWrites_.write(writeAll); }
+    /// From now on writes to `parameter` run one at a time with those to the others joined, through `writeJoint`, and
+    /// a saved state holds either all of the writes that one of them makes or none. Within `createParameters`.
+    void joinWrites(ParameterBase& parameter) { jointWrites_.add(parameter); }
+    /// What `writeToDsp` does for a parameter whose writes are joined.
+    virtual void writeJoint(ParameterBase& parameter, float normalized) { postToDsp(parameter, normalized); }
+    void postToDsp(ParameterBase& parameter, float normalized) { mailbox_.post(parameter, normalized); }
 
 private:
     class LoadScope;
@@ -110,7 +114,7 @@ private:
     EffectVST3BypassValueAdaptor bypass_;
     std::vector<std::unique_ptr<ParameterBase>> parameters_;
     DspMailbox mailbox_;
-    JointWrites jointWrites_;
+    JointWrites<ParameterBase> jointWrites_;
     HostParameterList hostList_;
     std::map<const ParameterBase*, Gesture> gestures_;
     std::atomic<bool> initialized_ = false;

@@ -1,23 +1,57 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <thread>
 
 namespace QV::FXF::COMP {
 
-/// Keeps writes that belong together, such as a mode and the value converted for it, from being read half done.
-/// Writers never wait; it is the reader that tries again. Any thread.
+/// Runs writes that belong together, such as a mode and the value converted for it, one at a time, and keeps them from
+/// being read half done.
+///
+/// No writer waits, as one of them may be the audio thread: a writer that finds another at work leaves its write to
+/// that one, which runs it before it stops. Writes run in the order in which they came, except that one still waiting
+/// is replaced by a later write to the same target. Any thread; nothing here allocates.
+template <typename Target>
 class JointWrites {
 public:
-    /// `writeAll` must be brief, and must not lead to `read`.
-    void write(auto writeAll) noexcept {
-        ++begun_;
-        writeAll();
-        ++ended_;
+    static constexpr std::size_t maxTargets = 8;
+
+    /// While no other thread uses this.
+    void add(Target& target) {
+        if (count_ == maxTargets) throw std::length_error("too many joint targets");
+        waiting_[count_++].target = &target;
+    }
+    void clear() {
+        for (Waiting& waiting : waiting_) {
+            waiting.target = nullptr;
+            waiting.cell = Cell{none, 0};
+        }
+        count_ = 0;
     }
 
-    /// Runs `readAll` until one run has overlapped no `write`.
+    bool contains(const Target& target) const { return find(target) != nullptr; }
+
+    /// Has `run` (target, value) called for a target that was added, now or by the writer at work. `run` must be
+    /// brief, and must not lead to `read`; a write that it makes in turn is run after it.
+    void write(Target& target, float value, auto run) noexcept {
+        ++begun_;
+        if (find(target)->cell.exchange({nextTicket_.fetch_add(2), value}).ticket != none) ++ended_;
+        // A write that comes just as the writer at work stops finds it gone, or is found by its last look.
+        while (!busy_.exchange(true)) {
+            while (Waiting* next = earliest())
+                take(*next, run);
+            busy_ = false;
+            if (!earliest()) return;
+        }
+    }
+
+    /// Runs `readAll` until one run has overlapped no write, neither a running one nor one waiting its turn, so that a
+    /// thread reads its own writes. It may wait for the writer at work: not on the audio thread.
     void read(auto readAll) const {
         while (true) {
             const std::uint32_t ended = ended_;
@@ -28,6 +62,55 @@ public:
     }
 
 private:
+    struct alignas(std::uint64_t) Cell {
+        std::uint32_t ticket; ///< The write's place in line, or `none`.
+        float value;
+    };
+    static_assert(std::atomic<Cell>::is_always_lock_free);
+    struct Waiting {
+        Target* target = nullptr;
+        std::atomic<Cell> cell{Cell{none, 0}};
+    };
+
+    /// Tickets are odd, so none equals this even when they wrap around.
+    static constexpr std::uint32_t none = 0;
+
+    static bool isEarlier(std::uint32_t ticket, std::uint32_t other) {
+        return static_cast<std::int32_t>(ticket - other) < 0;
+    }
+
+    Waiting* find(const Target& target) const {
+        const auto targets = std::span(waiting_).first(count_);
+        const auto found = std::ranges::find(targets, &target, &Waiting::target);
+        return found != targets.end() ? const_cast<Waiting*>(&*found) : nullptr;
+    }
+
+    Waiting* earliest() {
+        Waiting* first = nullptr;
+        std::uint32_t firstTicket = none;
+        for (Waiting& waiting : std::span(waiting_).first(count_)) {
+            const std::uint32_t ticket = waiting.cell.load().ticket;
+            if (ticket != none && (!first || isEarlier(ticket, firstTicket))) {
+                first = &waiting;
+                firstTicket = ticket;
+            }
+        }
+        return first;
+    }
+
+    /// Does nothing when a later write has just replaced this one: that is found next.
+    void take(Waiting& waiting, auto& run) {
+        Cell cell = waiting.cell;
+        if (cell.ticket == none || !waiting.cell.compare_exchange_strong(cell, {none, 0})) return;
+        run(*waiting.target, cell.value);
+        ++ended_;
+    }
+
+    std::array<Waiting, maxTargets> waiting_;
+    std::size_t count_ = 0;
+    std::atomic<std::uint32_t> nextTicket_ = 1;
+    std::atomic<bool> busy_ = false;
+    /// Writes that came, and those that have run or were replaced.
     std::atomic<std::uint32_t> begun_ = 0;
     std::atomic<std::uint32_t> ended_ = 0;
 };

@@ -16,6 +16,8 @@ namespace {
 constexpr double smallestChange = 1e-20;
 /// What a value may lose on its way through the DSP's own units and back.
 constexpr double readBackRounding = 1e-6;
+/// What a value loses when a host prints it with six digits after the point and reads it back as a float.
+constexpr double hostTextRounding = 1e-6;
 constexpr int maxBridges = 31;
 
 bool differ(double a, double b, double tolerance = smallestChange) {
@@ -34,6 +36,8 @@ int ParameterBase::hostIndex() const {
 void ParameterBase::setValue(double value, ChangeSource source) {
     if (std::isnan(value)) return;
     value = limited(value);
+    // Hosts restore a project by setting each parameter again, some from the text of the value that they saved.
+    if (source == ChangeSource::Host && holdsAlready(value)) return;
     if (differ(value, value_) || differ(value, readDspValue())) change(value, source);
 }
 
@@ -124,6 +128,19 @@ std::uint32_t ParameterBase::allocateBridgeBit() {
     // An earlier owner of the bit may have cleared it, and the new one has yet to see the value.
     changeMask_ |= bit;
     return bit;
+}
+
+/// Whether both the parameter and the DSP hold a value that `value` would not change: one of the same step, or within
+/// the rounding of a host's text.
+bool ParameterBase::holdsAlready(double value) const {
+    const auto same = [&](double held) {
+        if (isContinuous()) return !differ(value, held, hostTextRounding);
+        const auto step = [count = numValues()](float normalized) {
+            return std::min(static_cast<int>(normalized * static_cast<float>(count)), count - 1);
+        };
+        return step(toNormalized(value)) == step(toNormalized(held));
+    };
+    return same(value_) && same(readDspValue());
 }
 
 void ParameterBase::writeDspValue(double value) {

@@ -65,7 +65,8 @@ public:
     virtual bool isInt() const = 0;
     virtual bool isBool() const = 0;
 
-    /// Does nothing when both the parameter and the DSP hold the value already.
+    /// Does nothing when both the parameter and the DSP hold the value already; for a host, a value that differs from
+    /// theirs by no more than a host's text rounds, or that lies in the same step, counts as the same.
     void setValue(double value, ChangeSource source = ChangeSource::Editor);
     void setNormalizedValue(float normalized, ChangeSource source = ChangeSource::Editor);
     void setValueAndDefault(double value, ChangeSource source = ChangeSource::State);
@@ -147,6 +148,7 @@ private:
     double limited(double value) const { return fromNormalized(toNormalized(value)); }
     double loadedOrDefault() const { return hasLoadedValue_ ? loadedValue_ : defaultValue_; }
     double readDspValue() const { return fromNormalized(shownValue()); }
+    bool holdsAlready(double value) const;
     void writeDspValue(double value);
     void change(double value, ChangeSource source);
     void announceChange(ChangeSource source);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <string>
 
 namespace QV::DSP {
 namespace {
@@ -14,6 +16,13 @@ LFOHelper lfoAt(bool sync, double value, double bpm = 120) {
     lfo.setSync(sync);
     lfo.setValue(value);
     return lfo;
+}
+
+/// The rate of a displayed note such as "1/8." at this tempo.
+double noteRateHz(const std::string& text, double bpm) {
+    const double factor = text.back() == 'T' ? 2.0 / 3 : text.back() == '.' ? 1.5 : 1;
+    const double beats = 4 * std::stod(text) / std::stod(text.substr(text.find('/') + 1)) * factor;
+    return bpm / 60 / beats;
 }
 
 double advanceBy(LFOHelper& lfo, int samples) {
@@ -38,11 +47,14 @@ TEST(RateKnob, StepsThroughTheNotesThatItDisplays) {
     for (int step = 0; step < 22; ++step) {
         const float value = (static_cast<float>(step) + 0.5f) / 22;
         const LFOHelper lfo = lfoAt(true, value, 60);
-        const std::string text = lfo.formatNoteValue(value);
-        const double factor = text.back() == 'T' ? 2.0 / 3 : text.back() == '.' ? 1.5 : 1;
-        const double beats = 4 * std::stod(text) / std::stod(text.substr(text.find('/') + 1)) * factor;
-        EXPECT_NEAR(lfo.rateHz() * beats, 1, 1e-6) << text;
-        EXPECT_GT(lfo.rateHz(), lastRateHz) << text;
+        const std::string text = lfo.formatNoteValue(static_cast<float>(lfo.value()));
+        EXPECT_NEAR(lfo.rateHz(), noteRateHz(text, 60), 1e-6) << text;
+        // At 60 BPM the three slowest notes lie below a tenth of a hertz, and give way to "2/1".
+        if (step < 4) {
+            EXPECT_EQ(text, "2/1") << step;
+        } else {
+            EXPECT_GT(lfo.rateHz(), lastRateHz) << text;
+        }
         lastRateHz = lfo.rateHz();
     }
     const LFOHelper lfo = lfoAt(true, 0);
@@ -57,8 +69,9 @@ TEST(RateKnob, StaysPutWithinItsRangeAndGivesWayOutsideIt) {
     EXPECT_NEAR(lfoAt(true, 0.47).value(), 0.47, 1e-7);
 
     const LFOHelper tooFast = lfoAt(true, 1);
-    EXPECT_DOUBLE_EQ(tooFast.rateHz(), 16);
     EXPECT_DOUBLE_EQ(tooFast.value(), 1 - 3.0 / 22);
+    EXPECT_EQ(tooFast.formatNoteValue(static_cast<float>(tooFast.value())), "1/16");
+    EXPECT_DOUBLE_EQ(tooFast.rateHz(), 8);
 
     // At 66 BPM the slowest note above 0.1 Hz is the third from the end.
     EXPECT_NEAR(lfoAt(true, 0.01, 66).value(), 2.0 / 22 + 1e-5, 1e-9);
@@ -81,6 +94,31 @@ TEST(RateKnob, KeepsTheRateAcrossTheSyncSwitchAndTheNoteAcrossTempos) {
     EXPECT_NEAR(lfo.outputPhase(), 0.5, 1e-9);
     lfo.setSync(false);
     EXPECT_NEAR(lfo.value(), 0.5, 1e-6);
+}
+
+TEST(RateKnob, RunsAtTheNoteThatItShowsWhenATempoMovesItIntoRange) {
+    LFOHelper lfo = lfoAt(true, 0.864, 60);
+    EXPECT_EQ(lfo.formatNoteValue(static_cast<float>(lfo.value())), "1/32.");
+    EXPECT_NEAR(lfo.rateHz(), 16.0 / 3, 1e-6);
+    lfo.setTempo(121);
+    EXPECT_EQ(lfo.formatNoteValue(static_cast<float>(lfo.value())), "1/16");
+    EXPECT_NEAR(lfo.rateHz(), 121.0 / 15, 1e-6);
+
+    int disagreements = 0;
+    for (const double fromBpm : {30, 60, 120, 200, 300}) {
+        for (const double toBpm : {30, 45, 60, 66, 90, 121, 150, 200, 240, 300}) {
+            for (int knob = 0; knob <= 1000; ++knob) {
+                LFOHelper moved = lfoAt(true, knob / 1000.0, fromBpm);
+                moved.setTempo(toBpm);
+                const std::string text = moved.formatNoteValue(static_cast<float>(moved.value()));
+                const bool agrees = std::abs(moved.rateHz() / noteRateHz(text, toBpm) - 1) < 1e-6;
+                if (!agrees && ++disagreements < 4)
+                    ADD_FAILURE() << knob << " at " << fromBpm << " then " << toBpm << " BPM shows " << text << " at "
+                                  << moved.rateHz() << " Hz";
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0) << "of " << 5 * 10 * 1001;
 }
 
 TEST(RateKnob, MovesToTheNoteOfARateSetWhileSynced) {

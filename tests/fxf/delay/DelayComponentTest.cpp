@@ -3,9 +3,14 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
 namespace QV::TEST {
 namespace {
 
+using FXF::COMP::ChangeSource;
 using FXF::COMP::StateMode;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -132,6 +137,36 @@ TEST(DelayState, HoldsTheNoteThatASlowerTempoForcedWithoutCountingAsChanged) {
 
     rig["D6"].setValue(0.99);
     EXPECT_FLOAT_EQ(rig["D6"].getValue<float>(), 0.87499875f) << "and at once when the user asks for too long a note";
+}
+
+TEST(DelayState, IsNoEditWhenAHostSetsBackEachValueFromItsSixDigitText) {
+    const auto preset = stateWith({{"T7", 0.3}, {"D6", 5.0 / 12}, {"F4", 0.1234567}, {"M14", 0.4}});
+    for (const char* format : {"%f", "%g"}) {
+        DelayRig rig;
+        ASSERT_TRUE(rig.component.loadState(preset, StateMode::Preset));
+        ASSERT_FALSE(rig.component.isChanged());
+        for (int index = 0; index < 19; ++index) {
+            auto& parameter = *rig.audio().parameterByHostIndex(index);
+            std::array<char, 32> text{};
+            std::snprintf(text.data(), text.size(), format, parameter.getNormalizedValue());
+            parameter.setNormalizedValue(std::strtof(text.data(), nullptr), ChangeSource::Host);
+        }
+        EXPECT_FALSE(rig.component.isChanged()) << format;
+    }
+
+    struct HostWrite {
+        const char* identifier;
+        float value;
+        bool isEdit;
+    };
+    for (const auto& [identifier, value, isEdit] :
+         {HostWrite{"T7", 0.26f, false}, HostWrite{"T7", 0.5f, true}, HostWrite{"M14", 0.7f, true},
+          HostWrite{"F4", 0.12346f, true}, HostWrite{"F4", 0.1234571f, false}}) {
+        DelayRig rig;
+        ASSERT_TRUE(rig.component.loadState(preset, StateMode::Preset));
+        rig[identifier].setNormalizedValue(value, ChangeSource::Host);
+        EXPECT_EQ(rig.component.isChanged(), isEdit) << identifier << " " << value;
+    }
 }
 
 /// What the component shows before any block has run is what a bare core makes of the same calls.

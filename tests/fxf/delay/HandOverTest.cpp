@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <barrier>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -139,6 +142,52 @@ TEST(HandOver, ASaveNeverPairsOneTimeModeWithTheTimeOfAnother) {
         const Bytes state = savedStream(rig.component, StateMode::Host);
         ASSERT_TRUE(state == inNotes || state == inMilliseconds) << saves;
     }
+}
+
+TEST(HandOver, TwoWritersOfTimeModeLeaveTheTimeConvertedForTheModeThatWon) {
+    // From a quarter note at 120 BPM, a switch to milliseconds keeps 500 ms and one to dotted notes keeps the quarter.
+    // Should the second switch come while the first is still on its way, it may replace it; else it converts its time.
+    constexpr float straight = 0, dotted = 0.25f, milliseconds = 1;
+    constexpr float quarter = 4.5f / 8, dottedEighth = 3.5f / 8;
+    constexpr std::array<std::pair<float, float>, 4> outcomes{
+        {{milliseconds, 500.0f / 2000}, {dotted, quarter}, {milliseconds, 750.0f / 2000}, {dotted, dottedEighth}}};
+    DelayRig rig;
+    auto& timeMode = rig["T7"];
+    auto& delayTime = rig["D6"];
+    std::barrier start(3);
+    std::atomic<bool> done = false;
+    const auto writer = [&](float mode, ChangeSource source) {
+        return std::jthread([&, mode, source] {
+            while (true) {
+                start.arrive_and_wait();
+                if (done) return;
+                timeMode.setValue(mode, source);
+                start.arrive_and_wait();
+            }
+        });
+    };
+    const std::jthread host = writer(milliseconds, ChangeSource::Host);
+    const std::jthread editor = writer(dotted, ChangeSource::Editor);
+
+    int disagreements = 0;
+    constexpr int trials = 20000;
+    for (int trial = 0; trial < trials; ++trial) {
+        timeMode.setValue(straight, ChangeSource::Host);
+        delayTime.setValue(quarter, ChangeSource::Host);
+        start.arrive_and_wait();
+        start.arrive_and_wait();
+        rig.host.takeCalls();
+        const float mode = timeMode.getNormalizedValue();
+        const float time = delayTime.getNormalizedValue();
+        const bool agree = std::ranges::any_of(outcomes, [&](const auto& outcome) {
+            return mode == outcome.first && std::abs(time - outcome.second) < 1e-6f;
+        });
+        disagreements += !agree;
+        if (!agree && disagreements < 4) ADD_FAILURE() << "mode " << mode << " with time " << time;
+    }
+    done = true;
+    start.arrive_and_wait();
+    EXPECT_EQ(disagreements, 0) << "of " << trials;
 }
 
 TEST(HandOver, AStateLoadedAtAnyMomentOfASwitchOverStillSounds) {

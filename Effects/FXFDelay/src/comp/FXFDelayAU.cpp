@@ -52,6 +52,11 @@ void FXFDelayAU::createParameters() {
     effect().applyFixedSettings();
     for (const ParameterRow& row : parameterTable())
         addRow(row);
+    // Each switch with the value converted for it, and each value with the switch that decides its meaning.
+    for (const std::string_view identifier :
+         {ParameterId::timeMode, ParameterId::delayTime, ParameterId::phaserSync, ParameterId::phaserRate,
+          ParameterId::filterSync, ParameterId::filterRate})
+        joinWrites(parameter(identifier));
     // Only now, as a parameter's change may concern one further down. Those of Mode and Modulation build the host list.
     for (const ParameterRow& row : parameterTable())
         parameter(row.description.identifier).setValueAndDefault(row.defaultValue);
@@ -69,18 +74,18 @@ void FXFDelayAU::addRow(const ParameterRow& row) {
     }
 }
 
-void FXFDelayAU::writeToDsp(ParameterBase& target, float normalized) {
+void FXFDelayAU::writeJoint(ParameterBase& target, float normalized) {
     const std::string_view identifier = target.identifier();
     if (identifier == ParameterId::timeMode) {
-        writeJointly([&] { writeTimeMode(target, normalized); });
+        writeTimeMode(target, normalized);
     } else if (identifier == ParameterId::delayTime) {
         writeDelayTime(target, normalized);
     } else if (identifier == ParameterId::phaserSync) {
-        writeJointly([&] { writeSync(target, parameter(ParameterId::phaserRate), normalized); });
+        writeSync(target, parameter(ParameterId::phaserRate), normalized);
     } else if (identifier == ParameterId::filterSync) {
-        writeJointly([&] { writeSync(target, parameter(ParameterId::filterRate), normalized); });
+        writeSync(target, parameter(ParameterId::filterRate), normalized);
     } else {
-        ComponentAudio::writeToDsp(target, normalized);
+        postToDsp(target, normalized);
     }
 }
 
@@ -91,14 +96,13 @@ void FXFDelayAU::writeTimeMode(ParameterBase& timeMode, float value) {
     const TimeMode oldMode = QV::DSP::timeModeOf(timeMode.getNormalizedValue());
     const TimeMode newMode = QV::DSP::timeModeOf(value);
 
-    ComponentAudio::writeToDsp(timeMode, value);
-    if (newMode != oldMode)
-        ComponentAudio::writeToDsp(delayTime, convertedTime(oldTime, oldMode, newMode, effect().tempo()));
+    postToDsp(timeMode, value);
+    if (newMode != oldMode) postToDsp(delayTime, convertedTime(oldTime, oldMode, newMode, effect().tempo()));
 }
 
 void FXFDelayAU::writeDelayTime(ParameterBase& delayTime, float value) {
     const TimeMode mode = QV::DSP::timeModeOf(parameter(ParameterId::timeMode).getNormalizedValue());
-    ComponentAudio::writeToDsp(delayTime, knowsHostTempo() ? settledTime(value, mode, effect().tempo()) : value);
+    postToDsp(delayTime, knowsHostTempo() ? settledTime(value, mode, effect().tempo()) : value);
 }
 
 void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value) {
@@ -109,8 +113,8 @@ void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value
     lfo.setValue(rate.getNormalizedValue());
     lfo.setSync(isSyncOn(value));
 
-    ComponentAudio::writeToDsp(sync, value);
-    if (lfo.isSync() != wasOn) ComponentAudio::writeToDsp(rate, static_cast<float>(lfo.value()));
+    postToDsp(sync, value);
+    if (lfo.isSync() != wasOn) postToDsp(rate, static_cast<float>(lfo.value()));
 }
 
 void FXFDelayAU::onParameterChanged(ParameterBase& changed) {

@@ -12,13 +12,13 @@ namespace QV::FXFDELAY::COMP {
 /// The delay's audio part: builds the parameter table, and keeps the host's list in step with Mode and Modulation.
 ///
 /// A change of Time Mode or Sync makes the core rewrite Delay Time or Rate, but only once the DSP side has run, and
-/// the host may save before that. So the same conversion is done here, on the writer's thread, and its result follows
-/// the switch into the mailbox.
+/// the host may save before that. So the same conversion is done here, as the switch is written, and its result follows
+/// the switch into the mailbox. Writes of a switch and of its value take turns, or two writers would each convert
+/// the value that they found, and the later value could land with the other's switch.
 class FXFDelayAU final : public FXF::COMP::ComponentAudio<DSP::FXFDelay> {
 public:
     FXFDelayAU(FXF::COMP::Component& component, AB::InterfaceBase& host);
 
-    void writeToDsp(FXF::COMP::ParameterBase& target, float normalized) override;
     void onParameterChanged(FXF::COMP::ParameterBase& changed) override;
 
 private:
@@ -26,6 +26,7 @@ private:
 
     void createParameters() override;
     void addRow(const ParameterRow& row);
+    void writeJoint(ParameterBase& target, float normalized) override;
     ParameterBase& parameter(std::string_view identifier) const { return *findParameter(identifier); }
 
     void writeTimeMode(ParameterBase& timeMode, float value);

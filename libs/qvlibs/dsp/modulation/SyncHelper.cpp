@@ -160,7 +160,7 @@ void SyncHelper::keepPosition(float hint) {
 }
 
 /// Steps from `position` to a note whose rate is in range; at an extreme tempo there is none, and the end stop has to
-/// do. Answers the sign of the move.
+/// do. A knob that moves takes the rate of the note that it then shows. Answers the sign of the move.
 int SyncHelper::walkIntoRange(double position) {
     int direction = 0;
     for (int step = 0; step <= noteSteps; ++step) {
@@ -170,6 +170,7 @@ int SyncHelper::walkIntoRange(double position) {
         position = std::clamp(position + direction * noteStep, 0.0, 1.0);
     }
     syncPosition_ = position;
+    if (direction != 0) rateHz_ = noteRate(noteAt(position));
     return direction;
 }
 

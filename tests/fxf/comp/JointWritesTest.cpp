@@ -1,0 +1,78 @@
+#include "fxf/comp/parameters/JointWrites.h"
+
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <string>
+#include <thread>
+
+namespace QV::FXF::COMP {
+namespace {
+
+struct Target {
+    char name;
+};
+
+TEST(JointWrites, AWriteThatComesWhileAnotherRunsWaitsItsTurnInOrder) {
+    JointWrites<Target> writes;
+    Target mode{'m'}, time{'t'};
+    writes.add(mode);
+    writes.add(time);
+
+    // Writes that come from within a write are like those of another thread that finds the first one at work.
+    std::string ran;
+    const auto run = [&](Target& target, float value) {
+        ran += target.name + std::to_string(static_cast<int>(value));
+        if (value == 1) {
+            writes.write(time, 2, [](Target&, float) { FAIL() << "runs the write of another"; });
+            writes.write(mode, 3, [](Target&, float) {});
+            writes.write(time, 4, [](Target&, float) {});
+            ran += '|';
+        }
+    };
+    writes.write(mode, 1, run);
+    EXPECT_EQ(ran, "m1|m3t4") << "the second write to the time replaced the first";
+
+    ran.clear();
+    writes.write(time, 5, run);
+    EXPECT_EQ(ran, "t5") << "and nothing is left over";
+}
+
+TEST(JointWrites, NoWriterWaitsForTheOneAtWorkAndNoReaderMissesAWriteStillWaiting) {
+    JointWrites<Target> writes;
+    Target mode{'m'};
+    writes.add(mode);
+    std::latch running(1);
+    std::latch release(1);
+    std::atomic<int> runs = 0;
+    const auto run = [&](Target&, float value) {
+        ++runs;
+        if (value != 1) return;
+        running.count_down();
+        release.wait();
+    };
+
+    std::jthread first([&] { writes.write(mode, 1, run); });
+    running.wait();
+    writes.write(mode, 2, run);
+    EXPECT_EQ(runs, 1) << "left to the writer at work";
+
+    std::atomic<int> reads = 0;
+    int seen = 0;
+    std::jthread reader([&] {
+        writes.read([&] {
+            seen = runs;
+            ++reads;
+        });
+    });
+    ASSERT_TRUE(TEST::waitUntil([&] { return reads > 0; }));
+    release.count_down();
+    reader.join();
+    EXPECT_EQ(seen, 2);
+}
+
+} // namespace
+} // namespace QV::FXF::COMP
