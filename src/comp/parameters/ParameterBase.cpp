@@ -134,7 +134,7 @@ std::uint32_t ParameterBase::allocateBridgeBit() {
 /// the rounding of a host's text.
 bool ParameterBase::holdsAlready(double value) const {
     const auto same = [&](double held) {
-        if (isContinuous()) return !differ(value, held, hostTextRounding);
+        if (isContinuous()) return !differ(toNormalized(value), toNormalized(held), hostTextRounding);
         const auto step = [count = numValues()](float normalized) {
             return std::min(static_cast<int>(normalized * static_cast<float>(count)), count - 1);
         };
