@@ -222,6 +222,19 @@ TEST_F(Container, ReplacesAFileOnlyOnceItHoldsItsLock) {
     EXPECT_EQ(readFile(path), partsBlock(1));
 }
 
+TEST_F(Container, RefusesToBeOneOfItsOwnParts) {
+    const std::string bytes = partsBlock(3) + table(twoItems);
+    TEST::writeFile(folder / "Sound.part1", "first");
+    for (const char* name : {"Sound.part1", "Sound.part2"}) {
+        TEST::writeFile(folder / name, bytes);
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
+            EXPECT_FALSE(container.open(folder / name, "<kick", mode));
+            EXPECT_THAT(container.diagnostics(), HasSubstr("is the container itself"));
+        }
+        EXPECT_EQ(readFile(folder / name), bytes);
+    }
+}
+
 TEST_F(Container, OpensAClosedPartAgainWhenItIsNeeded) {
     ASSERT_TRUE(container.open(path, "", OpenMode::Write, 260));
     put(container, "abcdef");

@@ -96,6 +96,11 @@ bool FileContainerStorage::readMetadata() {
             return fail(fmt::format("Error: open failed - exists call on file: {0} erroneous: {1}",
                                     partPath(index).string(), error.message()));
         }
+        // A container named like one of its parts would read its own bytes twice and write over them.
+        if (fs::equivalent(partPath(index), path_, error)) {
+            return fail(
+                fmt::format("Error: open failed - part {0} is the container itself: {1}", index, path_.string()));
+        }
         setPart(index, nullptr);
     }
     // Rewriting the block would cut it off from a payload, which a sound one never has.
