@@ -104,6 +104,32 @@ TEST_F(MappedAccess, SubtractsFromTheEndAndNeverGrows) {
     EXPECT_EQ(put(view, "x"), 0);
 }
 
+TEST_F(MappedAccess, FailsWhereAFileThatShrankNoLongerBacksIt) {
+    constexpr std::int32_t pageBytes = 4096;
+    const std::string pages(3 * pageBytes, 'p');
+    for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
+        TEST::writeFile(path, pages);
+        MemoryMappedStorage view;
+        ASSERT_TRUE(view.open(path, mode));
+        EXPECT_EQ(take(view, 10), "pppppppppp");
+        fs::resize_file(path, 100); // As another process may.
+
+        view.seek(2 * pageBytes, Begin);
+        EXPECT_EQ(take(view, 10), "");
+        EXPECT_EQ(view.state(), Failed);
+        view.seek(10, Begin);
+        EXPECT_EQ(take(view, pages.size()).size(), 90);
+        EXPECT_EQ(view.state(), Failed);
+        if (mode == OpenMode::ReadWrite) {
+            for (const std::int32_t offset : {200, 2 * pageBytes}) {
+                view.seek(offset, Begin);
+                EXPECT_EQ(put(view, "lost"), 0);
+            }
+            EXPECT_EQ(readFile(path), pages.substr(0, 100));
+        }
+    }
+}
+
 TEST_F(MappedAccess, BacksAFileStorage) {
     ASSERT_TRUE(file.openMapped(path, OpenMode::ReadWrite));
     file.seek(2, End);
