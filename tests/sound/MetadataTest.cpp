@@ -81,7 +81,7 @@ TEST(Metadata, AttributesThatAreNotUnderstoodAreKeptAndUnknownWordsDropped) {
     EXPECT_EQ(converted(0, {R"(\:a\:b)", R"(\:a\:b\:c\:ignored)"}).attributeTable, (Table{{"a", {{"b", {"c"}}}}}));
     EXPECT_EQ(converted(0, {std::string("\\.m\0\\x", 6)}).modes, Texts{"m"});
 
-    const Pairs unknown{{R"(\@color\x)", "1"}, {R"(\x)", "2"}, {R"(a\b)", "3"}};
+    const Pairs unknown{{R"(\@color\x)", "1"}, {R"(\x)", "2"}, {R"(a\b)", "3"}, {std::string("\0x", 2), "4"}};
     EXPECT_EQ(converted(0, {}, unknown).unparsedProperties, unknown);
 }
 

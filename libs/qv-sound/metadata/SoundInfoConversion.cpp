@@ -139,7 +139,8 @@ std::set<std::string> flattenAttributes(const SoundMetadata& metadata) {
 bool readProperty(SoundMetadata& metadata, std::string_view key, const std::string& value, const SoundInfo& stored) {
     const bool reserved = takeMarker(key, reservedMarker);
     const auto name = wholeToken(key);
-    if (!name) return false;
+    // A name that ends at a NUL in front could not be stored: kept as it is, the property survives the next read.
+    if (!name || name->empty()) return false;
     if (!reserved) {
         metadata.properties.try_emplace(*name, value);
         return true;
