@@ -123,7 +123,7 @@ TEST(Metadata, ABankPathEndsAtThreeEntriesOrAtAnEmptyOne) {
 }
 
 TEST(StoredSoundInfo, IsTidiedWhileItIsRead) {
-    for (const std::uint32_t kind : {0, 3}) {
+    for (const std::uint32_t kind : {0, 3, 64}) {
         const std::string bytes = words({2, 1, 0}) + texts({"", "", "", "", ""}) + words({0, 0, 0, 0, 0, 0, kind}) +
                                   words({2, 4}) + texts({"VX4", "b", "c", "d"}) + u32(1) + text("other path") + u32(2) +
                                   texts({"", "plain"}) + u32(4) +
@@ -132,7 +132,7 @@ TEST(StoredSoundInfo, IsTidiedWhileItIsRead) {
         SpanReader stream(bytesOf(bytes));
         SoundInfo info;
         ASSERT_EQ(info.read(stream), Result::Success);
-        EXPECT_EQ(info.kind, kind == 0 ? SoundKind::Instrument : SoundKind::ThirdDevice);
+        EXPECT_EQ(info.kind, kind == 3 ? SoundKind::ThirdDevice : SoundKind::Instrument);
         EXPECT_EQ(info.bankPath, (std::vector<std::string>{"VX4", "b", "c"}));
         EXPECT_EQ(info.attributes, (Texts{"gone", "plain", "set"}));
         EXPECT_EQ(info.userSetValues, (Pairs{{"set", "2"}}));
