@@ -103,7 +103,8 @@ TEST(Metadata, ExactValuesCountOnlyWhileTheyAgreeWithThePlainOnes) {
                                                                     {"42F0999A", 1210, 121},
                                                                     {"7FC00000", 1210, 121},
                                                                     {"7F800000", 1210, 121},
-                                                                    {"BD8F5C29", 0, -0.07f}}) {
+                                                                    {"BD8F5C29", 0, -0.07f},
+                                                                    {"49CCC90A", 16776012, 1677601.25f}}) {
         const SoundMetadata metadata = converted(0, {}, {{"\\@tempo", bits}}, tenths);
         EXPECT_EQ(std::pair(metadata.tempoBpm, metadata.tempoTimesTen), std::pair(tempoBpm, tenths)) << bits;
     }

@@ -71,8 +71,11 @@ void readTempo(SoundMetadata& metadata, std::string_view text, const SoundInfo& 
     const double tenths = tempoBpm * 10.0;
     if (std::isnan(tenths) || std::abs(tenths - stored.tempoTimesTen) >= toleranceTenths) return;
     metadata.tempoBpm = tempoBpm;
-    metadata.tempoTimesTen = static_cast<std::uint32_t>(
-        std::clamp<double>(std::round(tenths), 0, std::numeric_limits<std::uint32_t>::max()));
+    // Between two nearest whole tenths the stored one wins, or the next read would move it again.
+    const double wholeTenths =
+        std::abs(tenths - stored.tempoTimesTen) <= 0.5 ? stored.tempoTimesTen : std::round(tenths);
+    metadata.tempoTimesTen =
+        static_cast<std::uint32_t>(std::clamp<double>(wholeTenths, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 struct ReservedProperty {
