@@ -5,12 +5,16 @@
 
 #include <gmock/gmock.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
 
 namespace QV::GP {
 namespace {
@@ -128,6 +132,25 @@ TEST_F(MappedAccess, FailsWhereAFileThatShrankNoLongerBacksIt) {
             EXPECT_EQ(readFile(path), pages.substr(0, 100));
         }
     }
+}
+
+TEST_F(MappedAccess, WritesThroughTheFileWhereTheKernelRefusesToCopyWithinAProcess) {
+    const auto writeInASandbox = [&] {
+        // Sandboxes forbid such copies, since they may reach into other processes.
+        sock_filter program[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_process_vm_writev, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog filter{std::size(program), program};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            std::_Exit(2);
+        MemoryMappedStorage view;
+        std::_Exit(view.open(path, OpenMode::ReadWrite) && put(view, "ab") == 2);
+    };
+    EXPECT_EXIT(writeInASandbox(), testing::ExitedWithCode(true), "");
+    EXPECT_EQ(readFile(path), "ab23456789");
 }
 
 TEST_F(MappedAccess, BacksAFileStorage) {
