@@ -1,3 +1,4 @@
+#include "gp/storage/StorageStreams.h"
 #include "sound/ItemIterator.h"
 #include "sound/Repository.h"
 #include "sound/RepositoryFactory.h"
@@ -66,6 +67,17 @@ BENCHMARK_DEFINE_F(Presets, ReadFromFile)(benchmark::State& state) {
     measureReading(state, [&](Repository& repository) { return repository.readFile(path); });
 }
 
+/// Value by value, as a caller that hands the repository its own stream reads.
+BENCHMARK_DEFINE_F(Presets, ReadFromMappedFile)(benchmark::State& state) {
+    const TEST::TemporaryFolder folder;
+    const std::filesystem::path path = folder / "Preset.qvfx";
+    source->writeFile(path);
+    measureReading(state, [&](Repository& repository) {
+        GP::FileStream stream;
+        return stream.file().openMapped(path, GP::OpenMode::Read) ? repository.read(stream) : Result::CannotOpen;
+    });
+}
+
 BENCHMARK_DEFINE_F(Presets, WriteToMemory)(benchmark::State& state) {
     for (auto _ : state) {
         ScratchWriter stream;
@@ -75,6 +87,7 @@ BENCHMARK_DEFINE_F(Presets, WriteToMemory)(benchmark::State& state) {
 
 BENCHMARK_REGISTER_F(Presets, ReadFromMemory)->Arg(delayParameterCount)->Arg(enoughForLevelTwo);
 BENCHMARK_REGISTER_F(Presets, ReadFromFile)->Arg(delayParameterCount);
+BENCHMARK_REGISTER_F(Presets, ReadFromMappedFile)->Arg(delayParameterCount)->Arg(enoughForLevelTwo);
 BENCHMARK_REGISTER_F(Presets, WriteToMemory)->Arg(delayParameterCount)->Arg(enoughForLevelTwo);
 
 } // namespace

@@ -205,6 +205,36 @@ TEST_F(Container, RecordsItsPartsAsItGrowsAndDropsLeftovers) {
     EXPECT_EQ(readBack, bytes);
 }
 
+TEST_F(Container, ReplacesAFileOnlyOnceItHoldsItsLock) {
+    const std::string held(1010, 'h');
+    FileStorage holder;
+    ASSERT_TRUE(holder.open(path, OpenMode::Write, LockKind::Try));
+    put(holder, held);
+    ASSERT_TRUE(holder.flush());
+
+    container.setPartLock(LockKind::Try);
+    EXPECT_FALSE(container.open(path, "", OpenMode::Write));
+    ASSERT_TRUE(holder.close());
+    EXPECT_EQ(readFile(path), held);
+
+    ASSERT_TRUE(container.open(path, "", OpenMode::Write));
+    ASSERT_TRUE(container.closeAll());
+    EXPECT_EQ(readFile(path), partsBlock(1));
+}
+
+TEST_F(Container, RefusesToBeOneOfItsOwnParts) {
+    const std::string bytes = partsBlock(3) + table(twoItems);
+    TEST::writeFile(folder / "Sound.part1", "first");
+    for (const char* name : {"Sound.part1", "Sound.part2"}) {
+        TEST::writeFile(folder / name, bytes);
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
+            EXPECT_FALSE(container.open(folder / name, "<kick", mode));
+            EXPECT_THAT(container.diagnostics(), HasSubstr("is the container itself"));
+        }
+        EXPECT_EQ(readFile(folder / name), bytes);
+    }
+}
+
 TEST_F(Container, OpensAClosedPartAgainWhenItIsNeeded) {
     ASSERT_TRUE(container.open(path, "", OpenMode::Write, 260));
     put(container, "abcdef");

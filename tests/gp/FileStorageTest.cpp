@@ -5,12 +5,16 @@
 
 #include <gmock/gmock.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
 
 namespace QV::GP {
 namespace {
@@ -102,6 +106,51 @@ TEST_F(MappedAccess, SubtractsFromTheEndAndNeverGrows) {
     view.seek(0, End);
     EXPECT_EQ(view.state(), Failed);
     EXPECT_EQ(put(view, "x"), 0);
+}
+
+TEST_F(MappedAccess, FailsWhereAFileThatShrankNoLongerBacksIt) {
+    constexpr std::int32_t pageBytes = 4096;
+    const std::string pages(3 * pageBytes, 'p');
+    for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite}) {
+        TEST::writeFile(path, pages);
+        MemoryMappedStorage view;
+        ASSERT_TRUE(view.open(path, mode));
+        EXPECT_EQ(take(view, 10), "pppppppppp");
+        fs::resize_file(path, 100); // As another process may.
+
+        view.seek(2 * pageBytes, Begin);
+        EXPECT_EQ(take(view, 10), "");
+        EXPECT_EQ(view.state(), Failed);
+        view.seek(10, Begin);
+        EXPECT_EQ(take(view, pages.size()).size(), 90);
+        EXPECT_EQ(view.state(), Failed);
+        if (mode == OpenMode::ReadWrite) {
+            for (const std::int32_t offset : {200, 2 * pageBytes}) {
+                view.seek(offset, Begin);
+                EXPECT_EQ(put(view, "lost"), 0);
+            }
+            EXPECT_EQ(readFile(path), pages.substr(0, 100));
+        }
+    }
+}
+
+TEST_F(MappedAccess, WritesThroughTheFileWhereTheKernelRefusesToCopyWithinAProcess) {
+    const auto writeInASandbox = [&] {
+        // Sandboxes forbid such copies, since they may reach into other processes.
+        sock_filter program[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_process_vm_writev, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog filter{std::size(program), program};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            std::_Exit(2);
+        MemoryMappedStorage view;
+        std::_Exit(view.open(path, OpenMode::ReadWrite) && put(view, "ab") == 2);
+    };
+    EXPECT_EXIT(writeInASandbox(), testing::ExitedWithCode(true), "");
+    EXPECT_EQ(readFile(path), "ab23456789");
 }
 
 TEST_F(MappedAccess, BacksAFileStorage) {

@@ -114,6 +114,36 @@ TEST_F(RegistryKeys, NeverOverwriteAFileThatDoesNotParse) {
     }
 }
 
+std::string nestedLists(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST_F(RegistryKeys, TakeAFileNestedTooDeepForOneThatDoesNotParse) {
+    // Once a stack overflow, and once a first write that made a 6 KB file 36 MB.
+    for (const std::size_t depth : {100'000, 3'000}) {
+        const std::string deep = R"({"Software\\Other": {"list": )" + nestedLists(depth) + "}}";
+        TEST::writeFile(hiveFile(Hive::User), deep);
+        Registry::init("Vantrel");
+        std::string text;
+        EXPECT_FALSE(Registry::readString("UserName", "default", text, RegistryScope::User));
+        Registry::shutdown();
+        EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+        EXPECT_EQ(readFile(hiveFile(Hive::User)), deep);
+    }
+}
+
+TEST_F(RegistryKeys, WriteAHandEditedFileAtNoMoreThanTwiceItsSize) {
+    const std::string edited = R"({"Software\\Other":{"list":)" + nestedLists(60) + R"(,"a":[1,2,{"b":[3]}]}})";
+    TEST::writeFile(hiveFile(Hive::User), edited);
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    ASSERT_TRUE(key.writeDWORD("On", true));
+
+    const std::string written = readFile(hiveFile(Hive::User));
+    EXPECT_LE(written.size(), 2 * edited.size());
+    EXPECT_THAT(written, HasSubstr(R"("list": )" + nestedLists(60) + '\n'));
+    EXPECT_THAT(written, HasSubstr(R"("a": [1,2,{"b":[3]}])"));
+}
+
 TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     constexpr std::uint32_t valuesEach = 40;
     const pid_t child = fork();

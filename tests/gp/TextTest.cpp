@@ -132,6 +132,21 @@ TEST(Encodings, ConvertBothWays) {
     EXPECT_EQ(decodeText("%c3%A9", PercentEscapedUtf8), "é") << "an escape may end the text";
 }
 
+TEST(Encodings, DropWhatIsNoUtf8InEveryUtf8Form) {
+    using enum TextEncoding;
+    const std::string malformed[] = {
+        "\xF4\x90\x80\x80", "\xF7\xBF\xBF\xBF", "\xF8\x88\x80\x80\x80", "\xED\xA0\x80", "\xC0\x80", "\x80", "\xE2\x82",
+    };
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        setenv("LC_ALL", locale, 1);
+        for (const std::string& bytes : malformed) {
+            for (const TextEncoding encoding : {System, RawUtf8, PercentEscapedUtf8, TextEncoding{9}})
+                EXPECT_EQ(decodeText("a" + bytes + "\xF4\x8F\xBF\xBF", encoding), "a\xF4\x8F\xBF\xBF")
+                    << locale << " " << static_cast<int>(encoding);
+        }
+    }
+}
+
 TEST(Digests, MatchThePublishedVectors) {
     EXPECT_EQ(digestToHex("abc", DigestKind::Md5), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(digestToHex("abc", DigestKind::Sha1), "a9993e364706816aba3e25717850c26c9cd0d89d");

@@ -81,7 +81,7 @@ TEST(Metadata, AttributesThatAreNotUnderstoodAreKeptAndUnknownWordsDropped) {
     EXPECT_EQ(converted(0, {R"(\:a\:b)", R"(\:a\:b\:c\:ignored)"}).attributeTable, (Table{{"a", {{"b", {"c"}}}}}));
     EXPECT_EQ(converted(0, {std::string("\\.m\0\\x", 6)}).modes, Texts{"m"});
 
-    const Pairs unknown{{R"(\@color\x)", "1"}, {R"(\x)", "2"}, {R"(a\b)", "3"}};
+    const Pairs unknown{{R"(\@color\x)", "1"}, {R"(\x)", "2"}, {R"(a\b)", "3"}, {std::string("\0x", 2), "4"}};
     EXPECT_EQ(converted(0, {}, unknown).unparsedProperties, unknown);
 }
 
@@ -103,7 +103,8 @@ TEST(Metadata, ExactValuesCountOnlyWhileTheyAgreeWithThePlainOnes) {
                                                                     {"42F0999A", 1210, 121},
                                                                     {"7FC00000", 1210, 121},
                                                                     {"7F800000", 1210, 121},
-                                                                    {"BD8F5C29", 0, -0.07f}}) {
+                                                                    {"BD8F5C29", 0, -0.07f},
+                                                                    {"49CCC90A", 16776012, 1677601.25f}}) {
         const SoundMetadata metadata = converted(0, {}, {{"\\@tempo", bits}}, tenths);
         EXPECT_EQ(std::pair(metadata.tempoBpm, metadata.tempoTimesTen), std::pair(tempoBpm, tenths)) << bits;
     }
@@ -123,7 +124,7 @@ TEST(Metadata, ABankPathEndsAtThreeEntriesOrAtAnEmptyOne) {
 }
 
 TEST(StoredSoundInfo, IsTidiedWhileItIsRead) {
-    for (const std::uint32_t kind : {0, 3}) {
+    for (const std::uint32_t kind : {0, 3, 64}) {
         const std::string bytes = words({2, 1, 0}) + texts({"", "", "", "", ""}) + words({0, 0, 0, 0, 0, 0, kind}) +
                                   words({2, 4}) + texts({"VX4", "b", "c", "d"}) + u32(1) + text("other path") + u32(2) +
                                   texts({"", "plain"}) + u32(4) +
@@ -132,7 +133,7 @@ TEST(StoredSoundInfo, IsTidiedWhileItIsRead) {
         SpanReader stream(bytesOf(bytes));
         SoundInfo info;
         ASSERT_EQ(info.read(stream), Result::Success);
-        EXPECT_EQ(info.kind, kind == 0 ? SoundKind::Instrument : SoundKind::ThirdDevice);
+        EXPECT_EQ(info.kind, kind == 3 ? SoundKind::ThirdDevice : SoundKind::Instrument);
         EXPECT_EQ(info.bankPath, (std::vector<std::string>{"VX4", "b", "c"}));
         EXPECT_EQ(info.attributes, (Texts{"gone", "plain", "set"}));
         EXPECT_EQ(info.userSetValues, (Pairs{{"set", "2"}}));

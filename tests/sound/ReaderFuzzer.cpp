@@ -26,7 +26,11 @@ void requireReadableOnceWritten(Repository& repository) {
     ScratchWriter output;
     if (!isSuccess(repository.write(output))) return;
     SpanReader input(output.written());
-    require(Repository().read(input) == Result::Success, "what was written can be read");
+    Repository readBack;
+    require(readBack.read(input) == Result::Success, "what was written can be read");
+    ScratchWriter again;
+    require(isSuccess(readBack.write(again)) && std::ranges::equal(again.written(), output.written()),
+            "what was read from a written container is written back as it was");
 }
 
 void useEveryItem(Repository& repository) {

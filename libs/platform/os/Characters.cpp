@@ -81,7 +81,9 @@ std::string_view leftUtf8(std::string_view text, std::size_t count) {
 }
 
 std::string decodeCodePage(std::string_view bytes, CodePage codePage) {
-    return convert(std::string(bytes), 1, nameOf(codePage), "UTF-8", "").bytes;
+    // The C library reads UTF-8 up to 31 bits, but writes UTF-32 only for what Unicode defines.
+    const std::string codePoints = convert(std::string(bytes), 1, nameOf(codePage), "UTF-32LE", "").bytes;
+    return convert(codePoints, sizeof(char32_t), "UTF-32LE", "UTF-8", "").bytes;
 }
 
 EncodedText encodeCodePage(std::u32string_view text, CodePage codePage) {

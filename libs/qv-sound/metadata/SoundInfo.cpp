@@ -139,8 +139,9 @@ void SoundInfo::readBankPath(GP::Stream& stream) {
         });
         firstPath = false;
     });
-    if (kind == SoundKind::None && !bankPath.empty() && bankPath.front() == kindlessInstrumentBank)
-        kind = SoundKind::Instrument;
+    // A number that names no kind reads as none, and would turn into an instrument on the next read.
+    const bool kindless = kindOfFlags(static_cast<std::uint32_t>(kind)) == SoundKind::None;
+    if (kindless && !bankPath.empty() && bankPath.front() == kindlessInstrumentBank) kind = SoundKind::Instrument;
 }
 
 void SoundInfo::addProperties(PropertyList& list) const {

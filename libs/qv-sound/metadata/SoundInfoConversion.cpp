@@ -71,8 +71,11 @@ void readTempo(SoundMetadata& metadata, std::string_view text, const SoundInfo& 
     const double tenths = tempoBpm * 10.0;
     if (std::isnan(tenths) || std::abs(tenths - stored.tempoTimesTen) >= toleranceTenths) return;
     metadata.tempoBpm = tempoBpm;
-    metadata.tempoTimesTen = static_cast<std::uint32_t>(
-        std::clamp<double>(std::round(tenths), 0, std::numeric_limits<std::uint32_t>::max()));
+    // Between two nearest whole tenths the stored one wins, or the next read would move it again.
+    const double wholeTenths =
+        std::abs(tenths - stored.tempoTimesTen) <= 0.5 ? stored.tempoTimesTen : std::round(tenths);
+    metadata.tempoTimesTen =
+        static_cast<std::uint32_t>(std::clamp<double>(wholeTenths, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 struct ReservedProperty {
@@ -139,7 +142,8 @@ std::set<std::string> flattenAttributes(const SoundMetadata& metadata) {
 bool readProperty(SoundMetadata& metadata, std::string_view key, const std::string& value, const SoundInfo& stored) {
     const bool reserved = takeMarker(key, reservedMarker);
     const auto name = wholeToken(key);
-    if (!name) return false;
+    // A name that ends at a NUL in front could not be stored: kept as it is, the property survives the next read.
+    if (!name || name->empty()) return false;
     if (!reserved) {
         metadata.properties.try_emplace(*name, value);
         return true;

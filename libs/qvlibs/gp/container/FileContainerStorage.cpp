@@ -29,7 +29,6 @@ bool FileContainerStorage::open(const fs::path& path, std::string_view subpath, 
                                 std::int64_t maxPartSize) {
     closeAll();
     diagnostics_.clear();
-    if (mode == OpenMode::Write) fs::remove(path);
     if (isWritable(mode)) setMaxPartSize(maxPartSize);
 
     std::error_code error;
@@ -38,6 +37,12 @@ bool FileContainerStorage::open(const fs::path& path, std::string_view subpath, 
     }
     path_ = path;
     setOpened(isWritable(mode) ? OpenMode::ReadWrite : OpenMode::Read);
+    // Someone else may be writing the file: it is emptied only under the part lock, which keeps them out.
+    if (mode == OpenMode::Write && !openEmptied()) {
+        fail(fmt::format("Error: open failed - open part (new file: {0}).", path.string()));
+        closeAll();
+        return false;
+    }
     if (!openContent(subpath, isContainerFile(path))) {
         closeAll();
         return false;
@@ -52,8 +57,7 @@ bool FileContainerStorage::openContent(std::string_view subpath, bool isContaine
         return fail(fmt::format("Error: open failed - {} ({}{}).", step, file, detail));
     };
 
-    setPart(0, nullptr);
-    if (!openPart(0)) return failAt("open part");
+    if (!openFirstPart()) return failAt("open part");
     if (!readMetadata() || (isContainer && !validateTocExtents())) return failAt("integrity check");
 
     const bool writesBlock = isWritable(mode()) && partsBlock_;
@@ -62,6 +66,16 @@ bool FileContainerStorage::openContent(std::string_view subpath, bool isContaine
     if (!ok()) return failAt("open part");
     return subpath.empty() || openContentFromSubpath(subpath) ||
            failAt("open subpath", fmt::format(", subpath: {}", subpath));
+}
+
+bool FileContainerStorage::openFirstPart() {
+    if (part(0)) return true;
+    setPart(0, nullptr);
+    return openPart(0);
+}
+
+bool FileContainerStorage::openEmptied() {
+    return openFirstPart() && part(0)->truncate();
 }
 
 /// False when a part that the metadata announces is missing.
@@ -81,6 +95,11 @@ bool FileContainerStorage::readMetadata() {
         if (!fs::is_regular_file(partPath(index), error)) {
             return fail(fmt::format("Error: open failed - exists call on file: {0} erroneous: {1}",
                                     partPath(index).string(), error.message()));
+        }
+        // A container named like one of its parts would read its own bytes twice and write over them.
+        if (fs::equivalent(partPath(index), path_, error)) {
+            return fail(
+                fmt::format("Error: open failed - part {0} is the container itself: {1}", index, path_.string()));
         }
         setPart(index, nullptr);
     }

@@ -17,7 +17,7 @@ public:
     /// The lock that every part file is opened with from now on.
     void setPartLock(LockKind lock) { partLock_ = lock; }
 
-    /// `Write` deletes an existing file first, and throws if it cannot. Any other file opens as a container without
+    /// `Write` empties an existing file once it holds the part lock. Any other file opens as a container without
     /// tables. With a subpath, `child` describes the item afterwards.
     bool open(const std::filesystem::path& path, std::string_view subpath, OpenMode mode,
               std::int64_t maxPartSize = unlimited);
@@ -61,6 +61,8 @@ public:
 private:
     bool openPart(std::size_t index) override;
     std::filesystem::path partPath(std::size_t index) const;
+    bool openFirstPart();
+    bool openEmptied();
     bool openContent(std::string_view subpath, bool isContainer);
     bool readMetadata();
 

@@ -7,6 +7,7 @@
 #include "gp/text/Utf.h"
 #include "platform/os/UserEnvironment.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr char separator = '\\';
+constexpr std::string_view indentStep = "    ";
 
 std::string folded(std::string_view name) {
     std::string text = utf8Sanitize(name);
@@ -65,10 +67,38 @@ std::optional<Json> load(const fs::path& file) {
     if (!text) return std::nullopt;
     if (trimmed(*text).empty()) return Json::object();
 
-    Json document = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth.
+    constexpr int deepestNesting = 64;
+    bool tooDeep = false;
+    const auto limitNesting = [&](int depth, Json::parse_event_t, Json&) {
+        tooDeep = tooDeep || depth > deepestNesting;
+        return !tooDeep;
+    };
+    Json document = Json::parse(*text, limitNesting, /*allow_exceptions=*/false);
+    if (tooDeep) return std::nullopt;
     const auto isObject = [](const Json& json) { return json.is_object(); };
     if (!isObject(document) || !std::all_of(document.begin(), document.end(), isObject)) return std::nullopt;
     return std::optional<Json>(std::in_place, std::move(document));
+}
+
+/// Keys and their values one to a line, as people edit them. A value that holds lists or objects stays on its line,
+/// since indenting it would cost the square of its depth.
+template <typename Format>
+std::string membersText(const Json& object, std::string_view indent, Format format) {
+    if (object.empty()) return "{}";
+    std::string text = "{";
+    for (const auto& member : object.items()) {
+        text += text.size() == 1 ? "\n" : ",\n";
+        text += fmt::format("{}{}: {}", indent, Json(member.key()).dump(), format(member.value()));
+    }
+    return fmt::format("{}\n{}}}", text, indent.substr(indentStep.size()));
+}
+
+std::string hiveText(const Json& document) {
+    const auto keyText = [](const Json& key) {
+        return membersText(key, "        ", [](const Json& value) { return value.dump(); });
+    };
+    return membersText(document, indentStep, keyText) + '\n';
 }
 
 /// Saves the hive if `change` answers true.
@@ -80,9 +110,8 @@ bool update(const fs::path& file, Change change) {
     FileStorage lock;
     if (!lock.open(fs::path(file) += ".lock", OpenMode::ReadWrite, LockKind::Wait)) return false;
 
-    constexpr int indent = 4;
     auto document = load(file);
-    return document && change(*document) && replaceFile(file, document->dump(indent) + '\n');
+    return document && change(*document) && replaceFile(file, hiveText(*document));
 }
 
 /// A negative number is a DWORD in two's complement.

@@ -61,6 +61,16 @@ bool FileStorage::openMapped(const std::filesystem::path& path, OpenMode mode) {
     return true;
 }
 
+bool FileStorage::truncate() {
+    if (!file_ || !isWritable(mode()) || !flush() || !file_->truncate() || !file_->seek(0, File::Anchor::Begin)) {
+        markFailed();
+        return false;
+    }
+    size_ = 0;
+    setState(StorageState::Good);
+    return true;
+}
+
 bool FileStorage::close() {
     if (file_ || view_.isOpen()) flush();
     if (file_) {

@@ -21,6 +21,9 @@ public:
     /// Works on a mapped view of an existing file, by the rules of `MemoryMappedStorage`.
     bool openMapped(const std::filesystem::path& path, OpenMode mode);
 
+    /// Empties a writable file, for a caller that must hold its lock first.
+    bool truncate();
+
     /// These three answer false when any write since opening was lost, even if a seek has cleared the state since.
     bool close();
     bool flush();

@@ -7,8 +7,9 @@ namespace QV::GP {
 bool MemoryMappedStorage::open(const std::filesystem::path& path, OpenMode mode, std::uint64_t viewOffset) {
     close();
     auto file = PLATFORM::MappedFile::open(path, isWritable(mode));
-    if (!file || viewOffset > file->bytes().size()) return false;
-    bytes_ = file->bytes().subspan(viewOffset);
+    if (!file || viewOffset > file->size()) return false;
+    viewOffset_ = viewOffset;
+    size_ = file->size() - viewOffset;
     file_ = std::move(file);
     setOpened(mode);
     return true;
@@ -16,8 +17,8 @@ bool MemoryMappedStorage::open(const std::filesystem::path& path, OpenMode mode,
 
 void MemoryMappedStorage::close() {
     file_.reset();
-    bytes_ = {};
-    position_ = 0;
+    window_.reset();
+    windowStart_ = windowEnd_ = viewOffset_ = size_ = position_ = 0;
     setClosed();
 }
 
@@ -32,9 +33,10 @@ std::uint64_t MemoryMappedStorage::read(void* destination, std::uint64_t count) 
         setState(StorageState::Failed);
         return 0;
     }
-    const auto taken = take(count);
-    std::ranges::copy(taken, static_cast<std::uint8_t*>(destination));
-    return taken.size();
+    return transfer(count, [&](std::uint64_t offset, std::uint64_t fitting) {
+        const std::span<std::uint8_t> target(static_cast<std::uint8_t*>(destination), fitting);
+        return fitting < windowBytes ? readThroughWindow(offset, target) : file_->read(offset, target);
+    });
 }
 
 std::uint64_t MemoryMappedStorage::write(const void* source, std::uint64_t count) {
@@ -42,9 +44,11 @@ std::uint64_t MemoryMappedStorage::write(const void* source, std::uint64_t count
         setState(StorageState::Failed);
         return 0;
     }
-    const auto taken = take(count);
-    std::copy_n(static_cast<const std::uint8_t*>(source), taken.size(), taken.begin());
-    return taken.size() == count ? count : 0;
+    windowEnd_ = windowStart_;
+    const std::uint64_t written = transfer(count, [&](std::uint64_t offset, std::uint64_t fitting) {
+        return file_->write(offset, {static_cast<const std::uint8_t*>(source), fitting});
+    });
+    return written == count ? count : 0;
 }
 
 std::int64_t MemoryMappedStorage::tell64() {
@@ -61,15 +65,27 @@ void MemoryMappedStorage::seek64(std::int64_t offset, SeekOrigin origin) {
     position_ = target;
 }
 
-std::span<std::uint8_t> MemoryMappedStorage::take(std::uint64_t count) {
-    const auto taken = bytes_.subspan(position_, std::min(count, size() - position_));
-    position_ += taken.size();
-    if (taken.size() < count) {
+std::uint64_t MemoryMappedStorage::readThroughWindow(std::uint64_t offset, std::span<std::uint8_t> destination) {
+    if (offset < windowStart_ || offset + destination.size() > windowEnd_) {
+        if (!window_) window_ = std::make_unique_for_overwrite<std::uint8_t[]>(windowBytes);
+        windowStart_ = offset;
+        windowEnd_ = offset + file_->read(offset, {window_.get(), windowBytes});
+    }
+    const std::uint64_t available = std::min<std::uint64_t>(destination.size(), windowEnd_ - offset);
+    std::copy_n(window_.get() + (offset - windowStart_), available, destination.data());
+    return available;
+}
+
+template <typename Copy>
+std::uint64_t MemoryMappedStorage::transfer(std::uint64_t count, Copy copy) {
+    const std::uint64_t copied = copy(viewOffset_ + position_, std::min(count, size() - position_));
+    position_ += copied;
+    if (copied < count) {
         markFailed();
     } else if (position_ == size() && ok()) {
         setState(StorageState::AtEnd);
     }
-    return taken;
+    return copied;
 }
 
 } // namespace QV::GP
