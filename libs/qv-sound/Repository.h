@@ -65,6 +65,7 @@ public:
 
     bool isFactoryPreset(HItem preset) const;
     std::uint32_t presetAuthoringApp(HItem preset) const;
+    /// Also makes it the user's preset, not a factory one.
     bool setPresetAuthoringApp(HItem preset, std::uint32_t appId, GP::Version version);
 
     SoundMetadata* soundMetadata(HItem preset) const;

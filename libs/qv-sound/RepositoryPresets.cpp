@@ -65,6 +65,7 @@ std::uint32_t Repository::presetAuthoringApp(HItem preset) const {
 bool Repository::setPresetAuthoringApp(HItem preset, std::uint32_t appId, GP::Version version) {
     Preset* loaded = loadedPresetOf(preset);
     if (!loaded) return false;
+    loaded->isFactory = false;
     loaded->authoringAppId = appId;
     loaded->authoringAppVersion = std::move(version);
     return true;
