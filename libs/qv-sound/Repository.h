@@ -28,6 +28,8 @@ public:
     /// Writes at the stream's position, which must be able to seek backwards.
     Result write(GP::Stream& stream, WriteContext& context);
     Result write(GP::Stream& stream);
+    /// Writes a tree of the root and that preset alone, which keeps its place in this one. Fails for anything else.
+    Result writeAlone(HItem preset, GP::Stream& stream);
 
     /// An existing file is replaced only by a complete new one.
     Result writeFile(const std::filesystem::path& path, WriteContext& context);
