@@ -153,7 +153,7 @@ TEST_F(Reporting, CancelsAtTheDeadlineAndSendsTheRestInTheNextSession) {
     ASSERT_TRUE(historyBecomes("GGP"));
     shutdown();
     EXPECT_TRUE(waitUntil([&] { return server.waitingClients() == 0; }, 20s));
-    EXPECT_THAT(cached(), ElementsAre("Application end", "Application start"));
+    EXPECT_THAT(cached(), ElementsAre("Application start", "Application end")) << "oldest first";
     EXPECT_THAT(readFile(folder / "cache"), testing::Not(testing::HasSubstr("token")));
 
     server.answerPostWith(200);
@@ -163,6 +163,21 @@ TEST_F(Reporting, CancelsAtTheDeadlineAndSendsTheRestInTheNextSession) {
     for (const auto& event : server.acceptedEvents())
         wasCached.push_back(event.at("properties").at("Was cached"));
     EXPECT_THAT(wasCached, ElementsAre(1, 1, 0));
+}
+
+TEST_F(Reporting, TakesWhatItUploadedOutOfTheCacheAtOnce) {
+    writeFile(folder / "cache", R"([{"event":"Left over","properties":{}}])");
+    server.answerPostWith(500);
+    settings.retryDelay = 0ms;
+    start();
+    ASSERT_TRUE(waitUntil([&] { return server.batches().size() >= 2; }));
+    EXPECT_THAT(cached(), ElementsAre("Left over")) << "not yet sent";
+
+    server.answerPostWith(200);
+    ASSERT_TRUE(waitUntil([&] { return !accepted().empty(); }));
+    // What a session that crashed now would leave to the next.
+    EXPECT_TRUE(waitUntil([&] { return cached().empty(); }));
+    EXPECT_THAT(accepted(), ElementsAre("Left over", "Application start"));
 }
 
 TEST_F(Reporting, StartsNoThreadAndWaitsForNothingWithoutAnAddress) {
