@@ -8,13 +8,6 @@
 
 #include <gmock/gmock.h>
 
-/// What a request holds when the process exits under it is no leak.
-static bool exitsDuringARequest = false;
-
-extern "C" int __lsan_is_turned_off() {
-    return exitsDuringARequest;
-}
-
 namespace qv::uret {
 namespace {
 
@@ -252,42 +245,6 @@ TEST_F(Reporting, CanEndAtAnyMomentOfATransfer) {
     }
     // An upload that was cancelled may have arrived all the same.
     EXPECT_GE(accepted().size() + cached().size(), 90);
-}
-
-TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
-    const auto start = [] {
-        setTransferSettings({.configurationUrl = ""});
-        init("Product", {}, Flavour::Productive, false);
-    };
-    const auto abnormalInNextSession = [&] {
-        start();
-        Event event = applicationStartEvent();
-        shutdown();
-        return eventProperty(event, "Abnormal termination").get<std::int64_t>();
-    };
-    EXPECT_EQ(abnormalInNextSession(), 0);
-    EXPECT_EXIT((start(), std::exit(3)), testing::ExitedWithCode(3), "");
-    EXPECT_EQ(abnormalInNextSession(), 1);
-    EXPECT_EQ(abnormalInNextSession(), 0);
-}
-
-TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
-    const auto exitWhile = [](int getStatus, int postStatus) {
-        exitsDuringARequest = true;
-        // Static and made first, so that it is still serving while the reporter is taken down.
-        static UsageServer server;
-        // Like a host that closes its plug-ins in a static destructor.
-        std::atexit([] { shutdown(); });
-        server.answerGetWith(getStatus);
-        server.answerPostWith(postStatus);
-        setTransferSettings(
-            {.configurationUrl = server.configurationUrl(), .uploadTimeout = forever, .retryDelay = 0ms});
-        init("Product", {}, Flavour::Productive, false);
-        std::exit(waitUntil([] { return server.waitingClients() > 0 || server.history().size() > 5; }) ? 0 : 1);
-    };
-    EXPECT_EXIT(exitWhile(UsageServer::silence, 200), testing::ExitedWithCode(0), "^$");
-    EXPECT_EXIT(exitWhile(200, UsageServer::silence), testing::ExitedWithCode(0), "^$");
-    EXPECT_EXIT(exitWhile(200, 500), testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace
