@@ -17,7 +17,7 @@ using testing::IsEmpty;
 using testing::Pair;
 
 std::string componentState(float gain) {
-    return words({1, 0}) + u8(0) + u32(1) + text("G") + f32(gain);
+    return LAYOUT::componentState({{"G", gain}});
 }
 
 std::string entryRecord(const std::string& path = text("/old/Lead.qvfx")) {
@@ -26,17 +26,6 @@ std::string entryRecord(const std::string& path = text("/old/Lead.qvfx")) {
 
 const std::string tree = presetFile("Any", componentState(0.25f));
 const std::string slot = componentState(0.75f) + entryRecord() + text("Other") + u8(1);
-
-/// A preset of any application, whose record has the id given, 16 bytes.
-std::string presetOf(std::uint32_t application, const std::string& id, float gain, bool factory = false) {
-    const std::string content =
-        record(frame(116, packedFrame(plainHolding(presetChunkItem(componentState(gain)))), u8(0)));
-    const std::string author = u8(factory) + u32(application) + u32(1) + text("4.1.0.0");
-    std::string preset = record(
-        frame(101, authorizationFrame, author),
-        {child(0, soundInfoItem("Bank")), child(2, record(frame(121, itemFrame, words({1, 0})))), child(1, content)});
-    return preset.replace(24, id.size(), id);
-}
 
 SOUND::Uuid uuidOf(const std::string& id) {
     SOUND::SpanReader stream(bytesOf(id));
@@ -103,9 +92,9 @@ TEST_F(SoundContainerPresets, RefuseDamagedStateRecordsWithoutApplyingAnyOfThem)
 }
 
 TEST_F(SoundContainerPresets, OfAFileWithSeveralAreEachLoadedAndSavedInTheirOwnPlace) {
-    const std::string foreign = presetOf(7, "foreign preset 1", 0.5f, true);
-    const std::string first = presetOf(29, "first own preset", 0.25f);
-    const std::string second = presetOf(29, "second own one 2", 0.75f);
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const std::string first = presetOf(29, "first own preset", componentState(0.25f));
+    const std::string second = presetOf(29, "second own one 2", componentState(0.75f));
     const fs::path bank = library.userFile("Bank");
     writeFile(bank, root({child(0, foreign), child(1, first), child(2, second)}));
     ASSERT_TRUE(library.database.rescan());
