@@ -80,10 +80,12 @@ void setTextBody(http::http_request& message, const std::string& text) {
 
 /// Appends what comes until the end, or until the text is longer than the most that an answer may be.
 pplx::task<void> readAtMost(concurrency::streams::istream body, std::shared_ptr<std::string> text) {
-    auto chunk = std::make_shared<concurrency::streams::container_buffer<std::string>>();
+    // Of bytes, like the body: a buffer of another character type would be read through the wrong class.
+    auto chunk = std::make_shared<concurrency::streams::container_buffer<std::vector<std::uint8_t>>>();
     return body.read(*chunk, maxAnswerSize + 1 - text->size()).then([body, text, chunk](std::size_t count) {
-        // The buffer's text may be longer than what was read into it.
-        text->append(chunk->collection(), 0, count);
+        // The buffer may be longer than what was read into it.
+        const std::vector<std::uint8_t>& bytes = chunk->collection();
+        text->append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
         // No count comes back empty before the end: a read waits for at least one byte.
         return count == 0 || text->size() > maxAnswerSize ? pplx::task_from_result() : readAtMost(body, text);
     });
