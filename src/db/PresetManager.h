@@ -73,8 +73,8 @@ public:
     bool selectSlotB() { return selectSlot(CompareSlot::B); }
     virtual bool copyActiveSlotToOther() = 0;
 
-    /// The state record, which follows the header of the host's chunk. A refused record may have been applied in
-    /// part, but leaves the manager working.
+    /// The state record, which follows the header of the host's chunk. A refused record leaves the manager working;
+    /// one of sound-container presets changes nothing at all.
     virtual bool getState(GP::Stream& stream) = 0;
     virtual bool setState(GP::Stream& stream) = 0;
 
