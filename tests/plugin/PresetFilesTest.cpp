@@ -1,6 +1,7 @@
 #include "../sound/Layout.h"
 #include "plugin/InstalledPlugIn.h"
 #include "support/PrivateHome.h"
+#include "support/Signals.h"
 
 #include <gmock/gmock.h>
 
@@ -16,9 +17,10 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 }
 
 /// A project whose preset came from that file, which makes the host's programs the user's presets.
-std::string projectOn(const std::string& tree, const std::filesystem::path& file) {
+std::string projectOn(const std::string& tree, const std::filesystem::path& file,
+                      const std::string& slots = words({3, 0, 0})) {
     const std::string entry = u8(0) + text("Bank") + text(file.string()) + itemId + soundInfo("") + u8(0) + u32(0);
-    return "B$vQ" + u32(1) + u32(2) + tree + words({3, 0, 0}) + entry + text("Bank");
+    return "B$vQ" + u32(1) + u32(2) + tree + slots + entry + text("Bank");
 }
 
 TEST(PresetFiles, OfSeveralPresetsGiveEachItsOwnSoundAndStayAsTheyWere) {
@@ -47,6 +49,22 @@ TEST(PresetFiles, OfSeveralPresetsGiveEachItsOwnSoundAndStayAsTheyWere) {
     ASSERT_GT(reopened.setChunk(project), 0);
     EXPECT_EQ(reopened.get("Feedback"), plugIn.get("Feedback"));
     EXPECT_EQ(readFile(file), bank);
+}
+
+TEST(PresetFiles, InAProjectThatIsDamagedBehindThemChangeNothing) {
+    const std::string tree = root({child(0, presetOf(29, "our first preset", componentState({{"F4", 0.25f}})))});
+    InstalledPlugIn plugIn;
+    plugIn.set("Mix", 0.125f);
+    const auto before = plugIn.values();
+    const std::string program = plugIn.text(HOST::Opcode::GetProgramName);
+    for (const std::string& slots : {words({3, 2, 0}), words({0, 0, 0}), words({3, 0, 0xFFFF})}) {
+        EXPECT_EQ(plugIn.setChunk(bytesOf(projectOn(tree, "/any/Bank.qvfx", slots))), 0);
+        EXPECT_EQ(plugIn.values(), before);
+        EXPECT_EQ(plugIn.text(HOST::Opcode::GetProgramName), program);
+    }
+    plugIn.resume();
+    Signal left(4096), right(4096);
+    plugIn.processStereo(left, right);
 }
 
 } // namespace
