@@ -174,7 +174,7 @@ TEST_F(SoundContainerPresets, TellTheHostOfTheirControllerAssignments) {
     ASSERT_TRUE(isSuccess(file->writeFile(path)));
     const auto toldOnce = ElementsAre(Pair(17, testing::StartsWith(words({1, 1, 1, 0}))));
 
-    ASSERT_TRUE(dynamic_cast<QVSPresetManager&>(*rig.manager).loadPresetFileKeepHost(path));
+    ASSERT_TRUE(dynamic_cast<QVSPresetManager&>(*rig.manager).loadPresetFileKeepHost(path, SOUND::Uuid::generate()));
     rig->flushControllerAssignments();
     ASSERT_TRUE(rig->loadPresetFile(path));
     EXPECT_THAT(rig.host.messages, IsEmpty());

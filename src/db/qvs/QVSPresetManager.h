@@ -19,8 +19,11 @@ public:
 
     /// The application's first preset in the file.
     bool loadPresetFile(const std::filesystem::path& path) override { return loadPresetFileImpl(path, false, {}); }
-    /// For a load that the host itself asks for: it is sent no controller assignments.
-    bool loadPresetFileKeepHost(const std::filesystem::path& path) { return loadPresetFileImpl(path, true, {}); }
+    /// For a load that the host itself asks for: it is sent no controller assignments. The preset with that id, if
+    /// the file has one.
+    bool loadPresetFileKeepHost(const std::filesystem::path& path, const SOUND::Uuid& id) {
+        return loadPresetFileImpl(path, true, id);
+    }
 
     bool copyActiveSlotToOther() override;
     bool getState(GP::Stream& stream) override;
