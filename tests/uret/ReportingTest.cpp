@@ -159,18 +159,22 @@ TEST_F(Reporting, CancelsAtTheDeadlineAndSendsTheRestInTheNextSession) {
 }
 
 TEST_F(Reporting, TakesWhatItUploadedOutOfTheCacheAtOnce) {
-    writeFile(folder / "cache", R"([{"event":"Left over","properties":{}}])");
+    // A batch's worth, so that the event of this session goes in a second one.
+    nlohmann::json leftOver = nlohmann::json::array();
+    for (int i = 0; i < 50; ++i)
+        leftOver.push_back({{"event", "Left over"}, {"properties", nlohmann::json::object()}});
+    writeFile(folder / "cache", leftOver.dump());
     server.answerPostWith(500);
     settings.retryDelay = 0ms;
     start();
     ASSERT_TRUE(waitUntil([&] { return server.batches().size() >= 2; }));
-    EXPECT_THAT(cached(), ElementsAre("Left over")) << "not yet sent";
+    EXPECT_THAT(cached(), SizeIs(50)) << "not yet sent";
 
     server.answerPostWith(200);
-    ASSERT_TRUE(waitUntil([&] { return !accepted().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return accepted().size() == 51; }));
     // What a session that crashed now would leave to the next.
     EXPECT_TRUE(waitUntil([&] { return cached().empty(); }));
-    EXPECT_THAT(accepted(), ElementsAre("Left over", "Application start"));
+    EXPECT_EQ(accepted().back(), "Application start");
 }
 
 TEST_F(Reporting, StartsNoThreadAndWaitsForNothingWithoutAnAddress) {

@@ -70,7 +70,7 @@ void EventQueue::putBack(std::vector<QueuedEvent> events) {
 }
 
 void EventQueue::forgetUploaded(std::span<const QueuedEvent> batch) {
-    if (std::ranges::none_of(batch, &QueuedEvent::fromCache) || cacheFile().empty()) return;
+    if (std::ranges::none_of(batch, &QueuedEvent::inCacheFile) || cacheFile().empty()) return;
     writeCache(persistentEvents(false));
 }
 
@@ -89,8 +89,11 @@ std::vector<Json> EventQueue::takePersistent() {
 std::vector<Json> EventQueue::persistentEvents(bool taking) {
     const std::scoped_lock lock(mutex_);
     std::vector<Json> events;
-    for (QueuedEvent& entry : entries_)
-        if (entry.persistent) events.push_back(taking ? std::move(entry.json) : entry.json);
+    for (QueuedEvent& entry : entries_) {
+        if (!entry.persistent) continue;
+        events.push_back(taking ? std::move(entry.json) : entry.json);
+        entry.inCacheFile = true;
+    }
     if (taking) entries_.clear();
     dropOldest(events, maxCachedEvents_);
     return events;
@@ -115,7 +118,7 @@ void EventQueue::loadCache() {
         const std::scoped_lock lock(mutex_);
         for (Json& event : events.as_array())
             if (setJsonEventProperty(event, wasCachedProperty, 1U))
-                entries_.push_back({.json = std::move(event), .fromCache = true});
+                entries_.push_back({.json = std::move(event), .inCacheFile = true});
     } catch (const std::exception&) {
         // The session starts with an empty queue.
     }
