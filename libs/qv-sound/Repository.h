@@ -28,6 +28,8 @@ public:
     /// Writes at the stream's position, which must be able to seek backwards.
     Result write(GP::Stream& stream, WriteContext& context);
     Result write(GP::Stream& stream);
+    /// Writes a tree of the root and that preset alone, which keeps its place in this one. Fails for anything else.
+    Result writeAlone(HItem preset, GP::Stream& stream);
 
     /// An existing file is replaced only by a complete new one.
     Result writeFile(const std::filesystem::path& path, WriteContext& context);
@@ -65,6 +67,7 @@ public:
 
     bool isFactoryPreset(HItem preset) const;
     std::uint32_t presetAuthoringApp(HItem preset) const;
+    /// Also makes it the user's preset, not a factory one.
     bool setPresetAuthoringApp(HItem preset, std::uint32_t appId, GP::Version version);
 
     SoundMetadata* soundMetadata(HItem preset) const;

@@ -1,6 +1,7 @@
 #include "sound/Repository.h"
 
 #include "sound/items/ItemFactory.h"
+#include "sound/items/RepositoryRoot.h"
 #include "sound/items/presets/ControllerAssignments.h"
 #include "sound/items/presets/Preset.h"
 #include "sound/items/presets/PresetChunkItem.h"
@@ -48,6 +49,34 @@ HPreset Repository::addPreset(HItem parent) {
     return handle.isValid() && holder->addChild(std::move(preset)) ? handle : HPreset();
 }
 
+Result Repository::writeAlone(HItem preset, GP::Stream& stream) {
+    Item* const item = presetOf(preset);
+    Item* const parent = item ? item->parent() : nullptr;
+    if (!parent) return Result::Failed;
+
+    // The siblings that follow it are taken off too, so that it goes back to its place among them.
+    std::vector<std::pair<std::uint32_t, const Item*>> following;
+    for (bool after = false; const auto& [key, child] : parent->children()) {
+        if (after) following.emplace_back(key, child.get());
+        after = after || child.get() == item;
+    }
+    const std::uint32_t key = parent->childKey(item);
+    std::unique_ptr<Item> moved = parent->detach(item);
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<Item>>> held;
+    for (const auto& [siblingKey, sibling] : following)
+        held.emplace_back(siblingKey, parent->detach(sibling));
+
+    Repository alone;
+    alone.root_->setId(root_->id());
+    alone.root_->attach(0, std::move(moved));
+    const Result result = alone.write(stream);
+
+    parent->attach(key, alone.root_->detach(item));
+    for (auto& [siblingKey, sibling] : held)
+        parent->attach(siblingKey, std::move(sibling));
+    return result;
+}
+
 const Uuid* Repository::itemUuid(HItem item) const {
     return item.isValid() ? &itemOf(item)->id() : nullptr;
 }
@@ -65,6 +94,7 @@ std::uint32_t Repository::presetAuthoringApp(HItem preset) const {
 bool Repository::setPresetAuthoringApp(HItem preset, std::uint32_t appId, GP::Version version) {
     Preset* loaded = loadedPresetOf(preset);
     if (!loaded) return false;
+    loaded->isFactory = false;
     loaded->authoringAppId = appId;
     loaded->authoringAppVersion = std::move(version);
     return true;

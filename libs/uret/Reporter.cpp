@@ -7,7 +7,6 @@
 #include "uret/settings/ReporterSettings.h"
 #include "uret/upload/Requests.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace qv::uret {
@@ -49,7 +48,8 @@ void Reporter::setTransferSettings(TransferSettings settings) {
 }
 
 void Reporter::start(const QV::GP::Version& version, Flavour flavour, bool collectSystemInformation) {
-    [[maybe_unused]] static const int registered = std::atexit(stopAtExit);
+    // So that a shutdown which a host's exit handler makes later writes nothing, since the libraries may be gone.
+    [[maybe_unused]] static const bool registered = (QV::PLATFORM::callAtExit(stopAtExit), true);
     const auto appStart = Clock::now();
     eventQueue_.loadCache();
     if (collectSystemInformation) {

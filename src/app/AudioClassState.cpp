@@ -79,7 +79,8 @@ AB::HostStateResult AudioClass::loadHostState(GP::Stream& stream) {
 
     auto* manager = dynamic_cast<DB::QVSPresetManager*>(presets());
     if (!manager) return NotSupported;
-    return loadQuietly([&] { return manager->loadPresetFileKeepHost(reference.path); }) ? Done : Failed;
+    return loadQuietly([&] { return manager->loadPresetFileKeepHost(reference.path, reference.itemId); }) ? Done
+                                                                                                          : Failed;
 }
 
 bool AudioClass::savePresetMetadata(GP::Stream& stream) {

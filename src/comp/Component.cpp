@@ -102,6 +102,13 @@ bool Component::loadStateFromStream(GP::Stream& stream, StateMode mode) {
     return true;
 }
 
+bool Component::acceptsStateInStream(GP::Stream& stream) {
+    if (!audio_ || stream.readInt32() != streamVersion) return false;
+    stream.readInt32();
+    stream.readUInt8();
+    return stream.ok() && audio_->skipParametersInStream(stream);
+}
+
 void Component::setViewSize(int percent) {
     if (!viewSizes_.contains(percent)) return;
     viewSize_ = percent;

@@ -61,7 +61,12 @@ public:
     virtual bool saveStateToStream(GP::Stream& stream, StateMode mode);
     virtual bool loadStateFromStream(GP::Stream& stream, StateMode mode);
 
-    /// The stream form as the chunk of a sound-container preset. A preset without metadata loads, but answers false.
+    /// Reads past a state in the stream form, and answers whether `loadStateFromStream` would take it, without
+    /// applying any of it.
+    bool acceptsStateInStream(GP::Stream& stream);
+
+    /// The stream form as the chunk of a sound-container preset. A preset that would be refused, for its state or for
+    /// its metadata, is not applied at all.
     virtual bool savePreset(SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode);
     virtual bool loadPreset(const SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode);
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace QV::FXF::DB {
@@ -51,6 +52,7 @@ public:
 
     bool loadParameters(const DB::PresetValueMap& state, StateMode mode) override;
     bool loadParametersFromStream(GP::Stream& stream, StateMode mode) override;
+    bool skipParametersInStream(GP::Stream& stream) override;
     void saveParameters(DB::PresetValueMap& state, StateMode mode) override;
     void saveParametersToStream(GP::Stream& stream, StateMode mode) override;
 
@@ -105,7 +107,9 @@ private:
     void flushHostUpdate();
     std::vector<double> valuesToSave(StateMode mode);
     bool applyParameterMap(const DB::ParameterEntries& entries, StateMode mode);
-    bool readParameter(GP::Stream& stream, StateMode mode);
+    /// Without a mode, nothing is applied.
+    bool readParametersFromStream(GP::Stream& stream, std::optional<StateMode> mode);
+    bool readParameter(GP::Stream& stream, std::optional<StateMode> mode);
 
     Component& component_;
     AB::InterfaceBase& host_;

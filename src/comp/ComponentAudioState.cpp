@@ -98,13 +98,21 @@ void ComponentAudioBase::saveParametersToStream(GP::Stream& stream, StateMode mo
 
 bool ComponentAudioBase::loadParametersFromStream(GP::Stream& stream, StateMode mode) {
     const LoadScope scope(*this);
+    return readParametersFromStream(stream, mode);
+}
+
+bool ComponentAudioBase::skipParametersInStream(GP::Stream& stream) {
+    return readParametersFromStream(stream, std::nullopt);
+}
+
+bool ComponentAudioBase::readParametersFromStream(GP::Stream& stream, std::optional<StateMode> mode) {
     const std::int32_t count = stream.readInt32();
     for (std::int32_t i = 0; i < count; ++i)
         if (!readParameter(stream, mode) || !stream.ok()) return false;
     return count > 0;
 }
 
-bool ComponentAudioBase::readParameter(GP::Stream& stream, StateMode mode) {
+bool ComponentAudioBase::readParameter(GP::Stream& stream, std::optional<StateMode> mode) {
     const std::string identifier = stream.readUtf16String();
     ParameterBase* parameter = findParameter(identifier);
     if (!parameter) {
@@ -112,7 +120,7 @@ bool ComponentAudioBase::readParameter(GP::Stream& stream, StateMode mode) {
         stream.readUInt8();
         return true;
     }
-    if (!skipsParameterOnLoad(identifier, mode)) return parameter->readState(stream, mode);
+    if (mode && !skipsParameterOnLoad(identifier, *mode)) return parameter->readState(stream, *mode);
     parameter->skipState(stream);
     return true;
 }

@@ -17,10 +17,11 @@ bool Component::savePreset(SOUND::Repository& repository, SOUND::HPreset preset,
 }
 
 bool Component::loadPreset(const SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode) {
-    const auto read = [&](GP::Stream& stream, std::uint64_t /*size*/) { return loadStateFromStream(stream, mode); };
-    if (!repository.readPresetChunk(preset, read)) return false;
     const SOUND::SoundMetadata* metadata = repository.soundMetadata(preset);
-    return metadata && acceptSoundMetadata(*metadata);
+    const auto check = [&](GP::Stream& stream, std::uint64_t /*size*/) { return acceptsStateInStream(stream); };
+    if (!metadata || !acceptSoundMetadata(*metadata) || !repository.readPresetChunk(preset, check)) return false;
+    const auto read = [&](GP::Stream& stream, std::uint64_t /*size*/) { return loadStateFromStream(stream, mode); };
+    return repository.readPresetChunk(preset, read);
 }
 
 } // namespace QV::FXF::COMP

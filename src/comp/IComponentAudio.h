@@ -70,6 +70,8 @@ public:
     /// A load that answers false keeps the values that it had applied by then.
     virtual bool loadParameters(const DB::PresetValueMap& state, StateMode mode) = 0;
     virtual bool loadParametersFromStream(GP::Stream& stream, StateMode mode) = 0;
+    /// Reads past what `loadParametersFromStream` would read, and answers what it would, without applying anything.
+    virtual bool skipParametersInStream(GP::Stream& stream) = 0;
     virtual void saveParameters(DB::PresetValueMap& state, StateMode mode) = 0;
     virtual void saveParametersToStream(GP::Stream& stream, StateMode mode) = 0;
 

@@ -9,6 +9,7 @@
 #include "gp/text/Utf.h"
 #include "sound/support/StreamAccess.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace QV::FXF::DB {
@@ -65,7 +66,7 @@ std::string PresetManager::previousPresetName() const {
 }
 
 bool PresetManager::loadPresetEntry(const Preset& row) {
-    if (!loadPresetFile(row.path)) return false;
+    if (!loadPresetRow(row)) return false;
     setCurrentEntry(row);
     return true;
 }
@@ -99,7 +100,13 @@ std::optional<fs::path> PresetManager::saveFolder() const {
 bool PresetManager::savePreset(const fs::path& path, std::vector<Preset>& rows, bool addToDatabase) {
     if (!hasPresetExtension(path) || (addToDatabase && !liesBelow(path, database().userFolder()))) return false;
     if (!writePresetFile(path)) return false;
-    if (addToDatabase) database().addUserPreset(path, rows);
+    if (!addToDatabase) return true;
+
+    const auto firstAdded = static_cast<std::ptrdiff_t>(rows.size());
+    database().addUserPreset(path, rows);
+    if (const auto saved = savedPresetId())
+        std::stable_partition(rows.begin() + firstAdded, rows.end(),
+                              [&](const Preset& row) { return row.uuid == *saved; });
     return true;
 }
 
@@ -160,10 +167,10 @@ void PresetManager::notifyHost(std::uint32_t code, std::span<const std::uint8_t>
     if (const auto* audio = component_.audio()) audio->hostInterface().sendHostNotification(code, data);
 }
 
-void PresetManager::onFileLoaded(const fs::path& path) {
+void PresetManager::onFileLoaded(const fs::path& path, const std::optional<SOUND::Uuid>& presetId) {
     loadedPath_ = path;
     presetName_ = presetNameOf(path);
-    selectEntryForPath(path);
+    selectEntryForPath(path, presetId);
     stateChanged_ = true;
 }
 
@@ -179,9 +186,11 @@ void PresetManager::onProjectRestored(CompareSlot activeSlot) {
     loadedPath_.clear();
 }
 
-void PresetManager::selectEntryForPath(const fs::path& path) {
+void PresetManager::selectEntryForPath(const fs::path& path, const std::optional<SOUND::Uuid>& presetId) {
     // Keeping the previous entry for an unlisted file would let "Delete" remove a preset that is not the one shown.
-    setCurrentEntry(database().findByPath(path).value_or(Preset{.name = presetNameOf(path)}));
+    const auto listed = presetId ? database().findRowOf({.isEmpty = false, .path = path, .uuid = *presetId})
+                                 : database().findByPath(path);
+    setCurrentEntry(listed.value_or(Preset{.name = presetNameOf(path)}));
 }
 
 void PresetManager::setCurrentEntry(Preset entry) {

@@ -58,7 +58,8 @@ public:
     std::optional<std::filesystem::path> saveFolder() const;
 
     /// Saves the current sound under the file's name; a failure leaves an existing file as it was. A preset for the
-    /// database must lie below the user folder, and its rows are appended to `rows`. The current entry stays.
+    /// database must lie below the user folder, and its rows are appended to `rows`, the saved sound's first. The
+    /// current entry stays.
     bool savePreset(const std::filesystem::path& path, std::vector<Preset>& rows, bool addToDatabase);
 
     /// False unless the user list has the current preset and its file is gone afterwards.
@@ -72,8 +73,8 @@ public:
     bool selectSlotB() { return selectSlot(CompareSlot::B); }
     virtual bool copyActiveSlotToOther() = 0;
 
-    /// The state record, which follows the header of the host's chunk. A refused record may have been applied in
-    /// part, but leaves the manager working.
+    /// The state record, which follows the header of the host's chunk. A refused record leaves the manager working;
+    /// one of sound-container presets changes nothing at all.
     virtual bool getState(GP::Stream& stream) = 0;
     virtual bool setState(GP::Stream& stream) = 0;
 
@@ -87,7 +88,11 @@ public:
 protected:
     explicit PresetManager(COMP::Component& component) : component_(component) {}
 
+    /// The row's own preset, where its file may hold several.
+    virtual bool loadPresetRow(const Preset& row) { return loadPresetFile(row.path); }
     virtual bool writePresetFile(const std::filesystem::path& path) = 0;
+    /// Tells the sound's row apart from the others of the file that was written. Nothing for one preset to a file.
+    virtual std::optional<SOUND::Uuid> savedPresetId() const { return std::nullopt; }
     /// Stores the current sound in the slot that was left, and restores the one that is active now.
     virtual bool switchSlot() = 0;
     virtual void pushControllerAssignments() = 0;
@@ -104,7 +109,7 @@ protected:
     void setControllerAssignmentsPending(bool pending) { controllerAssignmentsPending_ = pending; }
 
     // What goes with a sound that the component has just taken from a file, a compare slot or a project.
-    void onFileLoaded(const std::filesystem::path& path);
+    void onFileLoaded(const std::filesystem::path& path, const std::optional<SOUND::Uuid>& presetId = {});
     void onSoundRestored(Preset entry, std::string name, bool changed);
     void onProjectRestored(CompareSlot activeSlot);
 
@@ -113,7 +118,7 @@ private:
     bool loadIfAny(const std::optional<Preset>& row) { return row && loadPresetEntry(*row); }
     std::optional<Preset> currentUserRow() const;
     void setCurrentEntry(Preset entry);
-    void selectEntryForPath(const std::filesystem::path& path);
+    void selectEntryForPath(const std::filesystem::path& path, const std::optional<SOUND::Uuid>& presetId);
     bool selectSlot(CompareSlot slot);
 
     COMP::Component& component_;

@@ -1,6 +1,9 @@
+#include "fxf/app/PresetSetUp.h"
+#include "fxf/app/Product.h"
 #include "fxf/db/PresetManager.h"
 #include "fxf_support/ComponentState.h"
 #include "fxf_support/RecordingHost.h"
+#include "fxfdelay/Product.h"
 #include "fxfdelay/comp/FXFDelay.h"
 #include "plugin/InstalledPlugIn.h"
 #include "sound/support/MemoryStreams.h"
@@ -63,7 +66,12 @@ TEST_F(Ardour, InsertsRunsSavesAndReloadsThePlugIn) {
 
 /// The delay with its presets outside any host, where its compare slots can be reached without the editor.
 struct Delay {
-    Delay() { component.init(host); }
+    Delay() {
+        // Which presets of a file are the delay's own is the sound library's to say.
+        [[maybe_unused]] static const bool ready =
+            (FXFDELAY::registerProduct(), FXF::APP::initSoundLibrary(FXF::APP::product()));
+        component.init(host);
+    }
 
     void load(const std::filesystem::path& file) const {
         ASSERT_TRUE(presets->loadPresetEntry({.isEmpty = false, .path = file}));

@@ -59,8 +59,8 @@ protected:
     }
 
     std::int32_t loadHostState(const std::filesystem::path& file, std::uint32_t version = 1,
-                               std::uint32_t referenceVersion = 2) const {
-        const std::string state = words({7, version, referenceVersion}) + byteString(file) + itemId;
+                               std::uint32_t referenceVersion = 2, const std::string& id = itemId) const {
+        const std::string state = words({7, version, referenceVersion}) + byteString(file) + id;
         AB::HostStateRecord record{{state.data(), std::ssize(state)}};
         EXPECT_TRUE(request(writeRequest, AB::VendorProperty::LoadHostState, &record));
         return record.result;
@@ -129,6 +129,14 @@ TEST_F(HostFacing, TheMakersHostsLoadSoundContainerPresetsByReference) {
 
     AB::DataRecord metadata;
     EXPECT_FALSE(request(readRequest, AB::VendorProperty::PresetMetadata, &metadata));
+
+    const auto bank = userFolder / "Bank.qvfx";
+    writeFile(bank, root({child(0, presetOf(29, "our first preset", componentState({{"G", 0.25f}}))),
+                          child(1, presetOf(29, "our second one..", componentState({{"G", 0.5f}})))}));
+    EXPECT_EQ(loadHostState(bank, 1, 2, "our second one.."), 1);
+    EXPECT_EQ(host->parameter(0), 0.5f);
+    EXPECT_EQ(loadHostState(bank, 1, 2, "no such preset.."), 1);
+    EXPECT_EQ(host->parameter(0), 0.25f) << "the file's first";
 }
 
 TEST_F(HostFacing, TheMakersHostsKeepPresetStandardStatesThemselves) {

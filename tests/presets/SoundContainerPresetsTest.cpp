@@ -9,6 +9,7 @@
 namespace QV::TEST {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace FXF::DB;
 using namespace LAYOUT;
 using testing::ElementsAre;
@@ -16,7 +17,7 @@ using testing::IsEmpty;
 using testing::Pair;
 
 std::string componentState(float gain) {
-    return words({1, 0}) + u8(0) + u32(1) + text("G") + f32(gain);
+    return LAYOUT::componentState({{"G", gain}});
 }
 
 std::string entryRecord(const std::string& path = text("/old/Lead.qvfx")) {
@@ -25,6 +26,11 @@ std::string entryRecord(const std::string& path = text("/old/Lead.qvfx")) {
 
 const std::string tree = presetFile("Any", componentState(0.25f));
 const std::string slot = componentState(0.75f) + entryRecord() + text("Other") + u8(1);
+
+SOUND::Uuid uuidOf(const std::string& id) {
+    SOUND::SpanReader stream(bytesOf(id));
+    return SOUND::Uuid::read(stream);
+}
 
 class SoundContainerPresets : public testing::Test {
 protected:
@@ -58,8 +64,9 @@ TEST_F(SoundContainerPresets, ReadOlderStateRecords) {
     EXPECT_THAT(rig.state(), testing::HasSubstr(words({3, 0, 0}) + u8(0) + text("Lead"))) << "no slot was taken";
 }
 
-TEST_F(SoundContainerPresets, RefuseDamagedStateRecords) {
+TEST_F(SoundContainerPresets, RefuseDamagedStateRecordsWithoutApplyingAnyOfThem) {
     const std::string end = entryRecord() + text("Shown");
+    rig.setGain(0.5f);
     for (const std::string& record : {
              u32(0) + tree + words({3, 0, 0}) + end,
              u32(2) + tree + words({0, 0, 0}) + end,
@@ -70,13 +77,63 @@ TEST_F(SoundContainerPresets, RefuseDamagedStateRecords) {
              u32(2) + rootHolding(record(presetFrame())) + words({3, 0, 0}) + end,
          }) {
         EXPECT_FALSE(rig.restore(record));
+        EXPECT_EQ(rig.gain(), 0.5f);
         EXPECT_EQ(rig->presetName(), "");
+        EXPECT_THAT(rig.host.messages, IsEmpty()) << "no controller assignments";
         EXPECT_TRUE(PresetRig().restore(rig.state()));
     }
 
     ASSERT_TRUE(rig.restore(u32(2) + tree + words({3, 0}) + byteString(slot.substr(0, slot.size() - 1)) + end));
     EXPECT_FALSE(rig->selectSlotB());
+    EXPECT_EQ(rig.gain(), 0.25f);
     EXPECT_EQ(rig->presetName(), "Shown");
+    EXPECT_EQ(rig->currentEntry().name, "Lead");
+    EXPECT_FALSE(rig.component.isChanged());
+}
+
+TEST_F(SoundContainerPresets, OfAFileWithSeveralAreEachLoadedAndSavedInTheirOwnPlace) {
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const std::string first = presetOf(29, "first own preset", componentState(0.25f));
+    const std::string second = presetOf(29, "second own one 2", componentState(0.75f));
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, foreign), child(1, first), child(2, second)}));
+    ASSERT_TRUE(library.database.rescan());
+    ASSERT_EQ(library.database.userList().size(), 2U);
+
+    const auto loadedGain = [&](const std::string& id) {
+        const auto rows = library.database.userList();
+        const auto row = std::ranges::find(rows, uuidOf(id), &Preset::uuid);
+        EXPECT_NE(row, rows.end()) << id;
+        return row != rows.end() && rig->loadPresetEntry(*row) ? std::optional(rig.gain()) : std::nullopt;
+    };
+    EXPECT_EQ(loadedGain("first own preset"), 0.25f);
+    EXPECT_EQ(loadedGain("second own one 2"), 0.75f);
+    EXPECT_EQ(rig->currentEntry().uuid, uuidOf("second own one 2"));
+    const PresetRig project;
+    ASSERT_TRUE(project.restore(rig.state()));
+    EXPECT_EQ(project.gain(), 0.75f);
+
+    rig.setGain(1);
+    for (const fs::path& path : {bank, library.userFile("Copy")}) {
+        std::vector<Preset> rows;
+        ASSERT_TRUE(rig->savePreset(path, rows, true));
+        ASSERT_EQ(rows.size(), 2U);
+        EXPECT_EQ(rows.front().uuid, uuidOf("second own one 2")) << "the saved sound comes first";
+        // Bytes, so that a failure does not print them all.
+        const std::string saved = readFile(path);
+        const auto holds = [&](const std::string& part) { return saved.find(part) != std::string::npos; };
+        EXPECT_TRUE(holds(foreign)) << path;
+        EXPECT_EQ(holds(first), path == bank) << "the copy's presets are named after it";
+        EXPECT_FALSE(holds(second)) << path;
+    }
+    EXPECT_EQ(loadedGain("first own preset"), 0.25f);
+    EXPECT_EQ(loadedGain("second own one 2"), 1.0f);
+
+    ASSERT_TRUE(rig->loadPresetFile(bank));
+    EXPECT_EQ(rig.gain(), 0.25f) << "the first of our own, not the other application's";
+    writeFile(library.userFile("Strange"), rootHolding(foreign));
+    EXPECT_FALSE(rig->loadPresetFile(library.userFile("Strange")));
+    EXPECT_EQ(rig.gain(), 0.25f);
 }
 
 TEST_F(SoundContainerPresets, ThatAreUnusableDoNotSpoilLaterSaves) {
@@ -117,7 +174,7 @@ TEST_F(SoundContainerPresets, TellTheHostOfTheirControllerAssignments) {
     ASSERT_TRUE(isSuccess(file->writeFile(path)));
     const auto toldOnce = ElementsAre(Pair(17, testing::StartsWith(words({1, 1, 1, 0}))));
 
-    ASSERT_TRUE(dynamic_cast<QVSPresetManager&>(*rig.manager).loadPresetFileKeepHost(path));
+    ASSERT_TRUE(dynamic_cast<QVSPresetManager&>(*rig.manager).loadPresetFileKeepHost(path, SOUND::Uuid::generate()));
     rig->flushControllerAssignments();
     ASSERT_TRUE(rig->loadPresetFile(path));
     EXPECT_THAT(rig.host.messages, IsEmpty());

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// Assembles containers by hand, without any of the library's code, so that a mistake which the reader and the writer
@@ -119,6 +120,14 @@ inline std::string soundInfoItem(std::string_view name) {
     return record(frame(108, itemFrame, soundInfo(name)));
 }
 
+/// The state of a component that has only these float parameters, as its chunk holds it.
+inline std::string componentState(const std::vector<std::pair<std::string_view, float>>& parameters) {
+    std::string state = words({1, 0}) + u8(0) + u32(parameters.size());
+    for (const auto& [identifier, value] : parameters)
+        state += text(identifier) + f32(value);
+    return state;
+}
+
 /// Valid FastLZ that shrinks nothing.
 inline std::string literalRuns(const std::string& raw) {
     std::string packed;
@@ -143,6 +152,17 @@ inline std::string inlineFrame(const std::string& storedRoot) {
 
 inline std::string plainHolding(const std::string& childRecord) {
     return record(itemFrame, {child(0, childRecord)});
+}
+
+/// A preset of any application, with a record id of 16 bytes, named "Bank" and packed as no program of ours would.
+inline std::string presetOf(std::uint32_t application, std::string_view id, const std::string& state,
+                            bool factory = false) {
+    const std::string content = record(frame(116, packedFrame(plainHolding(presetChunkItem(state))), u8(0)));
+    const std::string author = u8(factory) + u32(application) + u32(1) + text("4.1.0.0");
+    std::string preset = record(
+        frame(101, authorizationFrame, author),
+        {child(0, soundInfoItem("Bank")), child(2, record(frame(121, itemFrame, words({1, 0})))), child(1, content)});
+    return preset.replace(24, id.size(), id);
 }
 
 /// A repository with one preset whose content is packed.

@@ -47,9 +47,10 @@ TEST_F(Presets, AStoredOneGivesItsNameAuthorAndState) {
     EXPECT_EQ(stateOf(firstPreset()), "state");
 }
 
-TEST_F(Presets, TheFactoryFlagIsReadButNeverWritten) {
+TEST_F(Presets, KeepTheFactoryFlagUntilTheApplicationStampsThemAsItsOwn) {
     load(record(presetFrame(true)));
     EXPECT_TRUE(repository.isFactoryPreset(firstPreset()));
+    EXPECT_EQ(written(), rootHolding(record(presetFrame(true))));
     EXPECT_TRUE(repository.setPresetAuthoringApp(firstPreset(), 29, GP::Version::parse("2.0.0-rc.1+x7")));
     EXPECT_EQ(written(), rootHolding(record(presetFrame(false, "2.0.0-rc.1+x7"))));
 }

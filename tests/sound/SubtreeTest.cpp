@@ -46,6 +46,17 @@ TEST_F(Subtrees, ACollapseThatMeetsAUsedKeyLosesNoChild) {
               record(frame(116, inlineFrame(storedRoot), u8(0)), {child(0, plainItem), child(6, plainItem)}));
 }
 
+TEST_F(Subtrees, KeepTheBytesOfAnotherPackerUntilTheirTreeChanges) {
+    const std::string content = plainHolding(record(bankFrame("Theirs")));
+    const std::string theirs = record(packedFrame(content));
+    ASSERT_NE(theirs, reallyPacked(content));
+    auto& item = load<SubtreeItem>(theirs);
+    EXPECT_EQ(written(item), theirs);
+
+    item.storedRoot().clearChildren();
+    EXPECT_EQ(written(item), reallyPacked(plainItem));
+}
+
 TEST_F(Subtrees, PackedBytesThatDoNotExpandAreKept) {
     const std::string stored = record(packedFrame(80, "damaged"));
     SubtreeItem item;

@@ -6,8 +6,15 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
 #include <atomic>
 #include <ostream>
+#include <thread>
 
 namespace qv::uret {
 
@@ -23,6 +30,62 @@ using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::HasSubstr;
+
+/// Answers one request on loopback with success and a body far longer than any answer should be, and notes how much
+/// of it went out before the client hung up.
+class EndlessAnswer {
+public:
+    static constexpr std::size_t announced = 256 << 20;
+
+    EndlessAnswer() : listener_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof address;
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(listen(listener_, 1), 0);
+        EXPECT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+
+    ~EndlessAnswer() {
+        shutdown(listener_, SHUT_RDWR);
+        if (const int client = client_; client >= 0) shutdown(client, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tracking.cfg"; }
+    std::size_t sent() const { return sent_; }
+    bool hungUp() const { return hungUp_; }
+
+private:
+    void serve() {
+        const int client = accept(listener_, nullptr, nullptr);
+        if (client < 0) return;
+        client_ = client;
+        std::array<char, 4096> request{};
+        [[maybe_unused]] const auto ignored = recv(client, request.data(), request.size(), 0);
+        const std::string header =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(announced) + "\r\n\r\n";
+        send(client, header.data(), header.size(), MSG_NOSIGNAL);
+        const std::string block(64 << 10, 'x');
+        while (sent_ < announced) {
+            const auto count = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+            if (count <= 0) break;
+            sent_ += static_cast<std::size_t>(count);
+        }
+        hungUp_ = sent_ < announced;
+        client_ = -1;
+        close(client);
+    }
+
+    const int listener_;
+    int port_ = 0;
+    std::atomic<int> client_ = -1;
+    std::atomic<std::size_t> sent_ = 0;
+    std::atomic<bool> hungUp_ = false;
+    std::thread thread_;
+};
 
 /// A GET, or with a body a POST.
 HttpOutcome request(const std::string& url, const std::optional<std::string>& body = {}) {
@@ -61,6 +124,13 @@ TEST(HttpClient, SucceedsWithA2xxStatusOnly) {
     }
     EXPECT_EQ(server.history(), "PGGGG") << "plain HTTP follows no redirection";
     EXPECT_THAT(request(refusingUrl), FieldsAre(false, HasSubstr("connect")));
+}
+
+TEST(HttpClient, ReadsNoMoreOfAnAnswerThanItCouldNeedAndHangsUp) {
+    const EndlessAnswer server;
+    EXPECT_THAT(request(server.url()), FieldsAre(false, "The answer is too long"));
+    EXPECT_TRUE(waitUntil([&] { return server.hungUp(); }));
+    EXPECT_LT(server.sent(), EndlessAnswer::announced / 8);
 }
 
 TEST(HttpClient, RefusesPlainHttpBeyondThisMachineAtOnce) {

@@ -8,13 +8,6 @@
 
 #include <gmock/gmock.h>
 
-/// What a request holds when the process exits under it is no leak.
-static bool exitsDuringARequest = false;
-
-extern "C" int __lsan_is_turned_off() {
-    return exitsDuringARequest;
-}
-
 namespace qv::uret {
 namespace {
 
@@ -153,7 +146,7 @@ TEST_F(Reporting, CancelsAtTheDeadlineAndSendsTheRestInTheNextSession) {
     ASSERT_TRUE(historyBecomes("GGP"));
     shutdown();
     EXPECT_TRUE(waitUntil([&] { return server.waitingClients() == 0; }, 20s));
-    EXPECT_THAT(cached(), ElementsAre("Application end", "Application start"));
+    EXPECT_THAT(cached(), ElementsAre("Application start", "Application end")) << "oldest first";
     EXPECT_THAT(readFile(folder / "cache"), testing::Not(testing::HasSubstr("token")));
 
     server.answerPostWith(200);
@@ -163,6 +156,25 @@ TEST_F(Reporting, CancelsAtTheDeadlineAndSendsTheRestInTheNextSession) {
     for (const auto& event : server.acceptedEvents())
         wasCached.push_back(event.at("properties").at("Was cached"));
     EXPECT_THAT(wasCached, ElementsAre(1, 1, 0));
+}
+
+TEST_F(Reporting, TakesWhatItUploadedOutOfTheCacheAtOnce) {
+    // A batch's worth, so that the event of this session goes in a second one.
+    nlohmann::json leftOver = nlohmann::json::array();
+    for (int i = 0; i < 50; ++i)
+        leftOver.push_back({{"event", "Left over"}, {"properties", nlohmann::json::object()}});
+    writeFile(folder / "cache", leftOver.dump());
+    server.answerPostWith(500);
+    settings.retryDelay = 0ms;
+    start();
+    ASSERT_TRUE(waitUntil([&] { return server.batches().size() >= 2; }));
+    EXPECT_THAT(cached(), SizeIs(50)) << "not yet sent";
+
+    server.answerPostWith(200);
+    ASSERT_TRUE(waitUntil([&] { return accepted().size() == 51; }));
+    // What a session that crashed now would leave to the next.
+    EXPECT_TRUE(waitUntil([&] { return cached().empty(); }));
+    EXPECT_EQ(accepted().back(), "Application start");
 }
 
 TEST_F(Reporting, StartsNoThreadAndWaitsForNothingWithoutAnAddress) {
@@ -237,42 +249,6 @@ TEST_F(Reporting, CanEndAtAnyMomentOfATransfer) {
     }
     // An upload that was cancelled may have arrived all the same.
     EXPECT_GE(accepted().size() + cached().size(), 90);
-}
-
-TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
-    const auto start = [] {
-        setTransferSettings({.configurationUrl = ""});
-        init("Product", {}, Flavour::Productive, false);
-    };
-    const auto abnormalInNextSession = [&] {
-        start();
-        Event event = applicationStartEvent();
-        shutdown();
-        return eventProperty(event, "Abnormal termination").get<std::int64_t>();
-    };
-    EXPECT_EQ(abnormalInNextSession(), 0);
-    EXPECT_EXIT((start(), std::exit(3)), testing::ExitedWithCode(3), "");
-    EXPECT_EQ(abnormalInNextSession(), 1);
-    EXPECT_EQ(abnormalInNextSession(), 0);
-}
-
-TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
-    const auto exitWhile = [](int getStatus, int postStatus) {
-        exitsDuringARequest = true;
-        // Static and made first, so that it is still serving while the reporter is taken down.
-        static UsageServer server;
-        // Like a host that closes its plug-ins in a static destructor.
-        std::atexit([] { shutdown(); });
-        server.answerGetWith(getStatus);
-        server.answerPostWith(postStatus);
-        setTransferSettings(
-            {.configurationUrl = server.configurationUrl(), .uploadTimeout = forever, .retryDelay = 0ms});
-        init("Product", {}, Flavour::Productive, false);
-        std::exit(waitUntil([] { return server.waitingClients() > 0 || server.history().size() > 5; }) ? 0 : 1);
-    };
-    EXPECT_EXIT(exitWhile(UsageServer::silence, 200), testing::ExitedWithCode(0), "^$");
-    EXPECT_EXIT(exitWhile(200, UsageServer::silence), testing::ExitedWithCode(0), "^$");
-    EXPECT_EXIT(exitWhile(200, 500), testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace

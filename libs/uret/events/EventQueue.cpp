@@ -64,6 +64,16 @@ std::vector<QueuedEvent> EventQueue::takeBatch(std::size_t maxEvents) {
     return batch;
 }
 
+void EventQueue::putBack(std::vector<QueuedEvent> events) {
+    const std::scoped_lock lock(mutex_);
+    entries_.insert(entries_.begin(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+}
+
+void EventQueue::forgetUploaded(std::span<const QueuedEvent> batch) {
+    if (std::ranges::none_of(batch, &QueuedEvent::inCacheFile) || cacheFile().empty()) return;
+    writeCache(persistentEvents(false));
+}
+
 std::vector<HttpCallback> EventQueue::takeCallbacks() {
     const std::scoped_lock lock(mutex_);
     std::vector<HttpCallback> callbacks;
@@ -73,11 +83,18 @@ std::vector<HttpCallback> EventQueue::takeCallbacks() {
 }
 
 std::vector<Json> EventQueue::takePersistent() {
+    return persistentEvents(true);
+}
+
+std::vector<Json> EventQueue::persistentEvents(bool taking) {
     const std::scoped_lock lock(mutex_);
     std::vector<Json> events;
-    for (QueuedEvent& entry : entries_)
-        if (entry.persistent) events.push_back(std::move(entry.json));
-    entries_.clear();
+    for (QueuedEvent& entry : entries_) {
+        if (!entry.persistent) continue;
+        events.push_back(taking ? std::move(entry.json) : entry.json);
+        entry.inCacheFile = true;
+    }
+    if (taking) entries_.clear();
     dropOldest(events, maxCachedEvents_);
     return events;
 }
@@ -98,20 +115,24 @@ void EventQueue::loadCache() {
     if (file.empty()) return;
     try {
         Json events = readJsonFile(file);
+        const std::scoped_lock lock(mutex_);
         for (Json& event : events.as_array())
-            if (setJsonEventProperty(event, wasCachedProperty, 1U)) pushJson(std::move(event));
+            if (setJsonEventProperty(event, wasCachedProperty, 1U))
+                entries_.push_back({.json = std::move(event), .inCacheFile = true});
     } catch (const std::exception&) {
         // The session starts with an empty queue.
     }
 }
 
 void EventQueue::saveCache() {
-    const auto file = cacheFile();
-    if (file.empty()) return;
+    if (!cacheFile().empty()) writeCache(takePersistent());
+}
+
+void EventQueue::writeCache(const std::vector<Json>& events) const {
     try {
-        writeJsonFile(file, Json::array(takePersistent()));
+        writeJsonFile(cacheFile(), Json::array(events));
     } catch (const std::exception&) {
-        // The events are lost.
+        // The events are lost, or what the file held before stays.
     }
 }
 

@@ -6,13 +6,15 @@
 
 #include <deque>
 #include <mutex>
+#include <span>
 
 namespace qv::uret {
 
 struct QueuedEvent {
     Json json;
     bool persistent = true;
-    HttpCallback callback{}; ///< Called at most once, and possibly empty.
+    HttpCallback callback{};  ///< Called at most once, and possibly empty.
+    bool inCacheFile = false; ///< Written there, and not yet taken out again.
 };
 
 /// The events that wait for their upload, the super properties that each gets when it joins them, and the cache file
@@ -30,6 +32,12 @@ public:
 
     bool empty() const;
     std::vector<QueuedEvent> takeBatch(std::size_t maxEvents);
+    /// For the persistent events of a batch that failed: they go back to the front, where they were, so that the queue
+    /// stays oldest first.
+    void putBack(std::vector<QueuedEvent> events);
+    /// After an upload, takes what the batch had in the cache file out of it, so that a session that ends without
+    /// `saveCache` does not hand it on to the next one. The file then holds what is queued.
+    void forgetUploaded(std::span<const QueuedEvent> batch);
     /// The events stay, but nobody waits for them any longer.
     std::vector<HttpCallback> takeCallbacks();
 
@@ -45,6 +53,9 @@ public:
 private:
     /// Empty when there is no cache.
     std::filesystem::path cacheFile() const;
+    /// The latest persistent events, which leave the queue when `taking`, and are otherwise marked as written.
+    std::vector<Json> persistentEvents(bool taking);
+    void writeCache(const std::vector<Json>& events) const;
 
     mutable std::mutex mutex_;
     std::filesystem::path cacheFile_;

@@ -3,6 +3,7 @@
 #include "uret/upload/AsyncHttpResult.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <cpprest/containerstream.h>
 #include <cpprest/http_client.h>
 #include <openssl/ssl.h>
 #include <pplx/threadpool.h>
@@ -17,6 +18,9 @@ namespace {
 
 /// In place of the library's forty, whose stacks a host that locks its memory would pay for in full.
 constexpr std::size_t libraryThreads = 4;
+
+/// Far more than any answer needs: the configuration is two short lines, and an upload is answered with a word.
+constexpr std::size_t maxAnswerSize = 64 * 1024;
 
 /// Counts a request of the process as under way for as long as it lives.
 class RequestTicket {
@@ -74,11 +78,32 @@ void setTextBody(http::http_request& message, const std::string& text) {
     message.headers().set_content_type("text/plain; charset=utf-8");
 }
 
+/// Appends what comes until the end, or until the text is longer than the most that an answer may be.
+pplx::task<void> readAtMost(concurrency::streams::istream body, std::shared_ptr<std::string> text) {
+    // Of bytes, like the body: a buffer of another character type would be read through the wrong class.
+    auto chunk = std::make_shared<concurrency::streams::container_buffer<std::vector<std::uint8_t>>>();
+    return body.read(*chunk, maxAnswerSize + 1 - text->size()).then([body, text, chunk](std::size_t count) {
+        // The buffer may be longer than what was read into it.
+        const std::vector<std::uint8_t>& bytes = chunk->collection();
+        text->append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+        // No count comes back empty before the end: a read waits for at least one byte.
+        return count == 0 || text->size() > maxAnswerSize ? pplx::task_from_result() : readAtMost(body, text);
+    });
+}
+
 pplx::task<HttpOutcome> readOutcome(http::http_response response) {
-    const bool succeeded = response.status_code() / 100 == 2;
-    return response.extract_vector().then([succeeded](const std::vector<unsigned char>& body) {
-        return succeeded ? HttpOutcome{true, {body.begin(), body.end()}}
-                         : HttpOutcome{false, "HTTP status code not in 2xx range"};
+    concurrency::streams::istream body = response.body();
+    if (response.status_code() / 100 != 2) {
+        body.close();
+        return pplx::task_from_result(HttpOutcome{false, "HTTP status code not in 2xx range"});
+    }
+    const auto text = std::make_shared<std::string>();
+    return readAtMost(body, text).then([body, text](const pplx::task<void>& read) mutable {
+        // Closing tells the library to stop receiving, which a long answer would otherwise go on with.
+        body.close();
+        read.get();
+        if (text->size() > maxAnswerSize) return HttpOutcome{false, "The answer is too long"};
+        return HttpOutcome{true, std::move(*text)};
     });
 }
 

@@ -113,10 +113,17 @@ HttpOutcome Worker::sendBatch(const TransferSettings& settings) {
         },
         settings.uploadTimeout);
 
-    for (QueuedEvent& entry : batch) {
-        if (!outcome.success && entry.persistent) queue_.pushJson(std::move(entry.json));
-        if (entry.callback) entry.callback(outcome.success, outcome.message);
+    std::vector<HttpCallback> callbacks;
+    for (QueuedEvent& entry : batch)
+        if (entry.callback) callbacks.push_back(std::exchange(entry.callback, nullptr));
+    if (outcome.success) {
+        queue_.forgetUploaded(batch);
+    } else {
+        std::erase_if(batch, [](const QueuedEvent& entry) { return !entry.persistent; });
+        queue_.putBack(std::move(batch));
     }
+    for (const HttpCallback& callback : callbacks)
+        callback(outcome.success, outcome.message);
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fxf/db/PresetFiles.h"
 #include "sound/ItemIterator.h"
+#include "sound/Library.h"
 #include "sound/Repository.h"
 #include "sound/RepositoryFactory.h"
 #include "sound/items/ItemFactory.h"
@@ -18,6 +19,16 @@ std::unique_ptr<SOUND::Repository> createRepository() {
 SOUND::HPreset findOrCreatePreset(SOUND::Repository& repository) {
     const SOUND::HPreset first = PresetIterator(repository.root()).current();
     return first.isValid() ? first : repository.addPreset(repository.root());
+}
+
+SOUND::HPreset findOwnPreset(const SOUND::Repository& repository, const std::optional<SOUND::Uuid>& id) {
+    const std::uint32_t ownApplication = SOUND::authoringInfo().appId();
+    for (PresetIterator presets(repository.root()); presets.current().isValid(); presets.next()) {
+        const SOUND::HPreset preset = presets.current();
+        if (repository.presetAuthoringApp(preset) != ownApplication) continue;
+        if (!id || *repository.itemUuid(preset) == *id) return preset;
+    }
+    return SOUND::HPreset();
 }
 
 bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,

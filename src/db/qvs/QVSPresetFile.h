@@ -4,6 +4,7 @@
 #include "sound/Handles.h"
 
 #include <memory>
+#include <optional>
 
 namespace QV::SOUND {
 class Repository;
@@ -16,6 +17,10 @@ std::unique_ptr<SOUND::Repository> createRepository();
 
 /// The tree's first preset, which is added if there is none. Not valid when it cannot be.
 SOUND::HPreset findOrCreatePreset(SOUND::Repository& repository);
+
+/// This application's preset with that id, or without an id its first one. Not valid when there is none: the other
+/// presets of a file belong to other applications, or are other rows of the list.
+SOUND::HPreset findOwnPreset(const SOUND::Repository& repository, const std::optional<SOUND::Uuid>& id = {});
 
 /// Appends a row for each of the application's presets in a sound-container file. A preset takes its file's name, and
 /// a user's file that was renamed is rewritten to say so, unless it is a link. False when it cannot be read.

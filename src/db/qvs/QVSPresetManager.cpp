@@ -23,30 +23,50 @@ constexpr std::uint32_t controllerAssignmentsMessage = 17;
 
 } // namespace
 
+/// What follows the tree in a state record.
+struct QVSPresetManager::RecordTail {
+    std::uint32_t slotVersion;
+    CompareSlot activeSlot;
+    SlotBuffer otherSlot;
+    std::optional<Preset> entry; ///< Only in later versions.
+    std::string name;
+};
+
 QVSPresetManager::QVSPresetManager(COMP::Component& component)
     : PresetManager(component), repository_(createRepository()) {}
 
 QVSPresetManager::~QVSPresetManager() = default;
 
-bool QVSPresetManager::loadPresetFileImpl(const std::filesystem::path& path, bool keepHost) {
+bool QVSPresetManager::loadPresetFileImpl(const std::filesystem::path& path, bool keepHost,
+                                          std::optional<SOUND::Uuid> id) {
     auto repository = createRepository();
     if (!isSuccess(repository->readFile(path))) throwMissingFile();
-    if (!applyRepository(std::move(repository), StateMode::Preset)) return false;
+    // A row whose preset has left its file still names the file, and all its rows bear the file's name.
+    SOUND::HPreset preset = findOwnPreset(*repository, id);
+    if (!preset.isValid()) preset = findOwnPreset(*repository);
+    if (!applyRepository(std::move(repository), preset, StateMode::Preset)) return false;
     setControllerAssignmentsPending(!keepHost);
-    onFileLoaded(path);
+    onFileLoaded(path, *repository_->itemUuid(preset_));
     return true;
 }
 
-bool QVSPresetManager::applyRepository(std::unique_ptr<SOUND::Repository> repository, StateMode mode) {
-    const SOUND::HPreset preset = findOrCreatePreset(*repository);
+bool QVSPresetManager::applyRepository(std::unique_ptr<SOUND::Repository> repository, SOUND::HPreset preset,
+                                       StateMode mode) {
+    if (!preset.isValid()) return false;
     repository->setContentCompressed(preset, true);
     if (!component().loadPreset(*repository, preset, mode)) return false;
     repository_ = std::move(repository);
+    preset_ = preset;
     return true;
 }
 
+SOUND::HPreset QVSPresetManager::ownPreset() {
+    if (!preset_.isValid()) preset_ = repository_->addPreset(repository_->root());
+    return preset_;
+}
+
 bool QVSPresetManager::storeComponentState() {
-    const SOUND::HPreset preset = findOrCreatePreset(*repository_);
+    const SOUND::HPreset preset = ownPreset();
     const SOUND::AuthoringInfo& author = SOUND::authoringInfo();
     repository_->setContentCompressed(preset, true);
     repository_->setPresetAuthoringApp(preset, author.appId(), author.appVersion());
@@ -55,7 +75,7 @@ bool QVSPresetManager::storeComponentState() {
 
 bool QVSPresetManager::writePresetFile(const std::filesystem::path& path) {
     if (!storeComponentState()) return false;
-    SOUND::SoundMetadata* metadata = repository_->soundMetadata(findOrCreatePreset(*repository_));
+    SOUND::SoundMetadata* metadata = repository_->soundMetadata(preset_);
     if (!metadata) return false;
 
     const PresetCatalog& catalog = database().catalog();
@@ -67,9 +87,17 @@ bool QVSPresetManager::writePresetFile(const std::filesystem::path& path) {
     return isSuccess(repository_->writeFile(path));
 }
 
+std::optional<SOUND::Uuid> QVSPresetManager::savedPresetId() const {
+    if (!preset_.isValid()) return std::nullopt;
+    return *repository_->itemUuid(preset_);
+}
+
 bool QVSPresetManager::getState(GP::Stream& stream) {
     stream.writeUInt32(stateVersion);
-    if (!storeComponentState() || !isSuccess(repository_->write(stream))) return false;
+    if (!storeComponentState()) return false;
+    // A restore takes the application's first preset, which the sound may not be when its file held several.
+    const bool foundFirst = findOwnPreset(*repository_) == preset_;
+    if (!isSuccess(foundFirst ? repository_->write(stream) : repository_->writeAlone(preset_, stream))) return false;
 
     stream.writeUInt32(slotVersion);
     stream.writeUInt32(static_cast<std::uint32_t>(activeSlot()));
@@ -84,27 +112,31 @@ bool QVSPresetManager::setState(GP::Stream& stream) {
     const std::uint32_t version = stream.readUInt32();
     auto repository = createRepository();
     if (version == 0 || !isSuccess(repository->read(stream))) return false;
-    if (!applyRepository(std::move(repository), StateMode::Host)) return false;
+    // All of the record is read before any of it is applied, so that a refused one changes nothing.
+    auto tail = readRecordTail(stream, version);
+    const SOUND::HPreset preset = findOwnPreset(*repository);
+    if (!tail || !applyRepository(std::move(repository), preset, StateMode::Host)) return false;
 
     setControllerAssignmentsPending(false);
     pushControllerAssignments();
-    return readSlotsAndEntry(stream, version);
+    if (tail->slotVersion >= slotVersion) otherSlot_ = std::move(tail->otherSlot);
+    onSoundRestored(tail->entry ? std::move(*tail->entry) : currentEntry(), std::move(tail->name), false);
+    onProjectRestored(tail->activeSlot);
+    return true;
 }
 
-bool QVSPresetManager::readSlotsAndEntry(GP::Stream& stream, std::uint32_t recordVersion) {
+std::optional<QVSPresetManager::RecordTail> QVSPresetManager::readRecordTail(GP::Stream& stream,
+                                                                             std::uint32_t recordVersion) {
     const std::uint32_t storedSlotVersion = stream.readUInt32();
     const auto active = toCompareSlot(stream.readUInt32());
     auto other = SOUND::readBlock(stream, stream.readUInt32());
-    if (!stream.ok() || storedSlotVersion == 0 || !active || !other) return false;
+    if (!stream.ok() || storedSlotVersion == 0 || !active || !other) return std::nullopt;
 
-    Preset entry = recordVersion >= firstStateVersionWithEntry ? Preset::read(stream) : currentEntry();
+    std::optional<Preset> entry;
+    if (recordVersion >= firstStateVersionWithEntry) entry = Preset::read(stream);
     std::string name = stream.readUtf16String();
-    if (!stream.ok()) return false;
-
-    if (storedSlotVersion >= slotVersion) otherSlot_ = std::move(*other);
-    onSoundRestored(std::move(entry), std::move(name), false);
-    onProjectRestored(*active);
-    return true;
+    if (!stream.ok()) return std::nullopt;
+    return RecordTail{storedSlotVersion, *active, std::move(*other), std::move(entry), std::move(name)};
 }
 
 QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
@@ -117,13 +149,16 @@ QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
 }
 
 bool QVSPresetManager::applySlot(const SlotBuffer& slot) {
-    if (slot.empty()) return false;
+    // The sound is applied last, once the rest of the slot has proved readable.
     SOUND::SpanReader stream(slot);
-    if (!component().loadStateFromStream(stream, StateMode::CompareSlot)) return false;
+    if (slot.empty() || !component().acceptsStateInStream(stream)) return false;
     Preset entry = Preset::read(stream);
     std::string name = stream.readUtf16String();
     const bool changed = SOUND::readBool(stream);
     if (!stream.ok()) return false;
+
+    SOUND::SpanReader sound(slot);
+    if (!component().loadStateFromStream(sound, StateMode::CompareSlot)) return false;
     onSoundRestored(std::move(entry), std::move(name), changed);
     return true;
 }
@@ -140,7 +175,7 @@ bool QVSPresetManager::switchSlot() {
 }
 
 void QVSPresetManager::pushControllerAssignments() {
-    const auto* assignments = repository_->controllerAssignments(findOrCreatePreset(*repository_));
+    const auto* assignments = repository_->controllerAssignments(preset_);
     if (!assignments) return;
     SOUND::ScratchWriter stream;
     assignments->write(stream);

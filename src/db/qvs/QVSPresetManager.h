@@ -2,6 +2,7 @@
 
 #include "fxf/comp/StateMode.h"
 #include "fxf/db/PresetManager.h"
+#include "sound/Handles.h"
 
 namespace QV::SOUND {
 class Repository;
@@ -16,9 +17,13 @@ public:
     explicit QVSPresetManager(COMP::Component& component);
     ~QVSPresetManager() override;
 
-    bool loadPresetFile(const std::filesystem::path& path) override { return loadPresetFileImpl(path, false); }
-    /// For a load that the host itself asks for: it is sent no controller assignments.
-    bool loadPresetFileKeepHost(const std::filesystem::path& path) { return loadPresetFileImpl(path, true); }
+    /// The application's first preset in the file.
+    bool loadPresetFile(const std::filesystem::path& path) override { return loadPresetFileImpl(path, false, {}); }
+    /// For a load that the host itself asks for: it is sent no controller assignments. The preset with that id, if
+    /// the file has one.
+    bool loadPresetFileKeepHost(const std::filesystem::path& path, const SOUND::Uuid& id) {
+        return loadPresetFileImpl(path, true, id);
+    }
 
     bool copyActiveSlotToOther() override;
     bool getState(GP::Stream& stream) override;
@@ -27,22 +32,30 @@ public:
 private:
     /// The component's stream state, the entry record, the name and the changed mark. Empty until it is first filled.
     using SlotBuffer = std::vector<std::uint8_t>;
+    struct RecordTail;
 
+    bool loadPresetRow(const Preset& row) override { return loadPresetFileImpl(row.path, false, row.uuid); }
     bool writePresetFile(const std::filesystem::path& path) override;
+    std::optional<SOUND::Uuid> savedPresetId() const override;
     bool switchSlot() override;
     void pushControllerAssignments() override;
 
-    bool loadPresetFileImpl(const std::filesystem::path& path, bool keepHost);
-    /// The tree becomes the live one only if the component takes its preset.
-    bool applyRepository(std::unique_ptr<SOUND::Repository> repository, COMP::StateMode mode);
+    /// The application's first preset in the file when it has none with that id.
+    bool loadPresetFileImpl(const std::filesystem::path& path, bool keepHost, std::optional<SOUND::Uuid> id);
+    /// The tree becomes the live one only if the component takes the preset.
+    bool applyRepository(std::unique_ptr<SOUND::Repository> repository, SOUND::HPreset preset, COMP::StateMode mode);
+    /// Made when the tree has none.
+    SOUND::HPreset ownPreset();
     bool storeComponentState();
-    bool readSlotsAndEntry(GP::Stream& stream, std::uint32_t recordVersion);
+    static std::optional<RecordTail> readRecordTail(GP::Stream& stream, std::uint32_t recordVersion);
 
     SlotBuffer captureSlot() const;
     bool applySlot(const SlotBuffer& slot);
 
+    /// The file or project that the sound came from, with whatever else it holds, which is written back as it was.
     std::unique_ptr<SOUND::Repository> repository_;
-    SlotBuffer otherSlot_; ///< The active slot is the component itself.
+    SOUND::HPreset preset_; ///< The one in the tree that holds the sound.
+    SlotBuffer otherSlot_;  ///< The active slot is the component itself.
 };
 
 } // namespace QV::FXF::DB

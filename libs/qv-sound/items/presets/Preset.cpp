@@ -34,7 +34,7 @@ void Preset::setProperties(const PropertyList& properties) {
 }
 
 Result Preset::writePayload(GP::Stream& stream, WriteContext&) {
-    writeBool(stream, false);
+    writeBool(stream, isFactory);
     stream.writeUInt32(authoringAppId);
     return successIf(writeVersion(stream, authoringAppVersion));
 }

@@ -14,7 +14,8 @@ public:
     static constexpr std::uint32_t contentKey = 1;
     static constexpr std::uint32_t assignmentsKey = 2;
 
-    bool isFactory = false; ///< read, but always written as false: what this library saves is the user's
+    /// Written back as read: only a preset that this application writes as its own is the user's, and loses it.
+    bool isFactory = false;
     std::uint32_t authoringAppId = authoringInfo().appId();
     GP::Version authoringAppVersion = authoringInfo().appVersion();
 

@@ -8,6 +8,7 @@
 #include "sound/support/FastLz.h"
 #include "sound/support/MemoryStreams.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace QV::SOUND {
@@ -53,7 +54,7 @@ Result SubtreeItem::expandStored(ReadContext& context) {
     if (decompress(packed_->bytes, raw) != rawSize) return Result::BadPackedData;
     SpanReader stream(raw);
     const Result result = readStoredRoot(stream, context);
-    if (isSuccess(result)) packed_.reset();
+    if (isSuccess(result)) expanded_ = Expanded{*std::exchange(packed_, std::nullopt), std::move(raw)};
     return result;
 }
 
@@ -83,6 +84,10 @@ Result SubtreeItem::writePayload(GP::Stream& stream, WriteContext& context) {
     ScratchWriter record;
     if (const Result result = writeItem(*storedRoot_, record, context); !isSuccess(result)) return result;
     const auto raw = record.written();
+    if (expanded_ && std::ranges::equal(raw, expanded_->raw)) {
+        expanded_->packed.write(stream);
+        return Result::Success;
+    }
     if (!std::in_range<std::uint32_t>(raw.size())) return Result::Failed;
     const Packed packed{static_cast<std::uint32_t>(raw.size()), compress(raw)};
     if (packed.bytes.empty() || !std::in_range<std::uint32_t>(packed.bytes.size())) return Result::Failed;
@@ -93,6 +98,7 @@ Result SubtreeItem::writePayload(GP::Stream& stream, WriteContext& context) {
 Result SubtreeItem::readPayload(const Payload& payload) {
     compressed_ = readBool(payload.stream);
     packed_.reset();
+    expanded_.reset();
     if (!compressed_) return readStoredRoot(payload.stream, payload.context);
 
     const std::uint32_t rawSize = payload.stream.readUInt32();

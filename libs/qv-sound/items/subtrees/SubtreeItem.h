@@ -59,9 +59,17 @@ private:
     Result readPayload(const Payload& payload);
     Result readStoredRoot(GP::Stream& stream, ReadContext& context);
 
+    /// What was read and expanded, so that a tree that is written unchanged keeps the bytes that another program
+    /// packed, whose compressor may choose otherwise.
+    struct Expanded {
+        Packed packed;
+        std::vector<std::uint8_t> raw;
+    };
+
     std::unique_ptr<Item> storedRoot_;
     bool compressed_ = true;
     std::optional<Packed> packed_; ///< as read, until it has been expanded
+    std::optional<Expanded> expanded_;
 };
 
 } // namespace QV::SOUND
