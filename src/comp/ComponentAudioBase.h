@@ -84,7 +84,6 @@ protected:
     void writeJointly(auto writeAll) { jointWrites_.write(writeAll); }
 
 private:
-    class LoadScope;
     enum class ActivationRequest { None, Activate, Deactivate };
     struct Gesture {
         int hostIndex;
@@ -98,7 +97,6 @@ private:
     void catchUp();
     void startDsp(bool fade);
     void publishDspState();
-    void flushHostUpdate();
     std::vector<double> valuesToSave(StateMode mode);
     bool applyParameterMap(const DB::ParameterEntries& entries, StateMode mode);
     bool readParameter(GP::Stream& stream, StateMode mode);
@@ -116,8 +114,6 @@ private:
     std::atomic<bool> initialized_ = false;
     std::atomic<bool> running_ = false;
     std::atomic<ActivationRequest> activationRequest_ = ActivationRequest::None;
-    std::atomic<int> loadsInProgress_ = 0;
-    std::atomic<bool> updatePending_ = false;
 };
 
 } // namespace QV::FXF::COMP

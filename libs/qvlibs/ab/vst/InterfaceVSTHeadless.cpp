@@ -2,7 +2,6 @@
 
 #include "gp/runtime/Log.h"
 #include "gp/runtime/Module.h"
-#include "gp/values/ScopedValue.h"
 #include "uia/app/AppModule.h"
 #include "uia/app/ApplicationHeadless.h"
 #include "uia/app/Framework.h"
@@ -179,19 +178,10 @@ std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
 
 std::intptr_t InterfaceVSTHeadless::changeState(const std::optional<Request>& request) {
     // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
-    std::intptr_t result = 0;
-    {
-        const GP::ScopedValue changing(changingState_, true);
-        applyPostedChanges();
-        applyPendingProgram();
-        if (request) result = handleRequest(*request);
-    }
-    sendPendingDisplayUpdate();
-    return result;
-}
-
-void InterfaceVSTHeadless::sendPendingDisplayUpdate() {
-    if (std::exchange(displayUpdatePending_, false)) updateDisplay();
+    const DisplayUpdateHold hold(*this);
+    applyPostedChanges();
+    applyPendingProgram();
+    return request ? handleRequest(*request) : 0;
 }
 
 void InterfaceVSTHeadless::applyPendingProgram() {
@@ -208,7 +198,7 @@ bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
     } catch (const std::exception& error) {
         onFailure(Opcode::SetProgram, error.what());
     }
-    sendPendingDisplayUpdate(); // of a request that threw
+    sendDisplayUpdate();
     return true;
 }
 
@@ -240,13 +230,21 @@ void InterfaceVSTHeadless::programChanged() {
     updateDisplay();
 }
 
-void InterfaceVSTHeadless::updateDisplay() {
-    if (deferDisplayUpdate()) return;
-    if (PLATFORM::isUiThread() && changingState_) {
-        displayUpdatePending_ = true;
-        return;
-    }
-    tellHost([this] { host().updateDisplay(); });
+void InterfaceVSTHeadless::displayUpdateRequested() {
+    // Elsewhere the host may be unable to take it: a thread of its own may be waiting for the one that asks, and the
+    // audio thread holds the state lock, which the host's suspend, rate change or close is waiting for.
+    if (PLATFORM::isUiThread()) sendDisplayUpdate();
+}
+
+void InterfaceVSTHeadless::sendDisplayUpdate() {
+    // One on its way takes along all that are asked for before it goes.
+    if (!hasDisplayUpdate() || displayUpdateQueued_) return;
+    displayUpdateQueued_ = true;
+    const bool sentOrQueued = tellHost([this] {
+        displayUpdateQueued_ = false;
+        if (takeDisplayUpdate()) host().updateDisplay();
+    });
+    if (!sentOrQueued) displayUpdateQueued_ = false;
 }
 
 void InterfaceVSTHeadless::latencyChanged() {

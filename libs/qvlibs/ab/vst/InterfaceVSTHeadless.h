@@ -5,6 +5,8 @@
 #include "platform/vst2/Effect.h"
 #include "uia/events/EventTarget.h"
 
+#include <thread>
+
 namespace QV::UIA {
 struct TimerEntry;
 }
@@ -31,6 +33,9 @@ struct VSTInstanceParams {
 /// Audio, events and parameters are handled on whichever thread the host calls from. Programs, chunks, vendor
 /// requests and the editor move to the UI thread while the host waits, except that the audio thread is never kept
 /// waiting for a program: its program changes are carried out at the next timer tick.
+///
+/// Whatever the host is told comes from the UI thread or from a host thread that waits for it, never from under the
+/// state lock: display updates that other threads ask for are sent at the next timer tick too.
 class InterfaceVSTHeadless : public PLATFORM::VST2::Effect, public ZPXAwareInterface, private UIA::EventTarget {
 public:
     /// Throws `std::invalid_argument` for a channel count that no host can mean.
@@ -46,7 +51,6 @@ public:
     void parameterChanged(std::int32_t index, float value, ParameterSource source) override;
     void endEdit(std::int32_t index, ParameterSource source) override;
     void programChanged() override;
-    void updateDisplay() override;
     void latencyChanged() override;
     bool sendHostBlob(std::uint64_t first, std::uint64_t second) override;
 
@@ -72,6 +76,10 @@ protected:
     void stopTellingHost() { hostHasRecord_ = false; }
     HostCallbackQueue& callbacks() { return callbacks_; }
 
+    /// Sends a display update that was asked for, as any other callback: at once, or at the editor's next idle.
+    /// UI thread.
+    void sendDisplayUpdate();
+
     std::string getEffectName() override;
     PLATFORM::VST2::CanDo canDo(std::string_view capability) override;
     std::intptr_t vendorSpecific(std::int32_t index, std::intptr_t value, void* data) override;
@@ -86,7 +94,8 @@ private:
     /// Catches up with what other threads have asked for, then carries out the request if there is one.
     std::intptr_t changeState(const std::optional<Request>& request);
     void applyPendingProgram();
-    void sendPendingDisplayUpdate();
+
+    void displayUpdateRequested() override;
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
     void onFailure(PLATFORM::VST2::Opcode opcode, const char* what) noexcept override;
 
@@ -143,8 +152,7 @@ private:
     HostCallbackQueue callbacks_;
     GP::MemoryStream chunkStream_;
     const UIA::TimerEntry* timer_ = nullptr;
-    bool changingState_ = false;
-    bool displayUpdatePending_ = false;
+    std::atomic<bool> displayUpdateQueued_ = false;
 };
 
 } // namespace QV::AB
