@@ -1,23 +1,17 @@
 #pragma once
 
 #include "ab/vst/HostCallbackQueue.h"
+#include "ab/vst/RequestRouter.h"
+#include "ab/vst/VendorTags.h"
 #include "ab/vst/ZPXAwareInterface.h"
 #include "platform/vst2/Effect.h"
 #include "uia/events/EventTarget.h"
-
-#include <thread>
 
 namespace QV::UIA {
 struct TimerEntry;
 }
 
 namespace QV::AB {
-
-/// The upper half of a vendor request's index, which says what is to be done with the property in the lower.
-constexpr std::int32_t vendorTag(const char (&tag)[3]) {
-    return tag[0] << 24 | tag[1] << 16;
-}
-inline constexpr std::int32_t vendorIdMask = 0xFFFF;
 
 struct VSTInstanceParams {
     PLATFORM::VST2::HostCallback audioMaster = nullptr;
@@ -28,14 +22,11 @@ struct VSTInstanceParams {
     std::int32_t numOutputs = 0;
 };
 
-/// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread.
+/// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread; `RequestRouter` says
+/// where the host's requests are carried out.
 ///
-/// Audio, events and parameters are handled on whichever thread the host calls from. Programs, chunks, vendor
-/// requests and the editor move to the UI thread while the host waits, except that the audio thread is never kept
-/// waiting for a program: its program changes are carried out at the next timer tick.
-///
-/// Whatever the host is told comes from the UI thread or from a host thread that waits for it, never from under the
-/// state lock: display updates that other threads ask for are sent at the next timer tick too.
+/// Display updates that other threads ask for, and program changes that the audio thread asks for, are carried out at
+/// the next timer tick, on the UI thread and outside every lock.
 class InterfaceVSTHeadless : public PLATFORM::VST2::Effect, public ZPXAwareInterface, private UIA::EventTarget {
 public:
     /// Throws `std::invalid_argument` for a channel count that no host can mean.
@@ -87,8 +78,7 @@ protected:
 private:
     static constexpr std::int32_t noProgram = -1;
 
-    bool isOnAudioThread();
-    std::intptr_t answerAudioThread(const Request& request);
+    std::intptr_t answerWithoutWaits(const Request& request);
     std::intptr_t handleOnUiThread(const Request& request);
 
     /// Catches up with what other threads have asked for, then carries out the request if there is one.
@@ -142,9 +132,7 @@ private:
     std::atomic<std::uint32_t> maxBlockSize_ = 0;
     std::atomic<const PLATFORM::VST2::EventArray*> blockEvents_ = nullptr;
 
-    std::atomic<std::thread::id> firstCaller_;
-    std::atomic<std::thread::id> processingThread_;
-    std::atomic<bool> processing_ = false;
+    RequestRouter router_{host()};
     std::atomic<std::int32_t> currentProgram_ = 0; ///< as last seen on the UI thread
     std::atomic<std::int32_t> pendingProgram_ = noProgram;
 
