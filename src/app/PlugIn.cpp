@@ -44,7 +44,9 @@ bool PlugIn::getVendorProperty(AB::VendorProperty id, void* data) {
 }
 
 CanDo PlugIn::canDo(std::string_view capability) {
-    return capability == "sendVstMidiEvent" ? CanDo::No : InterfaceVST::canDo(capability);
+    // The effect sends no MIDI, and a host that is told otherwise gives its track a MIDI output.
+    const bool sendsMidi = capability == "sendVstEvents" || capability == "sendVstMidiEvent";
+    return sendsMidi ? CanDo::No : InterfaceVST::canDo(capability);
 }
 
 } // namespace QV::FXF::APP

@@ -90,7 +90,6 @@ protected:
     void postToDsp(ParameterBase& parameter, float normalized) { mailbox_.post(parameter, normalized); }
 
 private:
-    class LoadScope;
     enum class ActivationRequest { None, Activate, Deactivate };
     struct Gesture {
         int hostIndex;
@@ -104,7 +103,6 @@ private:
     void catchUp();
     void startDsp(bool fade);
     void publishDspState();
-    void flushHostUpdate();
     std::vector<double> valuesToSave(StateMode mode);
     bool applyParameterMap(const DB::ParameterEntries& entries, StateMode mode);
     /// Without a mode, nothing is applied.
@@ -124,8 +122,6 @@ private:
     std::atomic<bool> initialized_ = false;
     std::atomic<bool> running_ = false;
     std::atomic<ActivationRequest> activationRequest_ = ActivationRequest::None;
-    std::atomic<int> loadsInProgress_ = 0;
-    std::atomic<bool> updatePending_ = false;
 };
 
 } // namespace QV::FXF::COMP

@@ -82,13 +82,7 @@ bool ComponentAudioBase::parameterValueChanged(const ParameterBase& parameter) {
 }
 
 void ComponentAudioBase::requestHostUpdate() {
-    if (!initialized_) return;
-    updatePending_ = true;
-    flushHostUpdate();
-}
-
-void ComponentAudioBase::flushHostUpdate() {
-    if (loadsInProgress_ == 0 && updatePending_.exchange(false)) host_.updateDisplay();
+    if (initialized_) host_.updateDisplay();
 }
 
 } // namespace QV::FXF::COMP

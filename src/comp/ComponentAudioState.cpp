@@ -2,6 +2,7 @@
 
 #include "fxf/comp/ComponentAudioBase.h"
 
+#include "ab/instrument/InterfaceBase.h"
 #include "fxf/db/value/ParameterEntries.h"
 #include "fxf/db/value/StateKeys.h"
 #include "gp/storage/Stream.h"
@@ -17,21 +18,6 @@ namespace {
 constexpr std::string_view foreignBypassIdentifier = "V3BP";
 
 } // namespace
-
-/// Holds display updates back, so that a load asks the host just once.
-class ComponentAudioBase::LoadScope {
-public:
-    explicit LoadScope(ComponentAudioBase& audio) : audio_(audio) { ++audio_.loadsInProgress_; }
-    LoadScope(const LoadScope&) = delete;
-    LoadScope& operator=(const LoadScope&) = delete;
-    ~LoadScope() {
-        --audio_.loadsInProgress_;
-        audio_.flushHostUpdate();
-    }
-
-private:
-    ComponentAudioBase& audio_;
-};
 
 ParameterBase* ComponentAudioBase::findParameter(std::string_view identifier) const {
     const auto matches = [&](const auto& parameter) {
@@ -63,7 +49,7 @@ void ComponentAudioBase::saveParameters(DB::PresetValueMap& state, StateMode mod
 }
 
 bool ComponentAudioBase::loadParameters(const DB::PresetValueMap& state, StateMode mode) {
-    const LoadScope scope(*this);
+    const AB::InterfaceBase::DisplayUpdateHold untilLoaded(host_);
     DB::ParameterEntries entries;
     return entries.assignFromValue(state.find(DB::StateKey::parameters)) && applyParameterMap(entries, mode);
 }
@@ -97,7 +83,7 @@ void ComponentAudioBase::saveParametersToStream(GP::Stream& stream, StateMode mo
 }
 
 bool ComponentAudioBase::loadParametersFromStream(GP::Stream& stream, StateMode mode) {
-    const LoadScope scope(*this);
+    const AB::InterfaceBase::DisplayUpdateHold untilLoaded(host_);
     return readParametersFromStream(stream, mode);
 }
 

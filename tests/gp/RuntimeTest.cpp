@@ -10,6 +10,7 @@
 #include "platform/os/FourCharCode.h"
 #include "support/FakeSystem.h"
 
+#include <fpu_control.h>
 #include <gmock/gmock.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -104,19 +105,30 @@ TEST(Log, PrintsOnlyEnabledChannels) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "GP.X: hello\nhello\nhello\n");
 }
 
+fpu_control_t x87Control() {
+    fpu_control_t control = 0;
+    _FPU_GETCW(control);
+    return control;
+}
+
 TEST(FloatingPointSetup, SilencesTrapsAndDenormalsUntilItsScopeEnds) {
     std::fesetround(FE_UPWARD);
     feenableexcept(FE_DIVBYZERO);
+    const auto hostX87 = static_cast<fpu_control_t>((x87Control() & ~_FPU_EXTENDED) | _FPU_DOUBLE);
+    _FPU_SETCW(hostX87);
     const unsigned hostSettings = _mm_getcsr();
     {
         const ScopedFloatingPointSetup setup;
         EXPECT_EQ(_mm_getcsr(), 0x9FC0);
         EXPECT_EQ(std::fegetround(), FE_TONEAREST);
         EXPECT_EQ(fegetexcept(), 0);
+        // All six exceptions masked, rounding to nearest, 64-bit mantissas.
+        EXPECT_EQ(x87Control() & 0x0F3F, 0x033F);
         volatile float denormal = std::numeric_limits<float>::denorm_min();
         EXPECT_EQ(1e-10f / denormal, std::numeric_limits<float>::infinity());
     }
     EXPECT_EQ(_mm_getcsr(), hostSettings);
+    EXPECT_EQ(x87Control(), hostX87);
     std::fesetenv(FE_DFL_ENV);
 }
 

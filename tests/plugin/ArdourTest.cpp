@@ -54,7 +54,8 @@ protected:
 TEST_F(Ardour, ScansThePlugInWithoutADisplay) {
     EXPECT_THAT(scan(), AllOf(HasSubstr(R"(id="1366697026")"), HasSubstr(R"(name="Vantrel")"),
                               HasSubstr(R"(creator="Quorvel GmbH")"), HasSubstr(R"(n_inputs="2" n_outputs="2")"),
-                              HasSubstr(R"(can_process_replace="1")"), HasSubstr(R"(has_editor="1")")));
+                              HasSubstr(R"(n_midi_outputs="0")"), HasSubstr(R"(can_process_replace="1")"),
+                              HasSubstr(R"(has_editor="1")")));
 }
 
 TEST_F(Ardour, InsertsRunsSavesAndReloadsThePlugIn) {

@@ -41,8 +41,11 @@ TEST(Module, DescribesItselfToTheHost) {
     EXPECT_EQ(plugIn.text(Opcode::GetEffectName), "Vantrel");
     EXPECT_EQ(plugIn.text(Opcode::GetProductName), "Vantrel");
     EXPECT_EQ(plugIn.dispatch(Opcode::GetVendorVersion), 0x010603);
-    EXPECT_EQ(plugIn.canDo("sendVstMidiEvent"), -1);
-    EXPECT_EQ(plugIn.canDo("receiveVstMidiEvent"), 1);
+    for (const auto& [capability, answer] : {std::pair{"sendVstEvents", -1},
+                                             {"sendVstMidiEvent", -1},
+                                             {"receiveVstEvents", 1},
+                                             {"receiveVstMidiEvent", 1}})
+        EXPECT_EQ(plugIn.canDo(capability), answer) << capability;
 
     constexpr std::int32_t readProperty = 0x5156'0000;
     for (const auto& [id, expected] : {std::pair{14, std::string("Vantrel\0#", 9)},

@@ -1,5 +1,6 @@
 #include "plugin/InstalledPlugIn.h"
 #include "support/Signals.h"
+#include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 
@@ -108,7 +109,7 @@ TEST(Suspending, ForgetsTheEchoes) {
 }
 
 TEST(HostParameters, ChangeTheirMeaningWithTheModeAndTheHostIsTold) {
-    int displayUpdates = 0, automations = 0;
+    std::atomic<int> displayUpdates = 0, automations = 0;
     InstalledPlugIn plugIn({.onCallback = [&](const HOST::Callback& call) {
         displayUpdates += call.opcode == HostOpcode::UpdateDisplay;
         automations += call.opcode == HostOpcode::Automate;
@@ -125,6 +126,7 @@ TEST(HostParameters, ChangeTheirMeaningWithTheModeAndTheHostIsTold) {
     leftOutput(plugIn, Signal(64));
     EXPECT_EQ(plugIn.display("Mode"), "Vintage");
     EXPECT_EQ(plugIn.parameterIndex("Quality"), 9);
+    EXPECT_TRUE(waitUntil([&] { return displayUpdates > 0; }));
     EXPECT_EQ(displayUpdates, 1);
     EXPECT_EQ(automations, 0);
 }

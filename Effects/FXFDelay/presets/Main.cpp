@@ -26,8 +26,8 @@ private:
     void parameterChanged(std::int32_t, float, AB::ParameterSource) override {}
     void endEdit(std::int32_t, AB::ParameterSource) override {}
     void programChanged() override {}
-    void updateDisplay() override {}
     void latencyChanged() override {}
+    void displayUpdateRequested() override {}
     AB::TransportInfo getHostTime() override { return {}; }
     bool isHostOffline() override { return true; }
 };

@@ -8,6 +8,12 @@ namespace {
 
 constexpr unsigned x87Exceptions = 0x003F;
 constexpr unsigned x87RoundingControl = 0x0C00;
+/// Both bits set: 64-bit mantissas, so that what the x87 computes does not depend on what the host chose.
+constexpr unsigned x87PrecisionControl = 0x0300;
+
+/// All exceptions masked, rounding to nearest, extended precision.
+constexpr unsigned x87Wanted = x87Exceptions | x87PrecisionControl;
+constexpr unsigned x87Decided = x87Exceptions | x87RoundingControl | x87PrecisionControl;
 
 fpu_control_t x87Control() {
     fpu_control_t control = 0;
@@ -20,7 +26,7 @@ fpu_control_t x87Control() {
 bool x87NeedsNoChange() {
     unsigned short status = 0;
     asm volatile("fnstsw %0" : "=a"(status));
-    return (status & x87Exceptions) == 0 && (x87Control() & (x87Exceptions | x87RoundingControl)) == x87Exceptions;
+    return (status & x87Exceptions) == 0 && (x87Control() & x87Decided) == x87Wanted;
 }
 
 } // namespace
@@ -29,7 +35,7 @@ void disableTrapsAndDenormals() {
     if (!x87NeedsNoChange()) {
         // Clearing comes first: loading the control word would deliver a pending x87 exception.
         asm volatile("fnclex");
-        const auto control = static_cast<fpu_control_t>((x87Control() | x87Exceptions) & ~x87RoundingControl);
+        const auto control = static_cast<fpu_control_t>((x87Control() & ~x87Decided) | x87Wanted);
         _FPU_SETCW(control);
     }
 

@@ -5,7 +5,8 @@
 
 namespace QV::PLATFORM {
 
-/// For the calling thread: masks and clears all exceptions, rounds to nearest, and treats denormals as zero.
+/// For the calling thread: masks and clears all exceptions, rounds to nearest, and treats denormals as zero. The x87
+/// also computes with its full precision.
 void disableTrapsAndDenormals();
 
 /// Puts back the calling thread's floating-point environment as it was when this was made.

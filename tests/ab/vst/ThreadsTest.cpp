@@ -109,6 +109,27 @@ TEST_F(Threads, EditorEventsWaitForTheHostsNextIdleOrClose) {
     EXPECT_THAT(notifications, ElementsAre(HostOpcode::UpdateDisplay));
 }
 
+TEST_F(Threads, DisplayUpdatesAskedForInABlockComeFromTheUiThreadAndAsOneWhileTheEditorIsOpen) {
+    plugIn->instrument->duringProcess = [&] {
+        for (int i = 0; i < 3; ++i)
+            plugIn->binding->updateDisplay();
+    };
+    std::atomic<int> updates = 0, fromUiThread = 0;
+    whenNotified = [&] { ++updates, fromUiThread += PLATFORM::isUiThread(); };
+    plugIn->processSilence(16);
+    EXPECT_TRUE(waitUntil([&] { return updates > 0; }));
+    EXPECT_EQ(fromUiThread, updates);
+
+    plugIn->openEditor();
+    updates = fromUiThread = 0;
+    plugIn->processSilence(16);
+    plugIn->processSilence(16);
+    EXPECT_EQ(updates, 0);
+    host->dispatch(Opcode::IdleEditor);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(fromUiThread, 0);
+}
+
 TEST_F(Threads, TheHostHearsNothingBeforeItHasTheRecord) {
     static int automations = 0;
     const HostCallback callback = [](EffectRecord*, std::int32_t opcode, std::int32_t, std::intptr_t, void*, float) {
@@ -145,11 +166,13 @@ TEST_F(Threads, BlocksPlayWhileAStateIsLoadedAndLaterChangesStayLater) {
 
 TEST_F(Threads, AHostMayAskForTheStateWhenADrainedChangeUpdatesItsDisplay) {
     plugIn->instrument->duringSetParameter = [&] { plugIn->binding->updateDisplay(); };
-    HOST::Chunk chunk;
-    whenNotified = [&] { chunk = host->chunk(); };
+    std::promise<HOST::Chunk> chunk;
+    whenNotified = [&] { chunk.set_value(host->chunk()); };
     host->setParameter(0, 2);
     host->suspend();
-    EXPECT_THAT(chunk, ElementsAre(0, 0, 0, 0x40));
+    auto answered = chunk.get_future();
+    ASSERT_EQ(answered.wait_for(defaultPatience), std::future_status::ready);
+    EXPECT_THAT(answered.get(), ElementsAre(0, 0, 0, 0x40));
 }
 
 TEST_F(Threads, AChunkStaysValidAlthoughItsDisplayUpdateMakesTheHostAskForAnother) {

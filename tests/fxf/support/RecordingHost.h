@@ -30,13 +30,15 @@ public:
         note("set " + std::to_string(index));
     }
     void programChanged() override { note("program"); }
-    void updateDisplay() override { note("display"); }
     void latencyChanged() override { note("latency"); }
     void sendMidiEvent(std::int32_t, const AB::MidiMessage&) override { note("midi"); }
 
 private:
     AB::TransportInfo getHostTime() override { return {}; }
     bool isHostOffline() override { return false; }
+    void displayUpdateRequested() override {
+        if (takeDisplayUpdate()) note("display");
+    }
 
     void note(std::string call) {
         const std::lock_guard lock(mutex_);

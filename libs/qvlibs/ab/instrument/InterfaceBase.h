@@ -10,7 +10,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace QV::AB {
 
@@ -87,8 +86,25 @@ public:
     virtual void parameterChanged(std::int32_t index, float value, ParameterSource source) = 0;
     virtual void endEdit(std::int32_t index, ParameterSource source) = 0;
     virtual void programChanged() = 0;
-    virtual void updateDisplay() = 0;
     virtual void latencyChanged() = 0;
+
+    /// Asks the host to read names and values again. Any thread, the audio thread included, where it neither waits
+    /// nor allocates: the request is only noted, and the binding takes it with `takeDisplayUpdate` where it may
+    /// call its host. Requests that pile up meanwhile become one update.
+    void updateDisplay();
+
+    /// Display updates asked for while one of these lives wait for its end, so that a host that answers one by
+    /// reading the state finds that whole. Any thread.
+    class DisplayUpdateHold {
+    public:
+        explicit DisplayUpdateHold(InterfaceBase& owner) : owner_(owner) { ++owner_.displayUpdateHolds_; }
+        ~DisplayUpdateHold();
+        DisplayUpdateHold(const DisplayUpdateHold&) = delete;
+        DisplayUpdateHold& operator=(const DisplayUpdateHold&) = delete;
+
+    private:
+        InterfaceBase& owner_;
+    };
 
     // Messages that only the maker's hosts understand. UI thread.
     virtual bool hostSupportsVendorCallbacks() { return false; }
@@ -135,9 +151,14 @@ protected:
     /// Blocks keep playing meanwhile.
     void applyPostedChanges();
 
-    /// True while this thread applies posted changes: `updateDisplay` is then called again afterwards, because a
-    /// host may answer it by asking for the state.
-    bool deferDisplayUpdate();
+    /// Called on the thread that asked for a display update, or that ended the last hold on one.
+    virtual void displayUpdateRequested() = 0;
+
+    /// Whether a display update was asked for that no hold keeps back. Any thread.
+    bool hasDisplayUpdate() const { return displayUpdateHolds_ == 0 && displayUpdateWanted_; }
+
+    /// True once for each update that `hasDisplayUpdate` shows. Any thread.
+    bool takeDisplayUpdate() { return displayUpdateHolds_ == 0 && displayUpdateWanted_.exchange(false); }
 
     /// Waits for a running block and keeps the next one out.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> lockState() { return std::unique_lock(stateLock_); }
@@ -156,8 +177,6 @@ private:
         AudioBlockList hostBlocks{}; ///< in use only while resampling
         PolyphaseResampler resampler{};
     };
-
-    class ChangeScope;
 
     void updatePinCache();
     void buildBlockLists();
@@ -187,9 +206,10 @@ private:
     // The audio thread only ever tries these two locks.
     std::recursive_mutex stateLock_;
     std::recursive_mutex changesLock_; ///< keeps posted changes in order when two threads apply them
-    std::atomic<std::thread::id> applyingThread_;
-    bool displayUpdateDeferred_ = false;
     std::atomic<bool> ready_ = false;
+
+    std::atomic<bool> displayUpdateWanted_ = false;
+    std::atomic<int> displayUpdateHolds_ = 0;
 
     std::unique_ptr<IInstrument> instrument_;
 };

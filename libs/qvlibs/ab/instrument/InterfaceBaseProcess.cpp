@@ -44,40 +44,21 @@ void resizeBlocks(AudioBlockList& list, std::uint32_t frames) {
 
 } // namespace
 
-/// Marks this thread as the one that applies posted changes, for as long as it holds the lock given to it.
-class InterfaceBase::ChangeScope {
-public:
-    ChangeScope(InterfaceBase& owner, std::unique_lock<std::recursive_mutex> lock)
-        : owner_(owner), lock_(std::move(lock)),
-          outermost_(lock_ && owner.applyingThread_.exchange(std::this_thread::get_id()) == std::thread::id()) {}
-
-    ~ChangeScope() {
-        if (!outermost_) return;
-        const bool deferred = std::exchange(owner_.displayUpdateDeferred_, false);
-        owner_.applyingThread_ = std::thread::id();
-        lock_.unlock();
-        if (deferred) owner_.updateDisplay();
-    }
-
-    explicit operator bool() const { return lock_.owns_lock(); }
-
-private:
-    InterfaceBase& owner_;
-    std::unique_lock<std::recursive_mutex> lock_;
-    bool outermost_;
-};
-
 void InterfaceBase::applyPostedChanges() {
-    const ChangeScope scope(*this, std::unique_lock(changesLock_));
+    const DisplayUpdateHold hold(*this);
+    const std::scoped_lock lock(changesLock_);
     events_.takePosted([&](const ParameterChange& change) {
         if (instrument_) instrument_->setParameter(change.index, change.value, ParameterSource::Host);
     });
 }
 
-bool InterfaceBase::deferDisplayUpdate() {
-    if (applyingThread_.load() != std::this_thread::get_id()) return false;
-    displayUpdateDeferred_ = true;
-    return true;
+void InterfaceBase::updateDisplay() {
+    displayUpdateWanted_ = true;
+    if (displayUpdateHolds_ == 0) displayUpdateRequested();
+}
+
+InterfaceBase::DisplayUpdateHold::~DisplayUpdateHold() {
+    if (--owner_.displayUpdateHolds_ == 0 && owner_.displayUpdateWanted_) owner_.displayUpdateRequested();
 }
 
 void InterfaceBase::addHostMidi(std::int32_t hostOffset, MidiMessage message) {
@@ -100,9 +81,10 @@ void InterfaceBase::process(float* const* inputs, float* const* outputs, std::ui
     clock_.buildTransportEvents(events_, eventMask_);
     collectHostEvents();
 
-    // While another thread applies older changes, the newer ones stay posted for the next block.
-    const ChangeScope changes(*this, events_.hasPosted() ? std::unique_lock(changesLock_, std::try_to_lock)
-                                                         : std::unique_lock<std::recursive_mutex>());
+    // While another thread applies older changes, the newer ones stay posted for the next block. Changes that this
+    // block takes are held until it has applied them, so that one who applies changes finds them all done.
+    std::unique_lock<std::recursive_mutex> changes;
+    if (events_.hasPosted()) changes = std::unique_lock(changesLock_, std::try_to_lock);
     if (changes) events_.takePosted([&](const ParameterChange& change) { events_.addEvent({0, change}); });
 
     processBlock({inputs, numInputs()}, outputChannels, frames);

@@ -75,6 +75,7 @@ std::intptr_t InterfaceVST::handleRequest(const Request& request) {
     }
     case Opcode::IdleEditor:
         callbacks().flush();
+        sendDisplayUpdate();
         sendSizeRequest();
         return Effect::dispatcher(request);
     default: return InterfaceVSTHeadless::handleRequest(request);

@@ -2,7 +2,6 @@
 
 #include "gp/runtime/Log.h"
 #include "gp/runtime/Module.h"
-#include "gp/values/ScopedValue.h"
 #include "uia/app/AppModule.h"
 #include "uia/app/ApplicationHeadless.h"
 #include "uia/app/Framework.h"
@@ -22,9 +21,6 @@ namespace {
 
 constexpr std::int32_t timerPeriodMs = 40;
 
-constexpr std::int32_t readPropertyTag = vendorTag("QV");
-constexpr std::int32_t writePropertyTag = vendorTag("qv");
-constexpr std::int32_t propertyInfoTag = vendorTag("Qv");
 constexpr std::int32_t hostBlobIndex = vendorTag("QV") | 50;
 
 /// In the order of the bits of `HostInfo::hostCaps`.
@@ -70,36 +66,6 @@ HostInfo askHostInfo(const Host& host) {
     return info;
 }
 
-/// What a request is about, as far as that decides its thread.
-enum class Subject { AnyThread, Editor, ProgramQuery, StateQuery, StateChange };
-
-Subject subjectOf(const Request& request) {
-    switch (request.opcode) {
-    case Opcode::GetEditorRect:
-    case Opcode::OpenEditor:
-    case Opcode::CloseEditor:
-    case Opcode::IdleEditor:
-    case Opcode::EditorKeyDown:
-    case Opcode::EditorKeyUp: return Subject::Editor;
-    case Opcode::GetProgram:
-    case Opcode::GetProgramName:
-    case Opcode::GetProgramNameAt: return Subject::ProgramQuery;
-    case Opcode::SetProgram:
-    case Opcode::SetProgramName:
-    case Opcode::SetChunk: return Subject::StateChange;
-    case Opcode::GetChunk: return Subject::StateQuery;
-    case Opcode::VendorSpecific:
-        return (request.index & ~vendorIdMask) == writePropertyTag ? Subject::StateChange : Subject::StateQuery;
-    default: return Subject::AnyThread;
-    }
-}
-
-/// No host makes these requests against a deadline, and to refuse one would lose a project's state or strand a window.
-bool isWorthWaitingFor(Opcode opcode) {
-    return opcode == Opcode::GetChunk || opcode == Opcode::SetChunk || opcode == Opcode::GetEditorRect ||
-           opcode == Opcode::OpenEditor || opcode == Opcode::CloseEditor;
-}
-
 } // namespace
 
 InterfaceVSTHeadless::InterfaceVSTHeadless(const VSTInstanceParams& params)
@@ -136,23 +102,16 @@ void InterfaceVSTHeadless::close() {
 }
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
-    if (!hostHasRecord_.exchange(true)) firstCaller_ = std::this_thread::get_id();
-    if (subjectOf(request) == Subject::AnyThread) return handleRequest(request);
-
-    const bool insideBlock = processing_ && processingThread_ == std::this_thread::get_id();
-    if (insideBlock || (!isWorthWaitingFor(request.opcode) && isOnAudioThread())) return answerAudioThread(request);
+    hostHasRecord_ = true;
+    switch (router_.routeOf(request, resumed_)) {
+    case RequestRouter::Route::Here: return handleRequest(request);
+    case RequestRouter::Route::WithoutWaits: return answerWithoutWaits(request);
+    case RequestRouter::Route::UiThread: break;
+    }
     return PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
 }
 
-bool InterfaceVSTHeadless::isOnAudioThread() {
-    // A host that does everything on one thread, or renders offline, has no deadline to miss.
-    const auto thread = std::this_thread::get_id();
-    if (!resumed_ || thread != processingThread_ || thread == firstCaller_) return false;
-    const ProcessLevel level = host().processLevel();
-    return level != ProcessLevel::User && level != ProcessLevel::Offline;
-}
-
-std::intptr_t InterfaceVSTHeadless::answerAudioThread(const Request& request) {
+std::intptr_t InterfaceVSTHeadless::answerWithoutWaits(const Request& request) {
     switch (request.opcode) {
     case Opcode::SetProgram: pendingProgram_ = static_cast<std::int32_t>(request.value); return 0;
     case Opcode::GetProgram: {
@@ -168,30 +127,20 @@ std::intptr_t InterfaceVSTHeadless::answerAudioThread(const Request& request) {
 }
 
 std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
-    const Subject subject = subjectOf(request);
-    if (subject == Subject::StateChange) return changeState(request);
+    if (RequestRouter::changesState(request)) return changeState(request);
 
     // A state that is read lies in a buffer that the next read replaces, and a host may answer a display update with
     // such a read. So it is told of what was still to be done first, not afterwards.
-    if (subject == Subject::StateQuery || pendingProgram_ != noProgram) changeState(std::nullopt);
+    if (RequestRouter::readsState(request) || pendingProgram_ != noProgram) changeState(std::nullopt);
     return handleRequest(request);
 }
 
 std::intptr_t InterfaceVSTHeadless::changeState(const std::optional<Request>& request) {
     // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
-    std::intptr_t result = 0;
-    {
-        const GP::ScopedValue changing(changingState_, true);
-        applyPostedChanges();
-        applyPendingProgram();
-        if (request) result = handleRequest(*request);
-    }
-    sendPendingDisplayUpdate();
-    return result;
-}
-
-void InterfaceVSTHeadless::sendPendingDisplayUpdate() {
-    if (std::exchange(displayUpdatePending_, false)) updateDisplay();
+    const DisplayUpdateHold hold(*this);
+    applyPostedChanges();
+    applyPendingProgram();
+    return request ? handleRequest(*request) : 0;
 }
 
 void InterfaceVSTHeadless::applyPendingProgram() {
@@ -208,7 +157,7 @@ bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
     } catch (const std::exception& error) {
         onFailure(Opcode::SetProgram, error.what());
     }
-    sendPendingDisplayUpdate(); // of a request that threw
+    sendDisplayUpdate();
     return true;
 }
 
@@ -240,13 +189,21 @@ void InterfaceVSTHeadless::programChanged() {
     updateDisplay();
 }
 
-void InterfaceVSTHeadless::updateDisplay() {
-    if (deferDisplayUpdate()) return;
-    if (PLATFORM::isUiThread() && changingState_) {
-        displayUpdatePending_ = true;
-        return;
-    }
-    tellHost([this] { host().updateDisplay(); });
+void InterfaceVSTHeadless::displayUpdateRequested() {
+    // Elsewhere the host may be unable to take it: a thread of its own may be waiting for the one that asks, and the
+    // audio thread holds the state lock, which the host's suspend, rate change or close is waiting for.
+    if (PLATFORM::isUiThread()) sendDisplayUpdate();
+}
+
+void InterfaceVSTHeadless::sendDisplayUpdate() {
+    // One on its way takes along all that are asked for before it goes.
+    if (!hasDisplayUpdate() || displayUpdateQueued_) return;
+    displayUpdateQueued_ = true;
+    const bool sentOrQueued = tellHost([this] {
+        displayUpdateQueued_ = false;
+        if (takeDisplayUpdate()) host().updateDisplay();
+    });
+    if (!sentOrQueued) displayUpdateQueued_ = false;
 }
 
 void InterfaceVSTHeadless::latencyChanged() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ab/vst/HostCallbackQueue.h"
+#include "ab/vst/RequestRouter.h"
+#include "ab/vst/VendorTags.h"
 #include "ab/vst/ZPXAwareInterface.h"
 #include "platform/vst2/Effect.h"
 #include "uia/events/EventTarget.h"
@@ -11,12 +13,6 @@ struct TimerEntry;
 
 namespace QV::AB {
 
-/// The upper half of a vendor request's index, which says what is to be done with the property in the lower.
-constexpr std::int32_t vendorTag(const char (&tag)[3]) {
-    return tag[0] << 24 | tag[1] << 16;
-}
-inline constexpr std::int32_t vendorIdMask = 0xFFFF;
-
 struct VSTInstanceParams {
     PLATFORM::VST2::HostCallback audioMaster = nullptr;
     std::int32_t uniqueId = 0;
@@ -26,11 +22,11 @@ struct VSTInstanceParams {
     std::int32_t numOutputs = 0;
 };
 
-/// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread.
+/// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread; `RequestRouter` says
+/// where the host's requests are carried out.
 ///
-/// Audio, events and parameters are handled on whichever thread the host calls from. Programs, chunks, vendor
-/// requests and the editor move to the UI thread while the host waits, except that the audio thread is never kept
-/// waiting for a program: its program changes are carried out at the next timer tick.
+/// Display updates that other threads ask for, and program changes that the audio thread asks for, are carried out at
+/// the next timer tick, on the UI thread and outside every lock.
 class InterfaceVSTHeadless : public PLATFORM::VST2::Effect, public ZPXAwareInterface, private UIA::EventTarget {
 public:
     /// Throws `std::invalid_argument` for a channel count that no host can mean.
@@ -46,7 +42,6 @@ public:
     void parameterChanged(std::int32_t index, float value, ParameterSource source) override;
     void endEdit(std::int32_t index, ParameterSource source) override;
     void programChanged() override;
-    void updateDisplay() override;
     void latencyChanged() override;
     bool sendHostBlob(std::uint64_t first, std::uint64_t second) override;
 
@@ -72,6 +67,10 @@ protected:
     void stopTellingHost() { hostHasRecord_ = false; }
     HostCallbackQueue& callbacks() { return callbacks_; }
 
+    /// Sends a display update that was asked for, as any other callback: at once, or at the editor's next idle.
+    /// UI thread.
+    void sendDisplayUpdate();
+
     std::string getEffectName() override;
     PLATFORM::VST2::CanDo canDo(std::string_view capability) override;
     std::intptr_t vendorSpecific(std::int32_t index, std::intptr_t value, void* data) override;
@@ -79,14 +78,14 @@ protected:
 private:
     static constexpr std::int32_t noProgram = -1;
 
-    bool isOnAudioThread();
-    std::intptr_t answerAudioThread(const Request& request);
+    std::intptr_t answerWithoutWaits(const Request& request);
     std::intptr_t handleOnUiThread(const Request& request);
 
     /// Catches up with what other threads have asked for, then carries out the request if there is one.
     std::intptr_t changeState(const std::optional<Request>& request);
     void applyPendingProgram();
-    void sendPendingDisplayUpdate();
+
+    void displayUpdateRequested() override;
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
     void onFailure(PLATFORM::VST2::Opcode opcode, const char* what) noexcept override;
 
@@ -133,9 +132,7 @@ private:
     std::atomic<std::uint32_t> maxBlockSize_ = 0;
     std::atomic<const PLATFORM::VST2::EventArray*> blockEvents_ = nullptr;
 
-    std::atomic<std::thread::id> firstCaller_;
-    std::atomic<std::thread::id> processingThread_;
-    std::atomic<bool> processing_ = false;
+    RequestRouter router_{host()};
     std::atomic<std::int32_t> currentProgram_ = 0; ///< as last seen on the UI thread
     std::atomic<std::int32_t> pendingProgram_ = noProgram;
 
@@ -143,8 +140,7 @@ private:
     HostCallbackQueue callbacks_;
     GP::MemoryStream chunkStream_;
     const UIA::TimerEntry* timer_ = nullptr;
-    bool changingState_ = false;
-    bool displayUpdatePending_ = false;
+    std::atomic<bool> displayUpdateQueued_ = false;
 };
 
 } // namespace QV::AB

@@ -19,17 +19,10 @@ constexpr std::int32_t wantedTime = TimeInfo::playing | TimeInfo::positionValid 
 
 class AudioCallbackScope {
 public:
-    explicit AudioCallbackScope(std::atomic<bool>& processing) : processing_(processing) {
-        GP::enterAudioThreadScope();
-        processing_ = true;
-    }
-    ~AudioCallbackScope() {
-        processing_ = false;
-        GP::leaveAudioThreadScope();
-    }
-
-private:
-    std::atomic<bool>& processing_;
+    AudioCallbackScope() { GP::enterAudioThreadScope(); }
+    ~AudioCallbackScope() { GP::leaveAudioThreadScope(); }
+    AudioCallbackScope(const AudioCallbackScope&) = delete;
+    AudioCallbackScope& operator=(const AudioCallbackScope&) = delete;
 };
 
 /// A status byte without its channel, or a whole system status.
@@ -148,8 +141,8 @@ void InterfaceVSTHeadless::processEvents(const EventArray& events) {
 }
 
 void InterfaceVSTHeadless::processReplacing(float** inputs, float** outputs, std::uint32_t frames) {
-    processingThread_ = std::this_thread::get_id();
-    const AudioCallbackScope scope(processing_);
+    const AudioCallbackScope audioCallback;
+    const RequestRouter::BlockScope block(router_);
     resumed_ = true;
     process(inputs, outputs, frames);
     blockEvents_ = nullptr;

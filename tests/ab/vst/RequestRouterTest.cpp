@@ -1,0 +1,81 @@
+#include "ab/vst/RequestRouter.h"
+#include "ab/vst/VendorTags.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace QV::TEST {
+namespace {
+
+using AB::RequestRouter;
+using PLATFORM::VST2::Opcode;
+using PLATFORM::VST2::ProcessLevel;
+using PLATFORM::VST2::Request;
+using Route = RequestRouter::Route;
+
+ProcessLevel levelOfHost = ProcessLevel::Realtime;
+
+std::intptr_t answerProcessLevel(PLATFORM::VST2::EffectRecord*, std::int32_t, std::int32_t, std::intptr_t, void*,
+                                 float) {
+    return static_cast<std::intptr_t>(levelOfHost);
+}
+
+template <typename Work>
+auto onAnotherThread(Work work) {
+    return std::async(std::launch::async, work).get();
+}
+
+/// Where a request goes when the host makes it on its audio thread, which is not the one that created the instance.
+struct AudioThreadCase {
+    Request request;
+    ProcessLevel level;
+    Route expected;
+};
+
+const AudioThreadCase audioThreadCases[] = {
+    {{Opcode::SetParameterFromText}, ProcessLevel::Realtime, Route::Here},
+    {{Opcode::SetProgram}, ProcessLevel::Realtime, Route::WithoutWaits},
+    {{Opcode::GetProgramName}, ProcessLevel::Realtime, Route::WithoutWaits},
+    {{Opcode::VendorSpecific, AB::readPropertyTag | 5}, ProcessLevel::Prefetch, Route::WithoutWaits},
+    {{Opcode::GetChunk}, ProcessLevel::Realtime, Route::UiThread},
+    {{Opcode::OpenEditor}, ProcessLevel::Realtime, Route::UiThread},
+    {{Opcode::SetProgram}, ProcessLevel::Offline, Route::UiThread},
+    {{Opcode::SetProgram}, ProcessLevel::User, Route::UiThread},
+};
+
+class Routing : public testing::TestWithParam<AudioThreadCase> {};
+
+TEST_P(Routing, OfTheAudioThreadKeepsItFromWaitingForTheUiThreadOnlyWhereThatMatters) {
+    const auto& [request, level, expected] = GetParam();
+    levelOfHost = level;
+    const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
+    RequestRouter router(host);
+    router.routeOf({Opcode::Open}, true);
+
+    const Route elsewhere = expected == Route::Here ? Route::Here : Route::UiThread;
+    EXPECT_EQ(onAnotherThread([&] { return router.routeOf(request, true); }), elsewhere) << "before any block";
+    onAnotherThread([&] {
+        { const RequestRouter::BlockScope block(router); }
+        EXPECT_EQ(router.routeOf(request, true), expected);
+        EXPECT_EQ(router.routeOf(request, false), elsewhere) << "while suspended";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, Routing, testing::ValuesIn(audioThreadCases));
+
+TEST(Routing, AnswersWithinABlockWithoutWaitsButTakesTheCreatingThreadForNoAudioThread) {
+    levelOfHost = ProcessLevel::Realtime;
+    const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
+    RequestRouter router(host);
+    router.routeOf({Opcode::Open}, true);
+    {
+        const RequestRouter::BlockScope block(router);
+        EXPECT_EQ(router.routeOf({Opcode::GetChunk}, true), Route::WithoutWaits);
+        EXPECT_EQ(router.routeOf({Opcode::GetParameterName}, true), Route::Here);
+    }
+    EXPECT_EQ(router.routeOf({Opcode::SetProgram}, true), Route::UiThread);
+}
+
+} // namespace
+} // namespace QV::TEST
