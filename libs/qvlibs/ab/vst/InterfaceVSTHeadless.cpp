@@ -21,7 +21,9 @@ namespace {
 
 constexpr std::int32_t timerPeriodMs = 40;
 
-constexpr std::int32_t hostBlobIndex = vendorTag("QV") | 50;
+/// The property of the maker's hosts that takes a blob of two words from a plug-in.
+constexpr std::int32_t hostBlobProperty = 50;
+constexpr std::int32_t hostBlobIndex = vendorTag("QV") | hostBlobProperty;
 
 /// In the order of the bits of `HostInfo::hostCaps`.
 constexpr const char* hostCapabilities[] = {"sendVstEvents",
