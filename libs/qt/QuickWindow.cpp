@@ -3,8 +3,10 @@
 #include "platform/desktop/window/WindowTree.h"
 #include "qt/InputState.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 
+#include <chrono>
 #include <string_view>
 
 namespace qv::qt {
@@ -23,10 +25,21 @@ bool isModifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt;
 }
 
+/// Ample for the window manager and the host to settle where the focus of a press goes.
+constexpr std::chrono::milliseconds focusSettling{250};
+
 } // namespace
 
 QuickWindow::QuickWindow(QWindow* parent) : QQuickWindow(parent), lastFocusItem_(activeFocusItem()) {
     connect(this, &QQuickWindow::activeFocusItemChanged, this, &QuickWindow::followFocusItem);
+
+    // The base class's own handler would end a press at once; see `event`.
+    disconnect(qGuiApp, &QGuiApplication::applicationStateChanged, this, nullptr);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QuickWindow::followApplicationState);
+
+    heldDeactivation_.setSingleShot(true);
+    heldDeactivation_.setInterval(focusSettling);
+    connect(&heldDeactivation_, &QTimer::timeout, this, &QuickWindow::endHeldDeactivation);
 }
 
 // The base class moves the focus as it deletes its items.
@@ -53,6 +66,34 @@ void QuickWindow::followFocusItem() {
 
 bool QuickWindow::takesKeys() const {
     return keyboardGrab_ && activeFocusItem() != contentItem();
+}
+
+// A press moves the focus here, past the host's windows: a host whose Qt is ours activates those on the way, and the
+// window manager's focus for the press may come after ours. Qt Quick ends the press of a window that it deactivates
+// or of an application that turns inactive, so such a turn waits until the focus has settled.
+bool QuickWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && holdDeactivation()) return true;
+    if (event->type() == QEvent::WindowActivate) heldDeactivation_.stop();
+    return QQuickWindow::event(event);
+}
+
+void QuickWindow::followApplicationState(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive && holdDeactivation()) return;
+    // The base class keeps it private.
+    QMetaObject::invokeMethod(this, "handleApplicationStateChanged", Q_ARG(Qt::ApplicationState, state));
+}
+
+bool QuickWindow::holdDeactivation() {
+    const QQuickItem* const pressed = mouseGrabberItem();
+    if (!pressed || pressed->window() != this) return false;
+    heldDeactivation_.start();
+    return true;
+}
+
+void QuickWindow::endHeldDeactivation() {
+    if (isActive()) return;
+    QEvent deactivation(QEvent::WindowDeactivate);
+    QQuickWindow::event(&deactivation);
 }
 
 void QuickWindow::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace qv::qt {
 
@@ -20,6 +21,7 @@ public:
     void setKeyboardGrab(bool enabled, bool force);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -29,8 +31,14 @@ private:
     void followFocusItem();
     bool takesKeys() const;
 
+    void followApplicationState(Qt::ApplicationState state);
+    /// Answers whether it held the deactivation back.
+    bool holdDeactivation();
+    void endHeldDeactivation();
+
     bool keyboardGrab_ = false;
     QPointer<QQuickItem> lastFocusItem_;
+    QTimer heldDeactivation_;
 };
 
 } // namespace qv::qt

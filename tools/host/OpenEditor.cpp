@@ -10,11 +10,12 @@ std::optional<Extent> editorSize(const Instance& plugIn) {
     return Extent{rect->right - rect->left, rect->bottom - rect->top};
 }
 
-OpenEditor::OpenEditor(Instance& plugIn, Window& window) : plugIn_(plugIn), window_(window) {
+OpenEditor::OpenEditor(Instance& plugIn, Window& window, std::uintptr_t inside) : plugIn_(plugIn), window_(window) {
     if (const auto size = editorSize(plugIn_)) window_.resize(*size);
 
     plugIn_.onSizeWindow([&window](std::int32_t width, std::int32_t height) { window.resize({width, height}); });
-    if (!plugIn_.dispatch(Opcode::OpenEditor, 0, 0, reinterpret_cast<void*>(std::uintptr_t{window_.id()}))) {
+    const std::uintptr_t parent = inside ? inside : window_.id();
+    if (!plugIn_.dispatch(Opcode::OpenEditor, 0, 0, reinterpret_cast<void*>(parent))) {
         plugIn_.onSizeWindow({});
         throw std::runtime_error("The plug-in opened no editor");
     }

@@ -12,8 +12,9 @@ std::optional<Extent> editorSize(const Instance& plugIn);
 /// plug-in's requests for another size.
 class OpenEditor {
 public:
-    /// Throws `std::runtime_error` when the plug-in refuses.
-    OpenEditor(Instance& plugIn, Window& window);
+    /// In `inside`, a child of `window`, when it is given, as hosts that frame their editors do. Throws
+    /// `std::runtime_error` when the plug-in refuses.
+    OpenEditor(Instance& plugIn, Window& window, std::uintptr_t inside = 0);
     ~OpenEditor();
     OpenEditor(const OpenEditor&) = delete;
     OpenEditor& operator=(const OpenEditor&) = delete;

@@ -17,9 +17,13 @@ OverlayFXF {
         font.pixelSize: 12
     }
 
-    // Lines may break only between the entries of a comma-separated list.
+    // Lines may break only between the entries of a comma-separated list. Qt breaks beside some signs too, even between
+    // the pluses of "C++", so a word joiner holds every sign of an entry to its neighbours.
     function keepEntriesTogether(list) {
-        return list.replace(/, */g, ",").replace(/ +/g, "&nbsp;").replace(/,/g, ", ")
+        const sign = "[!-%'-+\\-./:=?@\\[-`{-~\u00a1-\u00bf\u2010-\u2027\u2030-\u205e]"
+        return list.replace(/, */g, ",").replace(/ +/g, "\u00a0").replace(/,/g, ", ")
+            .replace(new RegExp("(" + sign + ")(?=[^ ,])", "g"), "$1\u2060")
+            .replace(new RegExp("([^ ,\u2060])(?=" + sign + ")", "g"), "$1\u2060")
     }
 
     Rectangle {

@@ -1,6 +1,7 @@
 #include "ab/editor/EditorQt.h"
 
 #include "ab/editor/EditorWindow.h"
+#include "ab/editor/KeyRouter.h"
 #include "qt/ApplicationHolder.h"
 #include "support/Files.h"
 #include "support/QmlScene.h"
@@ -137,6 +138,32 @@ TEST_F(QtEditor, NativeContentTakesOverTheSize) {
     EXPECT_EQ(editor.root()->size(), QSizeF(30, 20));
     EXPECT_EQ(manager.updates, 1);
     editor.hybridContentHost().setManager(nullptr);
+}
+
+// The items around the focus item have their turn only while the scene has the keyboard, as for typing a name.
+TEST_F(QtEditor, HandsAKeyToTheFocusItemOnceAndThenToTheItemsAroundIt) {
+    open(R"(Item {
+        id: root
+        property var heard: []
+        function hear(who, event, takes) { heard = heard.concat([who]); event.accepted = takes }
+        Keys.onPressed: event => hear("root", event, true)
+        Item {
+            Keys.onPressed: event => root.hear("panel", event, false)
+            Item { focus: true; Keys.onPressed: event => root.hear("field", event, false) }
+        }
+    })");
+    editor.quickWindow()->show();
+    editor.quickWindow()->requestActivate();
+    ASSERT_TRUE(processEventsUntil([&] { return editor.quickWindow()->activeFocusItem() != nullptr; }));
+
+    KeyRouter router(window);
+    const PLATFORM::KeyMessage key{.baseCharacter = U'a', .scanCode = 30, .text = "a", .raw = {.keyCode = 38}};
+    for (const auto& [grab, heard] : {std::pair(true, "field,panel,root"), {false, "field"}}) {
+        editor.setKeyboardGrabEnabled(grab);
+        editor.root()->setProperty("heard", QVariantList());
+        EXPECT_TRUE(router.route(key));
+        EXPECT_EQ(editor.root()->property("heard").toStringList().join(',').toStdString(), heard) << grab;
+    }
 }
 
 } // namespace

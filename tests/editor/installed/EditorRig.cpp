@@ -33,6 +33,14 @@ EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners) : displ
     HostSettings settings{.onCallback = [this](const Callback& callback) { return receive(callback); }};
     if (!manners.offersSizeWindow) std::erase(settings.capabilities, "sizeWindow");
 
+    if (manners.framesInQt) {
+        hostWindow_.reset(QWindow::fromWinId(window_.id()));
+        qtFrame_ = std::make_unique<QWindow>(hostWindow_.get());
+        // Larger than any view size, so that it never needs to follow the host's window.
+        qtFrame_->resize(2000, 1000);
+        qtFrame_->show();
+    }
+
     const auto where = manners.createsOnAnotherThread ? std::launch::async : std::launch::deferred;
     plugIn_ = std::async(where, [&] {
                   auto plugIn = std::make_unique<InstalledPlugIn>(settings);
@@ -41,6 +49,10 @@ EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners) : displ
               }).get();
     open();
     EXPECT_TRUE(waitUntilDrawn());
+}
+
+void EditorRig::open() {
+    editor_.emplace(*plugIn_, window_, qtFrame_ ? qtFrame_->winId() : 0);
 }
 
 std::optional<std::intptr_t> EditorRig::receive(const Callback& callback) {

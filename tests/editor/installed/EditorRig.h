@@ -5,6 +5,7 @@
 #include "support/QtWarnings.h"
 #include "support/VirtualDisplay.h"
 
+#include <QWindow>
 #include <gmock/gmock.h>
 
 #include <thread>
@@ -57,6 +58,8 @@ struct HostManners {
     bool reenters = false;
     bool offersSizeWindow = true;
     bool refusesSizeWindow = false;
+    /// Opens the editor in a window of its own Qt application, inside its window, as a Qt host does.
+    bool framesInQt = false;
 };
 
 /// The installed plug-in with its editor on show, and a user's hands. The test's thread is the host's UI thread.
@@ -67,7 +70,7 @@ public:
     InstalledPlugIn& plugIn() { return *plugIn_; }
     HOST::Window& window() { return window_; }
 
-    void open() { editor_.emplace(*plugIn_, window_); }
+    void open();
     void close() { editor_.reset(); }
 
     /// Idles the editor until the condition holds.
@@ -114,6 +117,8 @@ private:
     const HostManners manners_;
     const std::thread::id uiThread_ = std::this_thread::get_id();
     HOST::Window window_{"Vantrel"};
+    std::unique_ptr<QWindow> hostWindow_;
+    std::unique_ptr<QWindow> qtFrame_;
     std::unique_ptr<InstalledPlugIn> plugIn_;
     std::optional<HOST::OpenEditor> editor_;
 };

@@ -104,6 +104,29 @@ TEST_F(Hosting, WorksInAHostWithAQtApplicationOfItsOwn) {
     EXPECT_EQ(rig.takeGesture("Stereo Mode"), 0.5f);
 }
 
+// The press moves the focus into the editor through the host's window, which its Qt activates on the way.
+TEST_F(Hosting, AQtHostThatFramesTheEditorKeepsTheFirstDragUntilAnotherWindowTakesTheFocus) {
+    int argumentCount = 0;
+    const QApplication application(argumentCount, nullptr);
+    EditorRig rig(display, {.framesInQt = true});
+
+    QWindow form;
+    form.setGeometry(50, 50, 200, 200);
+    form.show();
+    rig.input({"mousemove", "--window", std::to_string(form.winId()), "100", "100", "click", "1"});
+    ASSERT_TRUE(rig.waitFor([&] { return QGuiApplication::focusWindow() == &form; }));
+
+    // 240 steps of two pixels.
+    const float feedback = rig.plugIn().get("Feedback");
+    rig.drag(Spots::feedback, 30);
+    EXPECT_NEAR(rig.takeGesture("Feedback"), feedback + 15.0f / 240, 1e-4f);
+
+    rig.grab(Spots::feedback);
+    form.requestActivate();
+    EXPECT_TRUE(std::isnan(rig.takeGesture("Feedback")));
+    rig.input({"mouseup", "1"});
+}
+
 TEST_F(Hosting, LoadsTheSceneFromASourceFolderWithTheDevelopersSwitch) {
     const TemporaryFolder source;
     writeFile(source / "Effects/FXFDelay/src/qt/MainComponent.qml", "import QtQuick; Item { width: 123; height: 45 }");

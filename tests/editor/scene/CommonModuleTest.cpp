@@ -9,6 +9,8 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gmock/gmock.h>
 
 namespace QV::TEST {
@@ -39,7 +41,7 @@ const std::pair<const char*, const char*> standIns[] = {
         function toggleABState() {}
         function versionString() { return "1.0.0" }
         function processorString() { return "x86-64" }
-        function creditsString() { return "A, B" }
+        function creditsString() { return "The team, Qt, C++ REST SDK, MessagePack for C++, Open Sans, sigc++ 3.0, libxcb-xkb" }
     })"},
 };
 
@@ -75,12 +77,15 @@ protected:
 
     /// The one visible item that shows this text.
     QQuickItem* showing(const QString& text) const {
+        return showingWhere([&](const QString& shown) { return shown == text; });
+    }
+    QQuickItem* showingWhere(const std::function<bool(const QString&)>& matches) const {
         std::vector<QQuickItem*> items{&scene.root()};
         while (!items.empty()) {
             QQuickItem* item = items.back();
             items.pop_back();
             if (!item->isVisible()) continue;
-            if (item->property("text").toString() == text) return item;
+            if (matches(item->property("text").toString())) return item;
             const auto children = item->childItems();
             items.insert(items.end(), children.begin(), children.end());
         }
@@ -164,6 +169,40 @@ TEST_F(CommonModule, NothingBesideAnOpenDialogReacts) {
         EXPECT_FALSE(run("editor.keyboardGrabEnabled").toBool());
     }
     EXPECT_EQ(run("header.saved.length").toInt(), 0);
+}
+
+// Qt would break a line at any space, and beside some signs: between the two pluses of "C++", for one.
+TEST_F(CommonModule, TheCreditsBreakLinesOnlyBetweenEntries) {
+    const QPoint makersLogo(panel.width() - 20, headerHeight / 2);
+    click(makersLogo);
+    click("Credits");
+    const QQuickItem* credits = showingWhere([](const QString& text) { return text.contains("MessagePack"); });
+    ASSERT_NE(credits, nullptr);
+
+    const QFont font = credits->property("font").value<QFont>();
+    const QStringList entries = run("header.creditsString()").toString().split(", ");
+    qreal widestEntry = 0;
+    for (const QString& entry : entries)
+        widestEntry = std::max(widestEntry, QFontMetricsF(font).horizontalAdvance(entry + ", "));
+
+    // Laid out as the item lays out its rich text, at every width that leaves each entry room on a line.
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setHtml(credits->property("text").toString());
+    for (qreal width = std::ceil(widestEntry); width <= credits->width(); ++width) {
+        document.setTextWidth(width);
+        document.size(); // Laying out waits for a question like this.
+        const QTextBlock block = document.begin();
+        const QTextLayout& layout = *block.layout();
+        for (int line = 0; line + 1 < layout.lineCount(); ++line) {
+            const QTextLine laidOut = layout.lineAt(line);
+            const QString text = block.text().mid(laidOut.textStart(), laidOut.textLength());
+            ASSERT_TRUE(text.endsWith(", ")) << width << " px: " << text.toStdString();
+        }
+    }
+    document.setTextWidth(credits->width());
+    EXPECT_EQ(document.size().height(), credits->property("contentHeight").toReal());
 }
 
 // What is declared inside a holder is drawn in the holder's static layer, where the holder is.

@@ -3,10 +3,10 @@
 #include "ab/editor/EditorQt.h"
 #include "ab/editor/EditorWindow.h"
 #include "platform/desktop/input/InputHook.h"
+#include "qt/InputState.h"
 #include "uia/input/KeyTranslation.h"
 #include "uia/input/QtKeys.h"
 
-#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -40,18 +40,27 @@ bool KeyRouter::route(const PLATFORM::KeyMessage& message) {
 }
 
 bool KeyRouter::forwardToQt(const PLATFORM::KeyMessage& message, UIA::KeyCode key) const {
-    QQuickWindow* const view = window_.qtEditor() ? window_.qtEditor()->quickWindow() : nullptr;
-    QObject* const item = view ? view->activeFocusItem() : nullptr;
+    EditorQt* const editor = window_.qtEditor();
+    QQuickWindow* const view = editor ? editor->quickWindow() : nullptr;
+    QQuickItem* const item = view ? view->activeFocusItem() : nullptr;
     if (!item) return false;
+    // The clipboard follows the side that had the last key.
+    qv::qt::setQtHasInput();
 
-    QKeyEvent forItem = toKeyEvent(message, key);
-    item->event(&forItem);
-    if (forItem.isAccepted()) return true;
+    // Straight to each item, not through the application, where a host's shortcuts and filters would see the key.
+    QKeyEvent event = toKeyEvent(message, key);
+    const auto offerTo = [&event](QObject& receiver) {
+        event.accept();
+        receiver.event(&event);
+        return event.isAccepted();
+    };
+    if (offerTo(*item)) return true;
 
-    // The window offers it to the item's ancestors, provided that it has the keyboard grab.
-    QKeyEvent forWindow = toKeyEvent(message, key);
-    QCoreApplication::sendEvent(view, &forWindow);
-    return forWindow.isAccepted() || (message.isDead && window_.qtEditor()->keyboardGrabEnabled());
+    // While the scene has the keyboard, the items around the focus item have their turn, as in Qt's own delivery.
+    if (!editor->keyboardGrabEnabled()) return false;
+    for (QQuickItem* outer = item->parentItem(); outer; outer = outer->parentItem())
+        if (offerTo(*outer)) return true;
+    return message.isDead;
 }
 
 } // namespace QV::AB
