@@ -72,10 +72,10 @@ bool Component::loadState(const DB::PresetValue& tree, StateMode mode) {
     const auto* state = tree.getIf<DB::PresetValueMap>();
     if (!audio_ || !state) return false;
 
+    if (!audio_->loadParameters(*state, mode)) return false;
     std::int64_t percent = 0;
     if (mode == StateMode::Host && state->findInteger(DB::StateKey::viewSize, percent) && std::in_range<int>(percent))
         setViewSize(static_cast<int>(percent));
-    if (!audio_->loadParameters(*state, mode)) return false;
     if (mode == StateMode::Preset) changed_ = false;
     return true;
 }

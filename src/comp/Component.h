@@ -55,7 +55,8 @@ public:
     void setChanged(bool changed) { changed_ = changed; }
     void onParameterChanged(ParameterBase& parameter);
 
-    /// All four answer false without an audio part. A failed load keeps the values that it had applied by then.
+    /// All four answer false without an audio part. A refused tree changes nothing; a failed load from a stream keeps
+    /// the values that it had applied by then, unless `acceptsStateInStream` was asked first.
     virtual bool saveState(DB::PresetValue& tree, StateMode mode);
     virtual bool loadState(const DB::PresetValue& tree, StateMode mode);
     virtual bool saveStateToStream(GP::Stream& stream, StateMode mode);

@@ -55,22 +55,22 @@ bool ComponentAudioBase::loadParameters(const DB::PresetValueMap& state, StateMo
 }
 
 bool ComponentAudioBase::applyParameterMap(const DB::ParameterEntries& entries, StateMode mode) {
+    // All of the state is judged before any of it is applied, so that a refused one changes nothing.
     std::map<const ParameterBase*, const DB::PresetValueMap*> wanted;
-    bool allKnown = true;
     for (const auto& [identifier, entry] : entries) {
         const ParameterBase* parameter = findParameter(identifier);
         if ((!parameter && identifier == foreignBypassIdentifier) || skipsParameterOnLoad(identifier, mode)) continue;
-        allKnown = parameter != nullptr;
-        if (!allKnown) break;
+        if (!parameter) return false;
         wanted[parameter] = &entry;
     }
+    if (!std::ranges::all_of(wanted, [](const auto& each) { return each.first->acceptsState(*each.second); }))
+        return false;
 
     // In creation order, not key order: a mode must be set before the value whose meaning it decides.
-    for (const auto& parameter : parameters_) {
-        const auto entry = wanted.find(parameter.get());
-        if (entry != wanted.end() && !parameter->loadState(*entry->second, mode)) return false;
-    }
-    return allKnown;
+    for (const auto& parameter : parameters_)
+        if (const auto entry = wanted.find(parameter.get()); entry != wanted.end())
+            parameter->loadState(*entry->second, mode);
+    return true;
 }
 
 void ComponentAudioBase::saveParametersToStream(GP::Stream& stream, StateMode mode) {

@@ -67,8 +67,9 @@ public:
     /// Has the host read names, values and texts again; during a load, once at its end.
     virtual void requestHostUpdate() = 0;
 
-    /// A load that answers false keeps the values that it had applied by then.
+    /// A state that is refused changes nothing.
     virtual bool loadParameters(const DB::PresetValueMap& state, StateMode mode) = 0;
+    /// A load that answers false keeps the values that it had applied by then: `skipParametersInStream` first tells.
     virtual bool loadParametersFromStream(GP::Stream& stream, StateMode mode) = 0;
     /// Reads past what `loadParametersFromStream` would read, and answers what it would, without applying anything.
     virtual bool skipParametersInStream(GP::Stream& stream) = 0;

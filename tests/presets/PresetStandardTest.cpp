@@ -162,10 +162,19 @@ TEST_F(PresetStandard, ProjectsAreOneMap) {
     EXPECT_EQ(rig.state(), packed(expected));
 }
 
-TEST_F(PresetStandard, ProjectsWithAMissingOrUnusablePartAreRefused) {
+TEST_F(PresetStandard, ProjectsWithAMissingOrUnusablePartAreRefusedWithoutApplyingAnyOfThem) {
+    PresetValueMap shown = slotMap(stateWith({{"G", 0.5}}), "Earlier");
+    shown.set("is_changed", false);
+    const PresetValueMap earlier{{"preset_state", shown},
+                                 {"cached_preset_state", slotMap(PresetNil{}, "")},
+                                 {"selected_preset_cache", 0},
+                                 {"controller_maps", PresetValueMap{{"page", 2}}}};
+    ASSERT_TRUE(rig.restore(packed(earlier)));
+    const std::string before = rig.state();
+
     const std::pair<const char*, PresetValue> damage[]{
         {"preset_state", PresetNil{}},
-        {"preset_state", slotMap(stateWith({{"Unknown", 0.5}}), "Refused")},
+        {"preset_state", slotMap(stateWith({{"G", 0.25}, {"Unknown", 0.5}}), "Refused")},
         {"cached_preset_state", PresetValueMap{{"component", sound}, {"is_changed", true}}},
         {"selected_preset_cache", "1"},
         {"selected_preset_cache", 2},
@@ -175,8 +184,23 @@ TEST_F(PresetStandard, ProjectsWithAMissingOrUnusablePartAreRefused) {
         PresetValueMap damaged = project;
         damaged.set(key, value);
         EXPECT_FALSE(rig.restore(packed(damaged))) << key;
+        EXPECT_EQ(rig.gain(), 0.5f) << key;
+        EXPECT_EQ(rig->presetName(), "Earlier") << key;
+        EXPECT_EQ(rig->currentEntry().name, "Earlier") << key;
+        EXPECT_FALSE(rig.component.isChanged()) << key;
         EXPECT_EQ(rig->activeSlot(), CompareSlot::A);
+        // Compared as a whole, so that a failure names the key rather than print the bytes.
+        EXPECT_TRUE(rig.state() == before) << key << ": the cached slot and the controller maps are kept too";
     }
+
+    PresetValueMap damagedOther = earlier;
+    damagedOther.set("cached_preset_state", slotMap(stateWith({{"G", 0.75}, {"T", "bright"}}), "Other"));
+    ASSERT_TRUE(rig.restore(packed(damagedOther)));
+    EXPECT_FALSE(rig->selectSlotB());
+    EXPECT_EQ(rig.gain(), 0.5f);
+    EXPECT_EQ(rig->presetName(), "Earlier");
+    EXPECT_EQ(rig->currentEntry().name, "Earlier");
+    EXPECT_FALSE(rig.component.isChanged());
 }
 
 TEST_F(PresetStandard, ControllerMapsReachTheHostAndOutliveFilesWithoutAny) {

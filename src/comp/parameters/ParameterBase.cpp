@@ -96,12 +96,20 @@ bool ParameterBase::saveState(DB::PresetValueMap& record, double value) const {
     return true;
 }
 
+bool ParameterBase::acceptsState(const DB::PresetValueMap& record) const {
+    return !description_.persisted || storedValue(record);
+}
+
 bool ParameterBase::loadState(const DB::PresetValueMap& record, StateMode mode) {
     if (!description_.persisted) return true;
-    const DB::PresetValue* stored = record.find(DB::StateKey::value);
-    const std::optional<double> value = stored ? fromPresetValue(*stored) : std::nullopt;
+    const std::optional<double> value = storedValue(record);
     if (value) load(*value, mode);
     return value.has_value();
+}
+
+std::optional<double> ParameterBase::storedValue(const DB::PresetValueMap& record) const {
+    const DB::PresetValue* stored = record.find(DB::StateKey::value);
+    return stored ? fromPresetValue(*stored) : std::nullopt;
 }
 
 void ParameterBase::writeState(GP::Stream& stream, double value) const {

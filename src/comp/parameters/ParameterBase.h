@@ -111,6 +111,8 @@ public:
     double valueToSave(StateMode mode);
     /// False, with nothing written, for a parameter that is not persisted.
     bool saveState(DB::PresetValueMap& record, double value) const;
+    /// Whether `loadState` would take the record.
+    bool acceptsState(const DB::PresetValueMap& record) const;
     /// False, with nothing changed, unless the record holds a "value" of the parameter's kind.
     bool loadState(const DB::PresetValueMap& record, StateMode mode);
     /// A parameter that is not persisted has no bytes in a stream.
@@ -147,6 +149,7 @@ private:
 
     double limited(double value) const { return fromNormalized(toNormalized(value)); }
     double loadedOrDefault() const { return hasLoadedValue_ ? loadedValue_ : defaultValue_; }
+    std::optional<double> storedValue(const DB::PresetValueMap& record) const;
     double readDspValue() const { return fromNormalized(shownValue()); }
     bool holdsAlready(double value) const;
     void writeDspValue(double value);

@@ -95,18 +95,16 @@ bool ZPXPresetManager::setState(GP::Stream& stream) {
     const auto* state = value ? value->getIf<PresetValueMap>() : nullptr;
     if (!state) return false;
 
+    // All of the record is read before any of it is applied, and the component takes its state whole or not at all,
+    // so that a refused record changes nothing.
     const auto current = slotFromMap(state->getIf<PresetValueMap>(StateKey::presetState));
-    if (!current || !applySlot(*current, StateMode::Host)) return false;
-
     auto cached = slotFromMap(state->getIf<PresetValueMap>(StateKey::cachedPresetState));
-    if (!cached) return false;
-    cachedSlot_ = std::move(*cached);
-
     std::int64_t slotNumber = 0;
     const auto active =
         state->findInteger(StateKey::selectedPresetCache, slotNumber) ? toCompareSlot(slotNumber) : std::nullopt;
-    if (!active) return false;
+    if (!current || !cached || !active || !applySlot(*current, StateMode::Host)) return false;
 
+    cachedSlot_ = std::move(*cached);
     controllerMaps_.assignStringKeyed(state->find(StateKey::controllerMaps));
     setControllerAssignmentsPending(false);
     onProjectRestored(*active);

@@ -248,7 +248,7 @@ TEST_F(State, SavesWhatTheDspHoldsAndCountsOnlyAPresetAsLoaded) {
     EXPECT_FALSE(probe.isChanged());
 }
 
-TEST_F(State, ATreeIsJudgedEntryByEntry) {
+TEST_F(State, ATreeIsTakenWholeOrNotAtAll) {
     struct Case {
         PresetValue tree;
         bool loads;
@@ -258,9 +258,10 @@ TEST_F(State, ATreeIsJudgedEntryByEntry) {
     const Case cases[] = {
         {stateWith({{"g", 1.0}}), true, 1},
         {stateWith({{"G", 1.0}, {"V3BP", true}}), true, 1},
-        {stateWith({{"G", 1.0}, {"v3bp", true}}), false, 1},
+        {stateWith({{"G", 1.0}, {"v3bp", true}}), false, 0.5f},
         {stateWith({{"G", 1.0}, {"A", 1.0}}), false, 0.5f},
         {stateWith({{"G", 1}}), false, 0.5f},
+        {stateWith({{"G", 1.0}, {"T", "bright"}}), false, 0.5f},
         {stateWith({{"G", std::nan("")}}), true, 0.5f},
         {stateWith({{"G", 9.0}, {"L", "not persisted"}, {"Skipped", 0}}), true, 1},
         {lackingValue, false, 0.5f},
@@ -285,6 +286,11 @@ TEST_F(State, TakesOnlyAnOfferedViewSize) {
         EXPECT_TRUE(probe.loadState(state, StateMode::Host));
         EXPECT_FALSE(probe.hasViewSize());
     }
+
+    Map refused = stateWith({{"Unknown", 1.0}});
+    refused.set("view_size", 150);
+    EXPECT_FALSE(probe.loadState(refused, StateMode::Host));
+    EXPECT_FALSE(probe.hasViewSize());
 }
 
 TEST_F(State, ACutStreamFailsAndNeverZeroesAValue) {
