@@ -22,12 +22,14 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace QV::SOUND {
 namespace {
 
 struct KnownClass {
     ItemType type;
+    std::span<const TypeId> classChain;
     std::unique_ptr<Item> (*create)();
     std::unique_ptr<Item> (*createGeneric)(FrameChain);
 };
@@ -35,11 +37,12 @@ struct KnownClass {
 template <class T>
 constexpr KnownClass known{
     T::classTypeId,
+    T::classChain,
     []() -> std::unique_ptr<Item> { return std::make_unique<T>(); },
     [](FrameChain chain) -> std::unique_ptr<Item> { return std::make_unique<GenericItem<T>>(std::move(chain)); },
 };
 
-/// An unknown item is wrapped as the first of these that its chain holds, which need not be the most derived.
+/// An unknown item is wrapped as the first of these whose frames its chain ends in, which need not be the most derived.
 constexpr std::array knownClasses{
     known<Preset>,
     known<Bank>,
@@ -78,8 +81,7 @@ std::unique_ptr<Item> RepositoryFactory::create(ItemType type) const {
 
 std::unique_ptr<Item> RepositoryFactory::createGeneric(FrameChain chain) const {
     for (const KnownClass& candidate : knownClasses)
-        if (std::ranges::find(chain, candidate.type, &FrameHeader::type) != chain.end())
-            return candidate.createGeneric(std::move(chain));
+        if (endsInFramesOf(chain, candidate.classChain)) return candidate.createGeneric(std::move(chain));
     return ItemFactory::createGeneric(std::move(chain));
 }
 

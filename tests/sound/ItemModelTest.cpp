@@ -139,6 +139,7 @@ TEST_F(UnknownTypes, AreWrappedAsTheFirstKnownClassInTheOrderOfTrial) {
              {chainOf({200, 114, 104, 1}), "GenericBinaryChunkItem"},
              {chainOf({200, 117, 115, 1}), "GenericSubtreeItem"},
              {chainOf({200, 123, 1}), "GenericModuleBank"},
+             {chainOf({200, 101, 1}), "GenericItem"},
              {{{.type = {TypeId{200}}}, {.type = {TypeId::Bank, Domain{1}}}}, "GenericItem"},
          }) {
         const auto item = RepositoryFactory::instance().createGeneric(chain);
@@ -174,6 +175,20 @@ TEST_F(UnknownTypes, AreRefusedWhenTheirFramesMakeNoSense) {
     EXPECT_EQ(read(root({u32(0) + "DSVQ" + u32(201) + record(unknown)})), Result::UnknownType);
     for (const std::uint64_t size : {0ull, 43ull, 1ull << 40, ~0ull})
         EXPECT_EQ(read(rootHolding(record(u64(size) + unknown.substr(8)))), Result::Failed) << size;
+}
+
+TEST_F(UnknownTypes, AreKeptWholeWhenTheirChainDoesNotEndInTheFramesOfAKnownClass) {
+    std::string damaged = packedFrame(plainHolding(plainItem));
+    damaged.replace(8, 4, "6.VQ");
+    // An encryption item's reader would take the Item frame for the subtree's, and the next 20 bytes for the Item's.
+    const std::string enciphered = u8(1) + u32(100) + byteString("enciphered");
+    const std::string headerless =
+        frame(116, itemFrame, std::string(12, '\0') + words({1, 1}) + enciphered + u32(1) + u8(0x1f), 0);
+    for (const std::string& frames :
+         {frame(200, frame(116, damaged, u8(0x1f)), "kept"), frame(200, headerless, "kept")}) {
+        EXPECT_STREQ(load(record(frames)).typeName(), "GenericItem");
+        EXPECT_EQ(written(), rootHolding(record(frames)));
+    }
 }
 
 TEST_F(UnknownTypes, AreRefusedWhenTheirChainIsEndless) {

@@ -2,6 +2,8 @@
 
 #include "gp/storage/Stream.h"
 
+#include <algorithm>
+
 namespace QV::SOUND {
 
 FrameHeader FrameHeader::read(GP::Stream& stream) {
@@ -12,6 +14,12 @@ void FrameHeader::write(GP::Stream& stream) const {
     stream.writeUInt64(frameSize);
     writeItemType(stream, type);
     stream.writeUInt32(frameVersion);
+}
+
+bool endsInFramesOf(const FrameChain& chain, std::span<const TypeId> classChain) {
+    return chain.size() >= classChain.size() &&
+           std::ranges::equal(std::span(chain).last(classChain.size()), classChain, {}, &FrameHeader::type,
+                              [](TypeId id) { return ItemType(id); });
 }
 
 ItemType readItemType(GP::Stream& stream) {

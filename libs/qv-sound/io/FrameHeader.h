@@ -3,6 +3,7 @@
 #include "sound/ItemType.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace QV::GP {
@@ -25,6 +26,10 @@ struct FrameHeader {
 
 /// The frame headers of one item, from its most derived class down to `Item`.
 using FrameChain = std::vector<FrameHeader>;
+
+/// Whether the chain ends in the frames of a known class, given as its `classChain`. Only then are they where that
+/// class's frame reader takes them to be, which does not look at the headers it passes.
+bool endsInFramesOf(const FrameChain& chain, std::span<const TypeId> classChain);
 
 /// No class has this many bases. Without a limit, every item of a forged file could keep the rest of it as its chain.
 constexpr std::size_t maxFrameChainLength = 32;

@@ -13,7 +13,7 @@ namespace QV::SOUND {
 template <class T>
 class GenericItem final : public T {
 public:
-    explicit GenericItem(FrameChain chain) : kept_(std::move(chain), T::classTypeId) {}
+    explicit GenericItem(FrameChain chain) : kept_(std::move(chain), T::classChain) {}
 
     Domain domain() const override { return kept_.outermostType().domain; }
     TypeId typeId() const override { return kept_.outermostType().id; }

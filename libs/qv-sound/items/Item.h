@@ -5,6 +5,7 @@
 #include "sound/Uuid.h"
 #include "sound/items/Container.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,9 @@ public:
     static constexpr TypeId classTypeId = TypeId::Item;
     static constexpr const char* className = "Item";
     static constexpr std::uint32_t noKey = 0xFFFFFFFF;
+
+    /// The types of the frames that the class reads and writes, its own first and then those nested in it.
+    static constexpr std::array classChain{classTypeId};
 
     Item();
 

@@ -5,6 +5,9 @@
 #include "sound/items/Item.h"
 #include "sound/support/StreamAccess.h"
 
+#include <algorithm>
+#include <array>
+
 namespace QV::SOUND {
 
 /// What a class needs to read its own payload.
@@ -23,6 +26,11 @@ template <class Self, class Base, TypeId Id>
 class ItemClass : public Base {
 public:
     static constexpr TypeId classTypeId = Id;
+    static constexpr std::array classChain = [] {
+        std::array<TypeId, Base::classChain.size() + 1> chain{Id};
+        std::ranges::copy(Base::classChain, chain.begin() + 1);
+        return chain;
+    }();
 
     TypeId typeId() const override { return Id; }
     const char* typeName() const override { return Self::className; }

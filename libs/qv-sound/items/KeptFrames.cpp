@@ -3,14 +3,13 @@
 #include "sound/io/StreamSizePatcher.h"
 #include "sound/support/StreamAccess.h"
 
-#include <algorithm>
 #include <deque>
 
 namespace QV::SOUND {
 
-KeptFrames::KeptFrames(FrameChain chain, TypeId known)
-    : chain_(std::move(chain)), keptCount_(static_cast<std::size_t>(
-                                    std::ranges::find(chain_, ItemType(known), &FrameHeader::type) - chain_.begin())) {}
+KeptFrames::KeptFrames(FrameChain chain, std::span<const TypeId> knownChain)
+    : chain_(std::move(chain)),
+      keptCount_(endsInFramesOf(chain_, knownChain) ? chain_.size() - knownChain.size() : chain_.size()) {}
 
 ItemType KeptFrames::outermostType() const {
     return chain_.empty() ? ItemType(TypeId{}, Domain{}) : chain_.front().type;

@@ -16,8 +16,9 @@ public:
     /// Reads or writes the frame of the known class.
     using KnownFrame = std::function<Result()>;
 
-    /// Everything before the first header of `known` in the chain is kept.
-    KeptFrames(FrameChain chain, TypeId known);
+    /// Everything before the frames of the known class, given as its `classChain`, is kept. A chain that does not end
+    /// in them cannot be read.
+    KeptFrames(FrameChain chain, std::span<const TypeId> knownChain);
 
     /// All zero for an empty chain.
     ItemType outermostType() const;
