@@ -3,6 +3,7 @@
 #include "dsp/effect/EffectBase.h"
 
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace QV::FXF::COMP {
@@ -49,8 +50,10 @@ ParameterBase& ComponentAudioBase::adopt(std::unique_ptr<ParameterBase> paramete
 
 void ComponentAudioBase::writeToDsp(ParameterBase& parameter, float normalized) {
     if (!jointWrites_.contains(parameter)) return postToDsp(parameter, normalized);
-    jointWrites_.write(parameter, normalized,
-                       [this](ParameterBase& target, float value) { writeJoint(target, value); });
+    using enum JointWrites<ParameterBase>::Turn;
+    jointWrites_.write(
+        parameter, normalized, [this](ParameterBase& target, float value) { writeJoint(target, value); },
+        std::this_thread::get_id() == audioThread_.load(std::memory_order_relaxed) ? LeaveIt : WaitForIt);
 }
 
 void ComponentAudioBase::setSampleRate(float sampleRate, int blockSize) {
@@ -75,6 +78,7 @@ void ComponentAudioBase::deactivate(bool fade) {
 }
 
 void ComponentAudioBase::process(int frames, std::span<float* const> channels) {
+    audioThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     mailbox_.setProvisional(false);
     mailbox_.deliver();
     if (dspObject_->isRunning() && !bypass_.valueOnDsp(*dspObject_)) processDsp(frames, channels);

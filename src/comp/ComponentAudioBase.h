@@ -9,6 +9,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace QV::FXF::DB {
@@ -117,6 +118,8 @@ private:
     std::vector<std::unique_ptr<ParameterBase>> parameters_;
     DspMailbox mailbox_;
     JointWrites<ParameterBase> jointWrites_;
+    /// The thread that processed the last block, which never waits for another writer.
+    std::atomic<std::thread::id> audioThread_;
     HostParameterList hostList_;
     std::map<const ParameterBase*, Gesture> gestures_;
     std::atomic<bool> initialized_ = false;

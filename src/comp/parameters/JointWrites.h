@@ -13,9 +13,10 @@ namespace QV::FXF::COMP {
 /// Runs writes that belong together, such as a mode and the value converted for it, one at a time, and keeps them from
 /// being read half done.
 ///
-/// No writer waits, as one of them may be the audio thread: a writer that finds another at work leaves its write to
-/// that one, which runs it before it stops. Writes run in the order in which they came, except that one still waiting
-/// is replaced by a later write to the same target. Any thread; nothing here allocates.
+/// A writer that finds another at work leaves its write to that one, which runs it before it stops. Writes run in the
+/// order in which they came, except that one still waiting is replaced by a later write to the same target. The audio
+/// thread then goes on at once; any other writer waits until its write has run, so that it reads what it wrote, and
+/// tells the host of it, as soon as its call returns. Any thread; nothing here allocates.
 template <typename Target>
 class JointWrites {
 public:
@@ -32,22 +33,36 @@ public:
             waiting.cell = Cell{none, 0};
         }
         count_ = 0;
+        ended_ = begun_.load();
     }
 
     bool contains(const Target& target) const { return find(target) != nullptr; }
 
+    /// What a writer does when it finds another at work.
+    enum class Turn {
+        LeaveIt,   ///< goes on at once: the audio thread
+        WaitForIt, ///< waits until its write has run, or a later write to its target has replaced it
+    };
+
     /// Has `run` (target, value) called for a target that was added, now or by the writer at work. `run` must be
-    /// brief, and must not lead to `read`; a write that it makes in turn is run after it.
-    void write(Target& target, float value, auto run) noexcept {
+    /// brief, and must not lead to `read`; a write that it makes in turn is run after it, and never waits.
+    void write(Target& target, float value, auto run, Turn turn) noexcept {
         ++begun_;
-        if (find(target)->cell.exchange({nextTicket_.fetch_add(2), value}).ticket != none) ++ended_;
+        Waiting& waiting = *find(target);
+        const std::uint32_t ticket = nextTicket_.fetch_add(2);
+        if (waiting.cell.exchange({ticket, value}).ticket != none) ++ended_;
         // A write that comes just as the writer at work stops finds it gone, or is found by its last look.
         while (!busy_.exchange(true)) {
+            worker_ = std::this_thread::get_id();
             while (Waiting* next = earliest())
                 take(*next, run);
+            worker_ = std::thread::id();
             busy_ = false;
             if (!earliest()) return;
         }
+        if (turn == Turn::LeaveIt || worker_ == std::this_thread::get_id()) return;
+        while (waiting.cell.load().ticket == ticket || waiting.running == ticket)
+            std::this_thread::yield();
     }
 
     /// Runs `readAll` until one run has overlapped no write, neither a running one nor one waiting its turn, so that a
@@ -70,6 +85,8 @@ private:
     struct Waiting {
         Target* target = nullptr;
         std::atomic<Cell> cell{Cell{none, 0}};
+        /// The ticket of the write being run, set before the write leaves its cell.
+        std::atomic<std::uint32_t> running = none;
     };
 
     /// Tickets are odd, so none equals this even when they wrap around.
@@ -101,15 +118,20 @@ private:
     /// Does nothing when a later write has just replaced this one: that is found next.
     void take(Waiting& waiting, auto& run) {
         Cell cell = waiting.cell;
-        if (cell.ticket == none || !waiting.cell.compare_exchange_strong(cell, {none, 0})) return;
-        run(*waiting.target, cell.value);
-        ++ended_;
+        if (cell.ticket == none) return;
+        waiting.running = cell.ticket;
+        if (waiting.cell.compare_exchange_strong(cell, {none, 0})) {
+            run(*waiting.target, cell.value);
+            ++ended_;
+        }
+        waiting.running = none;
     }
 
     std::array<Waiting, maxTargets> waiting_;
     std::size_t count_ = 0;
     std::atomic<std::uint32_t> nextTicket_ = 1;
     std::atomic<bool> busy_ = false;
+    std::atomic<std::thread::id> worker_;
     /// Writes that came, and those that have run or were replaced.
     std::atomic<std::uint32_t> begun_ = 0;
     std::atomic<std::uint32_t> ended_ = 0;

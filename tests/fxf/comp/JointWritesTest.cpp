@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <string>
 #include <thread>
@@ -16,32 +17,38 @@ struct Target {
     char name;
 };
 
+using enum JointWrites<Target>::Turn;
+
 TEST(JointWrites, AWriteThatComesWhileAnotherRunsWaitsItsTurnInOrder) {
     JointWrites<Target> writes;
     Target mode{'m'}, time{'t'};
     writes.add(mode);
     writes.add(time);
 
-    // Writes that come from within a write are like those of another thread that finds the first one at work.
+    // Writes that come from within a write are like those of another thread that finds the first one at work, except
+    // that they cannot wait for their turn.
     std::string ran;
     const auto run = [&](Target& target, float value) {
         ran += target.name + std::to_string(static_cast<int>(value));
         if (value == 1) {
-            writes.write(time, 2, [](Target&, float) { FAIL() << "runs the write of another"; });
-            writes.write(mode, 3, [](Target&, float) {});
-            writes.write(time, 4, [](Target&, float) {});
+            writes.write(
+                time, 2, [](Target&, float) { FAIL() << "runs the write of another"; }, WaitForIt);
+            writes.write(
+                mode, 3, [](Target&, float) {}, WaitForIt);
+            writes.write(
+                time, 4, [](Target&, float) {}, WaitForIt);
             ran += '|';
         }
     };
-    writes.write(mode, 1, run);
+    writes.write(mode, 1, run, WaitForIt);
     EXPECT_EQ(ran, "m1|m3t4") << "the second write to the time replaced the first";
 
     ran.clear();
-    writes.write(time, 5, run);
+    writes.write(time, 5, run, WaitForIt);
     EXPECT_EQ(ran, "t5") << "and nothing is left over";
 }
 
-TEST(JointWrites, NoWriterWaitsForTheOneAtWorkAndNoReaderMissesAWriteStillWaiting) {
+TEST(JointWrites, TheAudioThreadNeverWaitsForTheWriterAtWorkAndNoReaderMissesAWriteStillWaiting) {
     JointWrites<Target> writes;
     Target mode{'m'};
     writes.add(mode);
@@ -55,9 +62,9 @@ TEST(JointWrites, NoWriterWaitsForTheOneAtWorkAndNoReaderMissesAWriteStillWaitin
         release.wait();
     };
 
-    std::jthread first([&] { writes.write(mode, 1, run); });
+    std::jthread first([&] { writes.write(mode, 1, run, WaitForIt); });
     running.wait();
-    writes.write(mode, 2, run);
+    writes.write(mode, 2, run, LeaveIt);
     EXPECT_EQ(runs, 1) << "left to the writer at work";
 
     std::atomic<int> reads = 0;
@@ -72,6 +79,35 @@ TEST(JointWrites, NoWriterWaitsForTheOneAtWorkAndNoReaderMissesAWriteStillWaitin
     release.count_down();
     reader.join();
     EXPECT_EQ(seen, 2);
+}
+
+// Or an edit on the UI thread would read, and tell the host, the value from before it.
+TEST(JointWrites, AnyOtherWriterReturnsOnlyOnceItsWriteHasRun) {
+    JointWrites<Target> writes;
+    Target mode{'m'};
+    writes.add(mode);
+    std::latch running(1);
+    std::latch release(1);
+    std::atomic<int> runs = 0;
+    const auto run = [&](Target&, float value) {
+        ++runs;
+        if (value != 1) return;
+        running.count_down();
+        release.wait();
+    };
+
+    std::jthread first([&] { writes.write(mode, 1, run, WaitForIt); });
+    running.wait();
+    std::atomic<int> runsOnReturn = -1;
+    std::jthread second([&] {
+        writes.write(mode, 2, run, WaitForIt);
+        runsOnReturn = runs.load();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(runsOnReturn, -1) << "returned while its write was still waiting";
+    release.count_down();
+    ASSERT_TRUE(TEST::waitUntil([&] { return runsOnReturn >= 0; }));
+    EXPECT_EQ(runsOnReturn, 2);
 }
 
 } // namespace

@@ -190,6 +190,33 @@ TEST(HandOver, TwoWritersOfTimeModeLeaveTheTimeConvertedForTheModeThatWon) {
     EXPECT_EQ(disagreements, 0) << "of " << trials;
 }
 
+// The editor's thread waits for its turn, and the audio thread never does, whichever of them automates the time.
+TEST(HandOver, AnEditOfTimeModeIsWhatTheHostHearsWhileTheTimeIsAutomated) {
+    for (const bool fromTheAudioThread : {false, true}) {
+        SCOPED_TRACE(fromTheAudioThread);
+        DelayRig rig;
+        auto& timeMode = rig["T7"];
+        auto& delayTime = rig["D6"];
+        int toldOther = 0;
+        int readOther = 0;
+        {
+            const auto automation = repeatedly([&, step = 0]() mutable {
+                delayTime.setValue((++step % 100) / 100.0, ChangeSource::Host);
+                if (fromTheAudioThread) rig.runBlock();
+            });
+            for (int trial = 0; trial < 20000; ++trial) {
+                const float mode = trial % 2 ? 1.0f : 0.0f;
+                timeMode.setValue(mode, ChangeSource::Editor);
+                toldOther += rig.host.lastValue() != mode;
+                readOther += timeMode.getNormalizedValue() != mode;
+                rig.host.takeCalls();
+            }
+        }
+        EXPECT_EQ(toldOther, 0);
+        EXPECT_EQ(readOther, 0);
+    }
+}
+
 TEST(HandOver, AStateLoadedAtAnyMomentOfASwitchOverStillSounds) {
     const Bytes state = wetState();
     DelayRig rig;
