@@ -34,6 +34,41 @@ TEST(ChildProcess, TellsARunningAKilledAndAMissingProgramApart) {
     EXPECT_THAT(missing.errors(), testing::HasSubstr("vantrel-no-such-program"));
 }
 
+struct Crash {
+    const char* signalName;
+    int signal;
+    const char* function;
+};
+
+class CrashReport : public testing::TestWithParam<Crash> {};
+
+INSTANTIATE_TEST_SUITE_P(, CrashReport,
+                         testing::Values(Crash{"SIGSEGV", SIGSEGV, "crashBySigsegv"},
+                                         Crash{"SIGBUS", SIGBUS, "crashBySigbus"},
+                                         Crash{"SIGABRT", SIGABRT, "crashBySigabrt"},
+                                         Crash{"SIGFPE", SIGFPE, "crashBySigfpe"}),
+                         [](const auto& each) { return std::string(each.param.signalName); });
+
+TEST_P(CrashReport, NamesTheCrashingFunctionWithItsLineAndWhereTheOtherThreadsAre) {
+    const Crash crash = GetParam();
+    ChildProcess crashing({CRASHING_PROGRAM, crash.signalName});
+    const std::optional<int> exitCode = crashing.wait(std::chrono::minutes(1));
+    const std::string report = crashing.errors();
+    // A sanitizer that reports the crashing thread itself ends the program as it always does.
+    if (report.find("Sanitizer:DEADLYSIGNAL") != std::string::npos) {
+        EXPECT_THAT(exitCode, testing::Optional(testing::Ne(0)));
+    } else {
+        EXPECT_EQ(exitCode, 128 + crash.signal);
+    }
+    EXPECT_THAT(report, testing::ContainsRegex(std::string(crash.function) + R"(\(\) .*CrashingProgram.cpp:[0-9]+)"));
+    EXPECT_THAT(report, testing::ContainsRegex(R"( main(\.cold)? .*CrashingProgram.cpp:[0-9]+)"));
+    // ThreadSanitizer keeps the faults that it handles to itself.
+    if (report.find("ThreadSanitizer:DEADLYSIGNAL") != std::string::npos) return;
+    EXPECT_THAT(report, testing::HasSubstr(std::string("*** ") + crash.signalName));
+    EXPECT_THAT(report, testing::ContainsRegex(R"(\*\*\* The top of thread [0-9]+ "crashing_progra":)"));
+    EXPECT_THAT(report, testing::ContainsRegex(R"(waitForeverInTheOtherThread\(\) .*CrashingProgram.cpp:[0-9]+)"));
+}
+
 TEST(VirtualDisplay, TakesRealInput) {
     const VirtualDisplay display(VirtualDisplay::WindowManager::Openbox);
     EXPECT_THAT(display.xdotool({"mousemove", "12", "34", "getmouselocation"}), testing::StartsWith("x:12 y:34"));
