@@ -47,12 +47,25 @@ EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners) : displ
                   plugIn->resume();
                   return plugIn;
               }).get();
+    callbackTarget_ = plugIn_.get();
     open();
     EXPECT_TRUE(waitUntilDrawn());
 }
 
+EditorRig::~EditorRig() {
+    callbackTarget_ = nullptr;
+    close();
+    plugIn_.reset();
+}
+
 void EditorRig::open() {
     editor_.emplace(*plugIn_, window_, qtFrame_ ? qtFrame_->winId() : 0);
+    editorOpen_ = true;
+}
+
+void EditorRig::close() {
+    editorOpen_ = false;
+    editor_.reset();
 }
 
 std::optional<std::intptr_t> EditorRig::receive(const Callback& callback) {
@@ -64,17 +77,18 @@ std::optional<std::intptr_t> EditorRig::receive(const Callback& callback) {
     case HostOpcode::SizeWindow: ++sizeRequests; break;
     default: return {};
     }
-    if (!plugIn_) return {};
+    InstalledPlugIn* const plugIn = callbackTarget_;
+    if (!plugIn) return {};
 
-    if (editor_) {
+    if (editorOpen_) {
         EXPECT_EQ(std::this_thread::get_id(), uiThread_);
     }
     if (manners_.reenters) {
-        EXPECT_FALSE(plugIn_->chunk().empty());
-        plugIn_->text(Opcode::GetProgramName);
-        plugIn_->dispatch(Opcode::IdleEditor);
+        EXPECT_FALSE(plugIn->chunk().empty());
+        plugIn->text(Opcode::GetProgramName);
+        plugIn->dispatch(Opcode::IdleEditor);
         if (callback.opcode == HostOpcode::SizeWindow) {
-            EXPECT_EQ(editorSize(*plugIn_), (Extent{callback.index, static_cast<std::int32_t>(callback.value)}));
+            EXPECT_EQ(editorSize(*plugIn), (Extent{callback.index, static_cast<std::int32_t>(callback.value)}));
         }
     }
     return callback.opcode == HostOpcode::SizeWindow && manners_.refusesSizeWindow ? std::optional(0) : std::nullopt;

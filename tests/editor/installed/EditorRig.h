@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <thread>
 
 namespace QV::HOST {
@@ -66,12 +67,15 @@ struct HostManners {
 class EditorRig {
 public:
     explicit EditorRig(const VirtualDisplay& display, HostManners manners = {});
+    ~EditorRig();
+    EditorRig(const EditorRig&) = delete;
+    EditorRig& operator=(const EditorRig&) = delete;
 
     InstalledPlugIn& plugIn() { return *plugIn_; }
     HOST::Window& window() { return window_; }
 
     void open();
-    void close() { editor_.reset(); }
+    void close();
 
     /// Idles the editor until the condition holds.
     [[nodiscard]] bool waitFor(const std::function<bool()>& condition);
@@ -99,8 +103,9 @@ public:
     std::size_t openMenus() const { return menus().size(); }
 
     std::vector<HOST::Callback> edits;
-    int displayUpdates = 0;
-    int sizeRequests = 0;
+    /// Also counted on the plug-in's UI thread, which calls the host directly while no editor is open.
+    std::atomic<int> displayUpdates = 0;
+    std::atomic<int> sizeRequests = 0;
 
 private:
     struct Menu {
@@ -121,6 +126,9 @@ private:
     std::unique_ptr<QWindow> qtFrame_;
     std::unique_ptr<InstalledPlugIn> plugIn_;
     std::optional<HOST::OpenEditor> editor_;
+    /// What a callback on another thread may see of the two above: the plug-in only while it is whole.
+    std::atomic<InstalledPlugIn*> callbackTarget_ = nullptr;
+    std::atomic<bool> editorOpen_ = false;
 };
 
 } // namespace QV::TEST
