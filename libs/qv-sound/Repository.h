@@ -59,6 +59,10 @@ public:
     /// Empty when the parent is not loaded or refuses presets.
     HPreset addPreset(HItem parent);
 
+    /// Moves an item of another tree into the place of one of this tree's, under its parent and key, and drops the
+    /// one that was there. False, with both trees as they were, unless each item is a child in its own tree.
+    bool replaceItem(HItem replaced, Repository& other, HItem item);
+
     /// Null for an empty handle.
     const Uuid* itemUuid(HItem item) const;
 
@@ -87,6 +91,7 @@ public:
     bool readPresetChunk(HItem preset, const BinaryChunk::Reader& reader) const;
 
 private:
+    bool holds(const Item* item) const;
     Result readSource(GP::Stream& source, ReadContext& context);
 
     std::unique_ptr<RepositoryRoot> root_;

@@ -49,6 +49,21 @@ HPreset Repository::addPreset(HItem parent) {
     return handle.isValid() && holder->addChild(std::move(preset)) ? handle : HPreset();
 }
 
+bool Repository::replaceItem(HItem replaced, Repository& other, HItem item) {
+    const Item* const old = itemOf(replaced);
+    Item* const moved = itemOf(item);
+    Item* const parent = old ? old->parent() : nullptr;
+    Item* const source = moved ? moved->parent() : nullptr;
+    if (&other == this || !parent || !source || !holds(old) || !other.holds(moved)) return false;
+    return parent->replace(old, source->detach(moved)) != nullptr;
+}
+
+bool Repository::holds(const Item* item) const {
+    while (item && item->parent())
+        item = item->parent();
+    return item == root_.get();
+}
+
 Result Repository::writeAlone(HItem preset, GP::Stream& stream) {
     Item* const item = presetOf(preset);
     Item* const parent = item ? item->parent() : nullptr;

@@ -136,6 +136,58 @@ TEST_F(SoundContainerPresets, OfAFileWithSeveralAreEachLoadedAndSavedInTheirOwnP
     EXPECT_EQ(rig.gain(), 0.25f);
 }
 
+TEST_F(SoundContainerPresets, SavedOverTheirFileKeepWhatElseItHoldsNow) {
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const std::string first = presetOf(29, "first own preset", componentState(0.25f));
+    const std::string second = presetOf(29, "second own one 2", componentState(0.75f));
+    const std::string later = presetOf(7, "added later on 3", componentState(0.125f));
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, foreign), child(1, first), child(2, second)}));
+    ASSERT_TRUE(library.database.rescan());
+    const auto rows = library.database.userList();
+    const auto row = std::ranges::find(rows, uuidOf("second own one 2"), &Preset::uuid);
+    ASSERT_NE(row, rows.end());
+    ASSERT_TRUE(rig->loadPresetEntry(*row));
+
+    const auto savedOver = [&](const PresetRig& session, float gain) {
+        session.setGain(gain);
+        std::vector<Preset> saved;
+        EXPECT_TRUE(session->savePreset(bank, saved, false));
+        PresetRig reader;
+        EXPECT_TRUE(reader->loadPresetEntry(*row));
+        EXPECT_EQ(reader.gain(), gain) << "in the row's own preset";
+        return readFile(bank);
+    };
+    const auto holds = [](const std::string& file, const std::string& part) {
+        return file.find(part) != std::string::npos;
+    };
+
+    // The project's record holds this preset alone, for the readers that take the first of ours.
+    const PresetRig project;
+    ASSERT_TRUE(project.restore(rig.state()));
+    const std::string afterProject = savedOver(project, 1);
+    EXPECT_TRUE(holds(afterProject, foreign));
+    EXPECT_TRUE(holds(afterProject, first));
+
+    // Another application added a preset of its own since the file was loaded.
+    writeFile(bank, root({child(0, foreign), child(1, first), child(2, second), child(3, later)}));
+    const std::string afterChange = savedOver(rig, 0.375f);
+    EXPECT_TRUE(holds(afterChange, foreign));
+    EXPECT_TRUE(holds(afterChange, first));
+    EXPECT_TRUE(holds(afterChange, later));
+    EXPECT_FALSE(holds(afterChange, second));
+
+    const std::string theirs = presetOf(7, "only theirs at 4", componentState(0.5f));
+    const fs::path strange = library.userFile("Strange");
+    writeFile(strange, rootHolding(theirs));
+    std::vector<Preset> saved;
+    ASSERT_TRUE(rig->savePreset(strange, saved, false));
+    EXPECT_TRUE(holds(readFile(strange), theirs));
+    PresetRig reader;
+    ASSERT_TRUE(reader->loadPresetFile(strange));
+    EXPECT_EQ(reader.gain(), 0.375f);
+}
+
 TEST_F(SoundContainerPresets, ThatAreUnusableDoNotSpoilLaterSaves) {
     library.fill({"One"}, {});
     ASSERT_TRUE(rig->loadFirstPreset());

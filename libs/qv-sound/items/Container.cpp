@@ -25,6 +25,13 @@ std::unique_ptr<Item> Container::remove(const Item* item) {
     return removed;
 }
 
+std::unique_ptr<Item> Container::replace(const Item* held, std::unique_ptr<Item>&& item) {
+    const auto entry = std::ranges::find_if(entries_, [&](const Entry& child) { return child.item.get() == held; });
+    if (!item || entry == entries_.end()) return nullptr;
+    byKey_[entry->key] = item.get();
+    return std::exchange(entry->item, std::move(item));
+}
+
 std::vector<Container::Entry> Container::removeAll() {
     byKey_.clear();
     return std::exchange(entries_, {});

@@ -25,6 +25,9 @@ public:
 
     /// Hands a child back; null for a stranger.
     std::unique_ptr<Item> remove(const Item* item);
+    /// Puts the item under the key and in the place of a child, and hands that child back. Null for a stranger or a
+    /// null item, which then stays with the caller.
+    std::unique_ptr<Item> replace(const Item* held, std::unique_ptr<Item>&& item);
     std::vector<Entry> removeAll();
     void clear();
 

@@ -43,6 +43,15 @@ std::unique_ptr<Item> Item::detach(const Item* child) {
     return detached;
 }
 
+std::unique_ptr<Item> Item::replace(const Item* child, std::unique_ptr<Item>&& item) {
+    Item* const attached = item.get();
+    std::unique_ptr<Item> replaced = children_.replace(child, std::move(item));
+    if (!replaced) return nullptr;
+    attached->parent_ = this;
+    replaced->parent_ = nullptr;
+    return replaced;
+}
+
 bool Item::moveChildrenTo(Item& target) {
     bool moving = true;
     for (auto& [key, child] : children_.removeAll()) {

@@ -53,6 +53,9 @@ public:
     /// Attaches a child under a given key, whatever its class. A refused child is not moved from.
     bool attach(std::uint32_t key, std::unique_ptr<Item>&& child);
     std::unique_ptr<Item> detach(const Item* child);
+    /// Puts an item in a child's place, under its key, and hands that child back. A stranger is not replaced, and
+    /// the item then stays with the caller.
+    std::unique_ptr<Item> replace(const Item* child, std::unique_ptr<Item>&& item);
     void clearChildren() { children_.clear(); }
 
     /// Moves the children, under their keys, up to the first whose key the target has in use. True when all moved.

@@ -84,6 +84,20 @@ bool QVSPresetManager::writePresetFile(const std::filesystem::path& path) {
     metadata->addType(catalog.type);
     metadata->addSubtype(catalog.type, catalog.subtype);
     metadata->setFlags(effectDeviceFlag);
+    return writeOver(path);
+}
+
+bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
+    // The tree in memory may be a project's, which kept this preset alone, or an older read of the file: the rest of
+    // the file is taken as it is now. A file that cannot be read is replaced.
+    auto file = createRepository();
+    if (!isSuccess(file->readFile(path))) return isSuccess(repository_->writeFile(path));
+    SOUND::HPreset replaced = findOwnPreset(*file, savedPresetId());
+    if (!replaced.isValid()) replaced = findOwnPreset(*file);
+    if (!replaced.isValid()) replaced = file->addPreset(file->root());
+    if (!file->replaceItem(replaced, *repository_, preset_)) return false;
+    // The sound has moved into that tree, which is what the file holds from now on.
+    repository_ = std::move(file);
     return isSuccess(repository_->writeFile(path));
 }
 

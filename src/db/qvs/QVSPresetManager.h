@@ -36,6 +36,9 @@ private:
 
     bool loadPresetRow(const Preset& row) override { return loadPresetFileImpl(row.path, false, row.uuid); }
     bool writePresetFile(const std::filesystem::path& path) override;
+    /// Puts the sound in the place of the file's own preset, the one with its id or else the one that a load takes,
+    /// and leaves the rest of the file as it was.
+    bool writeOver(const std::filesystem::path& path);
     std::optional<SOUND::Uuid> savedPresetId() const override;
     bool switchSlot() override;
     void pushControllerAssignments() override;
