@@ -114,20 +114,24 @@ TEST_F(SoundContainerPresets, OfAFileWithSeveralAreEachLoadedAndSavedInTheirOwnP
     EXPECT_EQ(project.gain(), 0.75f);
 
     rig.setGain(1);
-    for (const fs::path& path : {bank, library.userFile("Copy")}) {
+    const fs::path copy = library.userFile("Copy");
+    for (const fs::path& path : {bank, copy}) {
         std::vector<Preset> rows;
         ASSERT_TRUE(rig->savePreset(path, rows, true));
-        ASSERT_EQ(rows.size(), 2U);
+        ASSERT_EQ(rows.size(), path == bank ? 2U : 1U) << "a new file holds the saved sound alone";
         EXPECT_EQ(rows.front().uuid, uuidOf("second own one 2")) << "the saved sound comes first";
         // Bytes, so that a failure does not print them all.
         const std::string saved = readFile(path);
         const auto holds = [&](const std::string& part) { return saved.find(part) != std::string::npos; };
-        EXPECT_TRUE(holds(foreign)) << path;
-        EXPECT_EQ(holds(first), path == bank) << "the copy's presets are named after it";
+        EXPECT_EQ(holds(foreign), path == bank) << path;
+        EXPECT_EQ(holds(first), path == bank) << path;
         EXPECT_FALSE(holds(second)) << path;
     }
     EXPECT_EQ(loadedGain("first own preset"), 0.25f);
     EXPECT_EQ(loadedGain("second own one 2"), 1.0f);
+    const PresetRig reader;
+    ASSERT_TRUE(reader->loadPresetFile(copy));
+    EXPECT_EQ(reader.gain(), 1.0f) << "the copy opens with the sound saved into it";
 
     ASSERT_TRUE(rig->loadPresetFile(bank));
     EXPECT_EQ(rig.gain(), 0.25f) << "the first of our own, not the other application's";

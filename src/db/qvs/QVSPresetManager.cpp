@@ -89,9 +89,10 @@ bool QVSPresetManager::writePresetFile(const std::filesystem::path& path) {
 
 bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     // The tree in memory may be a project's, which kept this preset alone, or an older read of the file: the rest of
-    // the file is taken as it is now. A file that cannot be read is replaced.
+    // the file is taken as it is now. A new file, or one that cannot be read, holds the sound alone: the other items
+    // of the file that it came from stay there.
     auto file = createRepository();
-    if (!isSuccess(file->readFile(path))) return isSuccess(repository_->writeFile(path));
+    if (!isSuccess(file->readFile(path))) file = createRepository();
     SOUND::HPreset replaced = findOwnPreset(*file, savedPresetId());
     if (!replaced.isValid()) replaced = findOwnPreset(*file);
     if (!replaced.isValid()) replaced = file->addPreset(file->root());
