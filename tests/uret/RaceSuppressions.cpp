@@ -23,6 +23,9 @@ extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppression
            "race:^~task$\n"
            "race:^pplx::details::_Task_impl_base::_Wait()$\n"
            "race:^pplx::details::_Task_impl<unsigned char>::_FinalizeAndRunContinuations(unsigned char)$\n"
+           // Its lock on a task that the library frees as the reader of a body lets it go. It only hands continuations
+           // to the scheduler, so none of ours runs below it.
+           "race:^pplx::details::_Task_impl_base::_ScheduleContinuation(\n"
            "race:^pplx::*::~\n"
            "race:^web::http::*::~\n"
            "race:^Concurrency::streams::*::~\n"
