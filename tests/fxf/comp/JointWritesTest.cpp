@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <string>
 #include <thread>
@@ -48,22 +49,38 @@ TEST(JointWrites, AWriteThatComesWhileAnotherRunsWaitsItsTurnInOrder) {
     EXPECT_EQ(ran, "t5") << "and nothing is left over";
 }
 
-TEST(JointWrites, TheAudioThreadNeverWaitsForTheWriterAtWorkAndNoReaderMissesAWriteStillWaiting) {
+/// A first writer whose write of 1 is at work until the test lets it go.
+class AWriterAtWork : public testing::Test {
+protected:
+    AWriterAtWork() {
+        writes.add(mode);
+        first_ = std::jthread([this] { writes.write(mode, 1, run, WaitForIt); });
+        running_.wait();
+    }
+    ~AWriterAtWork() override { letGo(); }
+
+    void letGo() {
+        if (!released_.exchange(true)) release_.count_down();
+    }
+
     JointWrites<Target> writes;
     Target mode{'m'};
-    writes.add(mode);
-    std::latch running(1);
-    std::latch release(1);
     std::atomic<int> runs = 0;
-    const auto run = [&](Target&, float value) {
+    const std::function<void(Target&, float)> run = [this](Target&, float value) {
         ++runs;
         if (value != 1) return;
-        running.count_down();
-        release.wait();
+        running_.count_down();
+        release_.wait();
     };
 
-    std::jthread first([&] { writes.write(mode, 1, run, WaitForIt); });
-    running.wait();
+private:
+    std::latch running_{1};
+    std::latch release_{1};
+    std::atomic<bool> released_ = false;
+    std::jthread first_;
+};
+
+TEST_F(AWriterAtWork, NeverHoldsUpTheAudioThreadNorHidesAWriteStillWaitingFromAReader) {
     writes.write(mode, 2, run, LeaveIt);
     EXPECT_EQ(runs, 1) << "left to the writer at work";
 
@@ -76,28 +93,13 @@ TEST(JointWrites, TheAudioThreadNeverWaitsForTheWriterAtWorkAndNoReaderMissesAWr
         });
     });
     ASSERT_TRUE(TEST::waitUntil([&] { return reads > 0; }));
-    release.count_down();
+    letGo();
     reader.join();
     EXPECT_EQ(seen, 2);
 }
 
 // Or an edit on the UI thread would read, and tell the host, the value from before it.
-TEST(JointWrites, AnyOtherWriterReturnsOnlyOnceItsWriteHasRun) {
-    JointWrites<Target> writes;
-    Target mode{'m'};
-    writes.add(mode);
-    std::latch running(1);
-    std::latch release(1);
-    std::atomic<int> runs = 0;
-    const auto run = [&](Target&, float value) {
-        ++runs;
-        if (value != 1) return;
-        running.count_down();
-        release.wait();
-    };
-
-    std::jthread first([&] { writes.write(mode, 1, run, WaitForIt); });
-    running.wait();
+TEST_F(AWriterAtWork, HoldsUpAnyOtherWriterUntilItsWriteHasRun) {
     std::atomic<int> runsOnReturn = -1;
     std::jthread second([&] {
         writes.write(mode, 2, run, WaitForIt);
@@ -105,7 +107,7 @@ TEST(JointWrites, AnyOtherWriterReturnsOnlyOnceItsWriteHasRun) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(runsOnReturn, -1) << "returned while its write was still waiting";
-    release.count_down();
+    letGo();
     ASSERT_TRUE(TEST::waitUntil([&] { return runsOnReturn >= 0; }));
     EXPECT_EQ(runsOnReturn, 2);
 }
