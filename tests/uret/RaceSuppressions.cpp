@@ -9,6 +9,7 @@
 /// task letting go, or a lock of its own on a kind of task that no continuation of ours follows.
 extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
     return "race:^Concurrency::streams::details::streambuf_state_manager<*>::close(\n"
+           "race:^Concurrency::streams::details::basic_producer_consumer_buffer<*>::_getn(\n"
            "race:^web::http::client::details::_http_client_communicator::async_send_request_impl(\n"
            "race:^web::http::client::details::request_context::complete_headers()\n"
            "race:^web::http::client::details::asio_client::propagate(\n"
@@ -23,8 +24,8 @@ extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppression
            "race:^~task$\n"
            "race:^pplx::details::_Task_impl_base::_Wait()$\n"
            "race:^pplx::details::_Task_impl<unsigned char>::_FinalizeAndRunContinuations(unsigned char)$\n"
-           // Its lock on a task that the library frees as the reader of a body lets it go. It only hands continuations
-           // to the scheduler, so none of ours runs below it.
+           // Its lock on a task that the library frees as the reader of a body lets it go, above. It only hands
+           // continuations to the scheduler, so none of ours runs below it.
            "race:^pplx::details::_Task_impl_base::_ScheduleContinuation(\n"
            "race:^pplx::*::~\n"
            "race:^web::http::*::~\n"
