@@ -23,8 +23,10 @@ float AudioClass::getParameter(std::int32_t index) {
     return parameter ? parameter->getNormalizedValue() : 0;
 }
 
-void AudioClass::setParameter(std::int32_t index, float value, AB::ParameterSource /*source*/) {
-    if (auto* parameter = hostParameter(index)) parameter->setNormalizedValue(value, COMP::ChangeSource::Host);
+void AudioClass::setParameter(std::int32_t index, float value, AB::ParameterSource source) {
+    const auto from =
+        source == AB::ParameterSource::AudioThread ? COMP::ChangeSource::AudioThread : COMP::ChangeSource::Host;
+    if (auto* parameter = hostParameter(index)) parameter->setNormalizedValue(value, from);
 }
 
 std::optional<std::string> AudioClass::getParameterDisplay(std::int32_t index, float value) {

@@ -3,7 +3,6 @@
 #include "dsp/effect/EffectBase.h"
 
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace QV::FXF::COMP {
@@ -20,7 +19,7 @@ bool ComponentAudioBase::init() {
     createParameters();
     for (const auto& parameter : parameters_)
         parameter->applyDefault();
-    mailbox_.deliver();
+    deliverMail();
     publishDspState();
     // The host's tempo comes with its first block, and a project's notes must not be cut down to fit any other.
     mailbox_.setProvisional(true);
@@ -48,12 +47,18 @@ ParameterBase& ComponentAudioBase::adopt(std::unique_ptr<ParameterBase> paramete
     return added;
 }
 
-void ComponentAudioBase::writeToDsp(ParameterBase& parameter, float normalized) {
+void ComponentAudioBase::writeToDsp(ParameterBase& parameter, float normalized, ChangeSource source) {
     if (!jointWrites_.contains(parameter)) return postToDsp(parameter, normalized);
     using enum JointWrites<ParameterBase>::Turn;
     jointWrites_.write(
         parameter, normalized, [this](ParameterBase& target, float value) { writeJoint(target, value); },
-        std::this_thread::get_id() == audioThread_.load(std::memory_order_relaxed) ? LeaveIt : WaitForIt);
+        source == ChangeSource::AudioThread ? LeaveIt : WaitForIt);
+}
+
+void ComponentAudioBase::deliverMail() {
+    const auto runJoint = [this](ParameterBase& target, float value) { writeJoint(target, value); };
+    if (!jointWrites_.tryBetweenWrites([this] { mailbox_.deliver(); }, runJoint))
+        mailbox_.deliver(DspMailbox::Joined::Keep);
 }
 
 void ComponentAudioBase::setSampleRate(float sampleRate, int blockSize) {
@@ -61,7 +66,7 @@ void ComponentAudioBase::setSampleRate(float sampleRate, int blockSize) {
     dspObject_->prepare(sampleRate, blockSize);
     for (const auto& parameter : parameters_)
         parameter->reapplyValue();
-    mailbox_.deliver();
+    deliverMail();
     publishDspState();
 }
 
@@ -78,9 +83,8 @@ void ComponentAudioBase::deactivate(bool fade) {
 }
 
 void ComponentAudioBase::process(int frames, std::span<float* const> channels) {
-    audioThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     mailbox_.setProvisional(false);
-    mailbox_.deliver();
+    deliverMail();
     if (dspObject_->isRunning() && !bypass_.valueOnDsp(*dspObject_)) processDsp(frames, channels);
 }
 
@@ -102,7 +106,7 @@ bool ComponentAudioBase::isInactive() const {
 /// Carries out all that other threads have asked for. `process` takes only the writes: stopping the effect in the
 /// middle of a block would leave the rest of that block without it.
 void ComponentAudioBase::catchUp() {
-    mailbox_.deliver();
+    deliverMail();
     ActivationRequest request = activationRequest_;
     if (request == ActivationRequest::None) return;
     request == ActivationRequest::Activate ? startDsp(false) : dspObject_->deactivate(false);

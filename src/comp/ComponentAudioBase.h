@@ -9,7 +9,6 @@
 #include <atomic>
 #include <map>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace QV::FXF::DB {
@@ -57,7 +56,7 @@ public:
     void saveParameters(DB::PresetValueMap& state, StateMode mode) override;
     void saveParametersToStream(GP::Stream& stream, StateMode mode) override;
 
-    void writeToDsp(ParameterBase& parameter, float normalized) override;
+    void writeToDsp(ParameterBase& parameter, float normalized, ChangeSource source) override;
     void rewriteToDsp(ParameterBase& parameter) override { mailbox_.repost(parameter); }
     bool parameterValueChanged(const ParameterBase& parameter) override;
     void onParameterChanged(ParameterBase&) override {}
@@ -83,9 +82,12 @@ protected:
     /// Whether a block has run, so that the DSP's tempo is the host's and no longer a guess. Any thread.
     bool knowsHostTempo() const { return !mailbox_.isProvisional(); }
 
-    /// From now on writes to `parameter` run one at a time with those to the others joined, through `writeJoint`, and
-    /// a saved state holds either all of the writes that one of them makes or none. Within `createParameters`.
-    void joinWrites(ParameterBase& parameter) { jointWrites_.add(parameter); }
+    /// From now on writes to `parameter` take turns with those to the others joined, through `writeJoint`, and the DSP
+    /// object and a saved state get either all of the writes that one of them makes or none. Within `createParameters`.
+    void joinWrites(ParameterBase& parameter) {
+        jointWrites_.add(parameter);
+        mailbox_.join(parameter);
+    }
     /// What `writeToDsp` does for a parameter whose writes are joined.
     virtual void writeJoint(ParameterBase& parameter, float normalized) { postToDsp(parameter, normalized); }
     void postToDsp(ParameterBase& parameter, float normalized) { mailbox_.post(parameter, normalized); }
@@ -101,6 +103,12 @@ private:
     virtual void tickDsp() = 0;
 
     ParameterBase& adopt(std::unique_ptr<ParameterBase> parameter);
+    /// Runs `work` between joint writes, waiting for one at work.
+    void betweenJointWrites(auto work) {
+        jointWrites_.betweenWrites(work, [this](ParameterBase& target, float value) { writeJoint(target, value); });
+    }
+    /// Never waits: while a joint write is at work, its targets are delivered next time.
+    void deliverMail();
     void catchUp();
     void startDsp(bool fade);
     void publishDspState();
@@ -118,8 +126,6 @@ private:
     std::vector<std::unique_ptr<ParameterBase>> parameters_;
     DspMailbox mailbox_;
     JointWrites<ParameterBase> jointWrites_;
-    /// The thread that processed the last block, which never waits for another writer.
-    std::atomic<std::thread::id> audioThread_;
     HostParameterList hostList_;
     std::map<const ParameterBase*, Gesture> gestures_;
     std::atomic<bool> initialized_ = false;

@@ -30,7 +30,7 @@ ParameterBase* ComponentAudioBase::findParameter(std::string_view identifier) co
 /// In the order of the parameters.
 std::vector<double> ComponentAudioBase::valuesToSave(StateMode mode) {
     std::vector<double> values(parameters_.size());
-    jointWrites_.read([&] {
+    betweenJointWrites([&] {
         for (std::size_t i = 0; i < values.size(); ++i)
             if (parameters_[i]->description().persisted) values[i] = parameters_[i]->valueToSave(mode);
     });

@@ -76,8 +76,9 @@ public:
     virtual void saveParameters(DB::PresetValueMap& state, StateMode mode) = 0;
     virtual void saveParametersToStream(GP::Stream& stream, StateMode mode) = 0;
 
-    /// Called by the parameters, on the thread that changes them, which may be the audio thread.
-    virtual void writeToDsp(ParameterBase& parameter, float normalized) = 0;
+    /// Called by the parameters, on the thread that changes them, which may be the audio thread: a write from
+    /// `ChangeSource::AudioThread` never waits.
+    virtual void writeToDsp(ParameterBase& parameter, float normalized, ChangeSource source) = 0;
     virtual void rewriteToDsp(ParameterBase& parameter) = 0;
     virtual bool parameterValueChanged(const ParameterBase& parameter) = 0;
     virtual void onParameterChanged(ParameterBase& parameter) = 0;

@@ -19,8 +19,13 @@ using namespace std::chrono_literals;
 /// threads hand it, as a GTK host does with what it must not do elsewhere.
 class HostUiThread {
 public:
-    /// Any other thread. False when the work was not done within the patience, as in a deadlock.
+    /// Any thread; the host's UI thread runs the work at once. False when the work was not done within the patience,
+    /// as in a deadlock.
     bool runAndWait(std::function<void()> work) {
+        if (std::this_thread::get_id() == thread_) {
+            work();
+            return true;
+        }
         auto done = std::make_shared<std::promise<void>>();
         auto finished = done->get_future();
         {
@@ -43,7 +48,10 @@ public:
         }
     }
 
+    bool isThisThread() const { return std::this_thread::get_id() == thread_; }
+
 private:
+    const std::thread::id thread_ = std::this_thread::get_id();
     std::mutex mutex_;
     std::deque<std::function<void()>> waiting_;
 };
@@ -124,6 +132,61 @@ TEST(DisplayUpdates, OfModesAutomatedOnTheAudioThreadReachTheHostElsewhereAndNev
     EXPECT_EQ(seen.withoutProgramName, 0);
     EXPECT_EQ(seen.stuck, 0);
     self = nullptr; // the host's UI thread serves no more
+}
+
+// The plug-in's own UI thread must not make the callback: the host's UI thread would then wait for it to answer the
+// program name, while it waits in the callback for the host's UI thread.
+TEST(DisplayUpdates, ReachAHostThatHandsThemToItsUiThreadAndWaitsThereOnlyOnThreadsItCallsFrom) {
+    std::atomic<std::thread::id> audioThread, workerThread;
+    std::atomic<InstalledPlugIn*> self = nullptr;
+    HostUiThread hostUi;
+    std::atomic<int> updates = 0, stuck = 0, onAThreadOfOurs = 0, unnamed = 0;
+    InstalledPlugIn plugIn({.onCallback = [&](const HOST::Callback& call) -> std::optional<std::intptr_t> {
+        const auto thread = std::this_thread::get_id();
+        if (call.opcode == HostOpcode::GetProcessLevel) return thread == audioThread.load() ? 2 : 1;
+        if (call.opcode != HostOpcode::UpdateDisplay || !self) return std::nullopt;
+
+        onAThreadOfOurs += !hostUi.isThisThread() && thread != workerThread.load();
+        stuck += !hostUi.runAndWait([&] {
+            unnamed += self.load()->text(Opcode::GetProgramName).empty();
+            // As older hosts did; with no editor open there is nothing to idle, and nothing to wait for.
+            self.load()->dispatch(Opcode::IdleEditor);
+        });
+        ++updates;
+        return 1;
+    }});
+    self = &plugIn;
+    plugIn.resume(48000, 128);
+    const std::int32_t timeMode = plugIn.parameterIndex("Time Mode");
+
+    std::atomic<bool> done = false;
+    std::jthread audio([&] {
+        audioThread = std::this_thread::get_id();
+        std::array<float, 128> left{}, right{};
+        for (int change = 0; (updates < 10 || change < 50) && change < 20'000 && stuck == 0; ++change) {
+            plugIn.setParameter(timeMode, static_cast<float>(change % 3) / 2);
+            for (int block = 0; block < 4; ++block)
+                plugIn.process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+        }
+        done = true;
+    });
+    // A thread of the host's that shows the parameters, as a generic editor does.
+    std::jthread worker([&] {
+        workerThread = std::this_thread::get_id();
+        while (!done)
+            plugIn.text(Opcode::GetParameterDisplay, 1);
+    });
+    while (!done)
+        hostUi.serve();
+    audio.join();
+    worker.join();
+    hostUi.serve();
+
+    EXPECT_GE(updates, 10);
+    EXPECT_EQ(stuck, 0);
+    EXPECT_EQ(onAThreadOfOurs, 0);
+    EXPECT_EQ(unnamed, 0);
+    self = nullptr;
 }
 
 } // namespace

@@ -86,5 +86,10 @@ int sem_wait(sem_t* semaphore) {
     return noteBlockingCall(__func__, semaphore);
 }
 
+// A thread that yields in a loop waits for another just the same, and starves it when that one runs below it.
+int sched_yield() noexcept {
+    return noteBlockingCall(__func__);
+}
+
 } // extern "C"
 #pragma GCC visibility pop

@@ -106,7 +106,8 @@ TEST_F(HostFacing, AChunkOutlivesTheModuleAndNeedsItsHeader) {
     EXPECT_EQ(shown(), std::tuple(1, "Two", 0.5f));
 }
 
-TEST_F(HostFacing, TheTimerSendsALoadedPresetsControllerAssignments) {
+// The timer hands them over; they go out with the host's next call, on its thread.
+TEST_F(HostFacing, ALoadedPresetsControllerAssignmentsReachTheHostWithItsNextCall) {
     std::atomic<bool> told = false;
     HOST::HostSettings settings{.capabilities = {"QVLRVXVendorSpecificCallbacks"}};
     settings.onCallback = [&](const HOST::Callback& call) {
@@ -114,7 +115,10 @@ TEST_F(HostFacing, TheTimerSendsALoadedPresetsControllerAssignments) {
         return std::nullopt;
     };
     open(DB::PresetFormat::SoundContainer, settings);
-    EXPECT_TRUE(waitUntil([&] { return told.load(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        host->dispatch(HOST::Opcode::GetProgram);
+        return told.load();
+    }));
     host.reset();
 }
 

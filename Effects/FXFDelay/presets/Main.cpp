@@ -27,7 +27,6 @@ private:
     void endEdit(std::int32_t, AB::ParameterSource) override {}
     void programChanged() override {}
     void latencyChanged() override {}
-    void displayUpdateRequested() override {}
     AB::TransportInfo getHostTime() override { return {}; }
     bool isHostOffline() override { return true; }
 };

@@ -35,7 +35,7 @@ void DspMailbox::repost(Slot& slot) {
         hasMail_ = true;
 }
 
-void DspMailbox::deliver() {
+void DspMailbox::deliver(Joined joined) {
     if (!hasMail_ || !hasMail_.exchange(false)) return;
 
     // Writes that arrive during the scan wait for the next one, or they could overtake a slot already passed.
@@ -43,7 +43,12 @@ void DspMailbox::deliver() {
     due_.clear();
     for (Slot* slot : slots_) {
         const Slot::Cell cell = slot->cell_;
-        if (cell.ticket != delivered && isEarlier(cell.ticket, firstLateTicket)) due_.push_back({slot, cell});
+        if (cell.ticket == delivered || !isEarlier(cell.ticket, firstLateTicket)) continue;
+        if (joined == Joined::Keep && slot->joined_) {
+            hasMail_ = true;
+        } else {
+            due_.push_back({slot, cell});
+        }
     }
     std::ranges::sort(due_, isEarlier, [](const Delivery& delivery) { return delivery.cell.ticket; });
 

@@ -37,18 +37,23 @@ public:
         virtual bool followsDsp() const = 0;
 
         std::atomic<Cell> cell_{Cell{delivered, 0}};
+        bool joined_ = false;
     };
 
-    /// These two while no other thread uses the mailbox.
+    /// These three while no other thread uses the mailbox.
     void add(Slot& slot);
     void clear();
+    /// Marks a slot whose writes belong with others', which `deliver` may be asked to keep back.
+    void join(Slot& slot) { slot.joined_ = true; }
 
     void post(Slot& slot, float value);
     /// Sends the value that the slot shows once more, without ever overwriting a newer write.
     void repost(Slot& slot);
 
-    /// Applies the waiting writes in the order in which they were posted.
-    void deliver();
+    enum class Joined { Deliver, Keep };
+    /// Applies the waiting writes in the order in which they were posted; with `Keep`, those of joined slots wait
+    /// for the next delivery.
+    void deliver(Joined joined = Joined::Deliver);
     /// Shows what the DSP has changed on its own.
     void publish();
 

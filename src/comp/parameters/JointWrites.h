@@ -4,19 +4,19 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <stdexcept>
-#include <thread>
 
 namespace QV::FXF::COMP {
 
-/// Runs writes that belong together, such as a mode and the value converted for it, one at a time, and keeps them from
-/// being read half done.
+/// Makes writes that belong together, such as a mode and the value converted for it, take turns, so that each writer
+/// converts what the last one wrote, and keeps those who read the pair from finding it half written.
 ///
-/// A writer that finds another at work leaves its write to that one, which runs it before it stops. Writes run in the
-/// order in which they came, except that one still waiting is replaced by a later write to the same target. The audio
-/// thread then goes on at once; any other writer waits until its write has run, so that it reads what it wrote, and
-/// tells the host of it, as soon as its call returns. Any thread; nothing here allocates.
+/// A writer that may wait takes the lock. One that must not, on a thread that may be processing audio, only tries it;
+/// when another holds it, the write is left behind for the holder, which runs what was left before it lets go. A write
+/// left behind runs in the order in which it came, unless a later one to the same target replaces it. Any thread;
+/// nothing here allocates.
 template <typename Target>
 class JointWrites {
 public:
@@ -25,55 +25,57 @@ public:
     /// While no other thread uses this.
     void add(Target& target) {
         if (count_ == maxTargets) throw std::length_error("too many joint targets");
-        waiting_[count_++].target = &target;
+        leftBehind_[count_++].target = &target;
     }
     void clear() {
-        for (Waiting& waiting : waiting_) {
-            waiting.target = nullptr;
-            waiting.cell = Cell{none, 0};
+        for (LeftBehind& left : leftBehind_) {
+            left.target = nullptr;
+            left.cell = Cell{none, 0};
         }
         count_ = 0;
-        ended_ = begun_.load();
     }
 
     bool contains(const Target& target) const { return find(target) != nullptr; }
 
-    /// What a writer does when it finds another at work.
     enum class Turn {
-        LeaveIt,   ///< goes on at once: the audio thread
-        WaitForIt, ///< waits until its write has run, or a later write to its target has replaced it
+        LeaveIt,   ///< a thread that must not wait
+        WaitForIt, ///< any other: its write has run when the call returns
     };
 
     /// Has `run` (target, value) called for a target that was added, now or by the writer at work. `run` must be
-    /// brief, and must not lead to `read`; a write that it makes in turn is run after it, and never waits.
+    /// brief and must not write here again.
     void write(Target& target, float value, auto run, Turn turn) noexcept {
-        ++begun_;
-        Waiting& waiting = *find(target);
-        const std::uint32_t ticket = nextTicket_.fetch_add(2);
-        if (waiting.cell.exchange({ticket, value}).ticket != none) ++ended_;
-        // A write that comes just as the writer at work stops finds it gone, or is found by its last look.
-        while (!busy_.exchange(true)) {
-            worker_ = std::this_thread::get_id();
-            while (Waiting* next = earliest())
-                take(*next, run);
-            worker_ = std::thread::id();
-            busy_ = false;
-            if (!earliest()) return;
+        if (turn == Turn::WaitForIt) {
+            const std::scoped_lock lock(mutex_);
+            runLeftBehind(run);
+            run(target, value);
+            runLeftBehind(run);
+        } else {
+            LeftBehind& left = *find(target);
+            left.cell = {nextTicket_.fetch_add(2), value};
         }
-        if (turn == Turn::LeaveIt || worker_ == std::this_thread::get_id()) return;
-        while (waiting.cell.load().ticket == ticket || waiting.running == ticket)
-            std::this_thread::yield();
+        catchUp(run);
     }
 
-    /// Runs `readAll` until one run has overlapped no write, neither a running one nor one waiting its turn, so that a
-    /// thread reads its own writes. It may wait for the writer at work: not on the audio thread.
-    void read(auto readAll) const {
-        while (true) {
-            const std::uint32_t ended = ended_;
-            readAll();
-            if (begun_ == ended) return;
-            std::this_thread::yield();
+    /// Runs `work` between writes, once those left behind have run, and answers true; or answers false at once, with
+    /// nothing done, while another writer is at work.
+    bool tryBetweenWrites(auto work, auto run) noexcept {
+        if (!mutex_.try_lock()) return false;
+        runLeftBehind(run);
+        work();
+        mutex_.unlock();
+        catchUp(run);
+        return true;
+    }
+
+    /// The same, waiting for a writer at work. Not on a thread that may be processing audio.
+    void betweenWrites(auto work, auto run) {
+        {
+            const std::scoped_lock lock(mutex_);
+            runLeftBehind(run);
+            work();
         }
+        catchUp(run);
     }
 
 private:
@@ -82,59 +84,51 @@ private:
         float value;
     };
     static_assert(std::atomic<Cell>::is_always_lock_free);
-    struct Waiting {
+    struct LeftBehind {
         Target* target = nullptr;
         std::atomic<Cell> cell{Cell{none, 0}};
-        /// The ticket of the write being run, set before the write leaves its cell.
-        std::atomic<std::uint32_t> running = none;
     };
 
     /// Tickets are odd, so none equals this even when they wrap around.
     static constexpr std::uint32_t none = 0;
 
-    static bool isEarlier(std::uint32_t ticket, std::uint32_t other) {
-        return static_cast<std::int32_t>(ticket - other) < 0;
+    LeftBehind* find(const Target& target) const {
+        const auto targets = std::span(leftBehind_).first(count_);
+        const auto found = std::ranges::find(targets, &target, &LeftBehind::target);
+        return found != targets.end() ? const_cast<LeftBehind*>(&*found) : nullptr;
     }
 
-    Waiting* find(const Target& target) const {
-        const auto targets = std::span(waiting_).first(count_);
-        const auto found = std::ranges::find(targets, &target, &Waiting::target);
-        return found != targets.end() ? const_cast<Waiting*>(&*found) : nullptr;
-    }
-
-    Waiting* earliest() {
-        Waiting* first = nullptr;
+    LeftBehind* earliest() {
+        LeftBehind* first = nullptr;
         std::uint32_t firstTicket = none;
-        for (Waiting& waiting : std::span(waiting_).first(count_)) {
-            const std::uint32_t ticket = waiting.cell.load().ticket;
-            if (ticket != none && (!first || isEarlier(ticket, firstTicket))) {
-                first = &waiting;
+        for (LeftBehind& left : std::span(leftBehind_).first(count_)) {
+            const std::uint32_t ticket = left.cell.load().ticket;
+            if (ticket != none && (!first || static_cast<std::int32_t>(ticket - firstTicket) < 0)) {
+                first = &left;
                 firstTicket = ticket;
             }
         }
         return first;
     }
 
-    /// Does nothing when a later write has just replaced this one: that is found next.
-    void take(Waiting& waiting, auto& run) {
-        Cell cell = waiting.cell;
-        if (cell.ticket == none) return;
-        waiting.running = cell.ticket;
-        if (waiting.cell.compare_exchange_strong(cell, {none, 0})) {
-            run(*waiting.target, cell.value);
-            ++ended_;
-        }
-        waiting.running = none;
+    /// With the lock held.
+    void runLeftBehind(auto& run) {
+        while (LeftBehind* left = earliest())
+            if (const Cell cell = left->cell.exchange({none, 0}); cell.ticket != none) run(*left->target, cell.value);
     }
 
-    std::array<Waiting, maxTargets> waiting_;
+    /// A write left behind just as the holder lets go is found by the holder's look after that, or by its own writer's.
+    void catchUp(auto& run) {
+        while (earliest() && mutex_.try_lock()) {
+            runLeftBehind(run);
+            mutex_.unlock();
+        }
+    }
+
+    std::array<LeftBehind, maxTargets> leftBehind_;
     std::size_t count_ = 0;
     std::atomic<std::uint32_t> nextTicket_ = 1;
-    std::atomic<bool> busy_ = false;
-    std::atomic<std::thread::id> worker_;
-    /// Writes that came, and those that have run or were replaced.
-    std::atomic<std::uint32_t> begun_ = 0;
-    std::atomic<std::uint32_t> ended_ = 0;
+    std::mutex mutex_;
 };
 
 } // namespace QV::FXF::COMP

@@ -37,7 +37,8 @@ void ParameterBase::setValue(double value, ChangeSource source) {
     if (std::isnan(value)) return;
     value = limited(value);
     // Hosts restore a project by setting each parameter again, some from the text of the value that they saved.
-    if (source == ChangeSource::Host && holdsAlready(value)) return;
+    const bool fromHost = source == ChangeSource::Host || source == ChangeSource::AudioThread;
+    if (fromHost && holdsAlready(value)) return;
     if (differ(value, value_) || differ(value, readDspValue())) change(value, source);
 }
 
@@ -68,11 +69,11 @@ void ParameterBase::reapplyValue() {
 }
 
 void ParameterBase::applyDefault() {
-    writeDspValue(defaultValue_);
+    writeDspValue(defaultValue_, ChangeSource::State);
 }
 
 void ParameterBase::applyLoadedOrDefault() {
-    writeDspValue(loadedOrDefault());
+    writeDspValue(loadedOrDefault(), ChangeSource::State);
 }
 
 void ParameterBase::refreshFromDsp() {
@@ -151,13 +152,13 @@ bool ParameterBase::holdsAlready(double value) const {
     return same(value_) && same(readDspValue());
 }
 
-void ParameterBase::writeDspValue(double value) {
-    if (binding() != DspBinding::ReadOnly) owner_.audio()->writeToDsp(*this, toNormalized(value));
+void ParameterBase::writeDspValue(double value, ChangeSource source) {
+    if (binding() != DspBinding::ReadOnly) owner_.audio()->writeToDsp(*this, toNormalized(value), source);
 }
 
 void ParameterBase::change(double value, ChangeSource source) {
     // In this order a refresh on another thread cannot bring the old value back.
-    writeDspValue(value);
+    writeDspValue(value, source);
     value_ = value;
     announceChange(source);
 }

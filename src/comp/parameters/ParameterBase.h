@@ -42,7 +42,13 @@ struct ParameterDescription {
 };
 
 /// Only the editor's changes are reported to the host.
-enum class ChangeSource { Editor, Host, State, Dsp };
+enum class ChangeSource {
+    Editor,
+    Host,
+    AudioThread, ///< the host's, on a thread that may be processing audio and so must never wait
+    State,
+    Dsp,
+};
 
 /// One control of a component, as host, editor, presets and test keywords all see it.
 ///
@@ -152,7 +158,7 @@ private:
     std::optional<double> storedValue(const DB::PresetValueMap& record) const;
     double readDspValue() const { return fromNormalized(shownValue()); }
     bool holdsAlready(double value) const;
-    void writeDspValue(double value);
+    void writeDspValue(double value, ChangeSource source);
     void change(double value, ChangeSource source);
     void announceChange(ChangeSource source);
     void rememberAsLoaded(double value);

@@ -33,27 +33,48 @@ private:
     EventArrayOf<8> array_;
 };
 
-TEST_F(Process, QueuesParameterChangesOnlyWhileResumed) {
+// A host reads back what it wrote at once, and a write counts whether blocks follow or not.
+TEST_F(Process, TakesAHostsChangeAtOnceWhetherResumedOrNot) {
     host->setParameter(1, 0.5f);
-    EXPECT_EQ(host->parameter(1), 0);
-    processSilence(16);
     EXPECT_EQ(host->parameter(1), 0.5f);
-    EXPECT_EQ(instrument->lastSource, ParameterSource::AudioThread);
-
     host->suspend();
     host->setParameter(1, 0.75f);
     EXPECT_EQ(host->parameter(1), 0.75f);
-    EXPECT_EQ(instrument->lastSource, ParameterSource::Host);
 }
 
-TEST_F(Process, KeepsEveryChangeInOrderBeyondThePool) {
-    std::vector<Event> expected;
-    for (int i = 0; i < 2500; ++i) {
-        host->setParameter(i % 4, static_cast<float>(i));
-        expected.push_back({0, ParameterChange{i % 4, static_cast<float>(i)}});
+TEST(HostChanges, WaitForOtherWritersOnlyOnAThreadKnownToPlayNoAudio) {
+    auto level = ProcessLevel::Realtime;
+    TestPlugIn plugIn({.host = {.onCallback = [&](const HOST::Callback& callback) -> std::optional<std::intptr_t> {
+                           if (callback.opcode != HostOpcode::GetProcessLevel) return std::nullopt;
+                           return static_cast<std::intptr_t>(level);
+                       }}});
+    plugIn.host->resume();
+    const std::pair<ProcessLevel, ParameterSource> cases[] = {{ProcessLevel::Realtime, ParameterSource::AudioThread},
+                                                              {ProcessLevel::Prefetch, ParameterSource::AudioThread},
+                                                              {ProcessLevel::Unknown, ParameterSource::AudioThread},
+                                                              {ProcessLevel::User, ParameterSource::Host},
+                                                              {ProcessLevel::Offline, ParameterSource::Host}};
+    for (const auto& [hostSays, expected] : cases) {
+        level = hostSays;
+        std::jthread([&] { plugIn.host->setParameter(1, 0.5f); }).join();
+        EXPECT_EQ(plugIn.instrument->lastSource, expected) << static_cast<int>(hostSays);
     }
-    processSilence(16);
-    EXPECT_EQ(instrument->events, expected);
+
+    level = ProcessLevel::User;
+    plugIn.instrument->duringProcess = [&] { plugIn.host->setParameter(2, 1); };
+    plugIn.processSilence(16);
+    EXPECT_EQ(plugIn.instrument->lastSource, ParameterSource::AudioThread) << "inside a block";
+}
+
+TEST(PostedChanges, KeepTheirOrderBeyondThePool) {
+    AB::EventQueue queue;
+    std::vector<ParameterChange> expected, taken;
+    for (int i = 0; i < 2500; ++i) {
+        queue.post({i % 4, static_cast<float>(i)});
+        expected.push_back({i % 4, static_cast<float>(i)});
+    }
+    queue.takePosted([&](const ParameterChange& change) { taken.push_back(change); });
+    EXPECT_EQ(taken, expected);
 }
 
 TEST_F(Process, AppliesTheChangesThatTheInstrumentLeaves) {
@@ -85,16 +106,15 @@ TEST_F(Process, SavesAChangeThatNoBlockHasTaken) {
 
 TEST_F(Process, SortsMidiIntoTheBlockAndLeavesOutSystemMessages) {
     binding->setMidiPort(3);
-    host->setParameter(0, 1);
     sendMidi({{.deltaFrames = 5000, .bytes = {0xB0, 0x87, 0xFF}, .detuneCents = 10},
               {.deltaFrames = 7, .bytes = {0x91, 60, 100}, .detuneCents = 32},
               {.deltaFrames = 8, .bytes = {0xF8}},
               {.type = 6, .bytes = {0x90}},
               {.deltaFrames = -20, .bytes = {0x80, 60}}});
     processSilence(64);
-    EXPECT_THAT(instrument->events, ElementsAre(Event{0, MidiMessage{0x80, 60, 0, 3}}, Event{0, ParameterChange{0, 1}},
-                                                Event{7, MidiMessage{0x91, 60, 100, 3, 0.75f}},
-                                                Event{63, MidiMessage{0xB0, 0x07, 0x7F, 3}}));
+    EXPECT_THAT(instrument->events,
+                ElementsAre(Event{0, MidiMessage{0x80, 60, 0, 3}}, Event{7, MidiMessage{0x91, 60, 100, 3, 0.75f}},
+                            Event{63, MidiMessage{0xB0, 0x07, 0x7F, 3}}));
     processSilence(64);
     EXPECT_THAT(instrument->events, testing::IsEmpty());
 }

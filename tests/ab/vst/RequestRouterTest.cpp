@@ -46,19 +46,22 @@ const AudioThreadCase audioThreadCases[] = {
 
 class Routing : public testing::TestWithParam<AudioThreadCase> {};
 
-TEST_P(Routing, OfTheAudioThreadKeepsItFromWaitingForTheUiThreadOnlyWhereThatMatters) {
+TEST_P(Routing, OfAnAudioThreadKeepsItFromWaitingForTheUiThreadOnlyWhereThatMatters) {
     const auto& [request, level, expected] = GetParam();
     levelOfHost = level;
     const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
     RequestRouter router(host);
-    router.routeOf({Opcode::Open}, true);
+    router.routeOf({Opcode::Open}, true, false);
 
     const Route elsewhere = expected == Route::Here ? Route::Here : Route::UiThread;
-    EXPECT_EQ(onAnotherThread([&] { return router.routeOf(request, true); }), elsewhere) << "before any block";
+    EXPECT_EQ(onAnotherThread([&] { return router.routeOf(request, true, false); }), elsewhere) << "before any block";
+    const auto playOneBlock = [&] { const RequestRouter::BlockScope block(router); };
     onAnotherThread([&] {
-        { const RequestRouter::BlockScope block(router); }
-        EXPECT_EQ(router.routeOf(request, true), expected);
-        EXPECT_EQ(router.routeOf(request, false), elsewhere) << "while suspended";
+        playOneBlock();
+        // Another thread of the host's pool plays the next block; this one is still an audio thread.
+        onAnotherThread(playOneBlock);
+        EXPECT_EQ(router.routeOf(request, true, false), expected);
+        EXPECT_EQ(router.routeOf(request, false, false), elsewhere) << "while suspended";
     });
 }
 
@@ -68,13 +71,24 @@ TEST(Routing, AnswersWithinABlockWithoutWaitsButTakesTheCreatingThreadForNoAudio
     levelOfHost = ProcessLevel::Realtime;
     const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
     RequestRouter router(host);
-    router.routeOf({Opcode::Open}, true);
+    router.routeOf({Opcode::Open}, true, false);
     {
         const RequestRouter::BlockScope block(router);
-        EXPECT_EQ(router.routeOf({Opcode::GetChunk}, true), Route::WithoutWaits);
-        EXPECT_EQ(router.routeOf({Opcode::GetParameterName}, true), Route::Here);
+        EXPECT_TRUE(router.isAudioThread(false));
+        EXPECT_EQ(router.routeOf({Opcode::GetChunk}, true, false), Route::WithoutWaits);
+        EXPECT_EQ(router.routeOf({Opcode::GetParameterName}, true, false), Route::Here);
     }
-    EXPECT_EQ(router.routeOf({Opcode::SetProgram}, true), Route::UiThread);
+    EXPECT_FALSE(router.isAudioThread(true));
+    EXPECT_EQ(router.routeOf({Opcode::SetProgram}, true, false), Route::UiThread);
+}
+
+TEST(Routing, AnswersAnEditorIdleAtOnceWhenNoEditorIsOpen) {
+    levelOfHost = ProcessLevel::User;
+    const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
+    RequestRouter router(host);
+    EXPECT_EQ(router.routeOf({Opcode::IdleEditor}, false, false), Route::WithoutWaits);
+    EXPECT_EQ(router.routeOf({Opcode::IdleEditor}, false, true), Route::UiThread);
+    EXPECT_EQ(router.routeOf({Opcode::OpenEditor}, false, false), Route::UiThread);
 }
 
 } // namespace

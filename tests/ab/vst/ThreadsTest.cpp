@@ -104,30 +104,43 @@ TEST_F(Threads, EditorEventsWaitForTheHostsNextIdleOrClose) {
     }
     EXPECT_THAT(notifiedOn, Each(std::this_thread::get_id()));
 
+    // With no editor open as well: the host may hand a callback to its GUI thread and wait, and that thread's next
+    // request goes to the UI thread.
     notifications.clear();
-    asUiEvent([&] { plugIn->binding->updateDisplay(); });
-    EXPECT_THAT(notifications, ElementsAre(HostOpcode::UpdateDisplay));
+    asUiEvent([&] {
+        plugIn->binding->updateDisplay();
+        plugIn->binding->parameterChanged(1, 0.5f, ParameterSource::Editor);
+    });
+    EXPECT_THAT(notifications, testing::IsEmpty());
+    host->dispatch(Opcode::GetProgram);
+    EXPECT_THAT(notifications, ElementsAre(HostOpcode::Automate, HostOpcode::UpdateDisplay));
+    EXPECT_THAT(notifiedOn, Each(std::this_thread::get_id()));
 }
 
-TEST_F(Threads, DisplayUpdatesAskedForInABlockComeFromTheUiThreadAndAsOneWhileTheEditorIsOpen) {
+TEST_F(Threads, DisplayUpdatesAskedForInBlocksComeAsOneWithTheHostsNextCallElsewhere) {
     plugIn->instrument->duringProcess = [&] {
         for (int i = 0; i < 3; ++i)
             plugIn->binding->updateDisplay();
     };
-    std::atomic<int> updates = 0, fromUiThread = 0;
-    whenNotified = [&] { ++updates, fromUiThread += PLATFORM::isUiThread(); };
-    plugIn->processSilence(16);
-    EXPECT_TRUE(waitUntil([&] { return updates > 0; }));
-    EXPECT_EQ(fromUiThread, updates);
+    std::atomic<int> updates = 0;
+    whenNotified = [&] { ++updates; };
+    const auto playOnAnAudioThread = [&] {
+        std::jthread([&] {
+            plugIn->processSilence(16);
+            plugIn->processSilence(16);
+            host->dispatch(Opcode::GetProgramName);
+        }).join();
+    };
+    playOnAnAudioThread();
+    host->dispatch(Opcode::GetProgram);
+    EXPECT_EQ(updates, 1);
 
     plugIn->openEditor();
-    updates = fromUiThread = 0;
-    plugIn->processSilence(16);
-    plugIn->processSilence(16);
-    EXPECT_EQ(updates, 0);
+    updates = 0;
+    playOnAnAudioThread();
     host->dispatch(Opcode::IdleEditor);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(fromUiThread, 0);
+    EXPECT_THAT(notifiedOn, Each(std::this_thread::get_id()));
 }
 
 TEST_F(Threads, TheHostHearsNothingBeforeItHasTheRecord) {
@@ -149,22 +162,19 @@ TEST_F(Threads, AProgramChangeOnTheAudioThreadDoesNotWaitForTheUiThread) {
     EXPECT_TRUE(waitUntil([&] { return plugIn->instrument->program == 4; }));
 }
 
-TEST_F(Threads, BlocksPlayWhileAStateIsLoadedAndLaterChangesStayLater) {
-    std::atomic<bool> first = true;
-    plugIn->instrument->duringSetParameter = [&] {
-        if (!first.exchange(false)) return;
-        host->setParameter(1, 0.75f);
+TEST_F(Threads, BlocksPlayAndHostChangesLandWhileAStateIsLoaded) {
+    std::atomic<int> loads = 0;
+    plugIn->instrument->duringStateCall = [&] {
+        ++loads;
         EXPECT_THAT(onAnotherThread([&] { return plugIn->process({1}); }), Each(Each(1)));
+        onAnotherThread([&] { host->setParameter(1, 0.75f); });
+        EXPECT_EQ(host->parameter(1), 0.75f);
     };
-    host->setParameter(1, 0.25f);
     host->dispatch(Opcode::SetProgram, 0, 1);
-    EXPECT_FALSE(first);
-
-    plugIn->processSilence(1);
-    EXPECT_EQ(host->parameter(1), 0.75f);
+    EXPECT_EQ(loads, 1);
 }
 
-TEST_F(Threads, AHostMayAskForTheStateWhenADrainedChangeUpdatesItsDisplay) {
+TEST_F(Threads, AHostMayAskForTheStateWhenAChangeUpdatesItsDisplay) {
     plugIn->instrument->duringSetParameter = [&] { plugIn->binding->updateDisplay(); };
     std::promise<HOST::Chunk> chunk;
     whenNotified = [&] { chunk.set_value(host->chunk()); };

@@ -20,40 +20,12 @@ struct Target {
 
 using enum JointWrites<Target>::Turn;
 
-TEST(JointWrites, AWriteThatComesWhileAnotherRunsWaitsItsTurnInOrder) {
-    JointWrites<Target> writes;
-    Target mode{'m'}, time{'t'};
-    writes.add(mode);
-    writes.add(time);
-
-    // Writes that come from within a write are like those of another thread that finds the first one at work, except
-    // that they cannot wait for their turn.
-    std::string ran;
-    const auto run = [&](Target& target, float value) {
-        ran += target.name + std::to_string(static_cast<int>(value));
-        if (value == 1) {
-            writes.write(
-                time, 2, [](Target&, float) { FAIL() << "runs the write of another"; }, WaitForIt);
-            writes.write(
-                mode, 3, [](Target&, float) {}, WaitForIt);
-            writes.write(
-                time, 4, [](Target&, float) {}, WaitForIt);
-            ran += '|';
-        }
-    };
-    writes.write(mode, 1, run, WaitForIt);
-    EXPECT_EQ(ran, "m1|m3t4") << "the second write to the time replaced the first";
-
-    ran.clear();
-    writes.write(time, 5, run, WaitForIt);
-    EXPECT_EQ(ran, "t5") << "and nothing is left over";
-}
-
 /// A first writer whose write of 1 is at work until the test lets it go.
 class AWriterAtWork : public testing::Test {
 protected:
     AWriterAtWork() {
         writes.add(mode);
+        writes.add(time);
         first_ = std::jthread([this] { writes.write(mode, 1, run, WaitForIt); });
         running_.wait();
     }
@@ -64,10 +36,12 @@ protected:
     }
 
     JointWrites<Target> writes;
-    Target mode{'m'};
+    Target mode{'m'}, time{'t'};
     std::atomic<int> runs = 0;
-    const std::function<void(Target&, float)> run = [this](Target&, float value) {
+    std::string ran; ///< by whichever thread runs the writes, one at a time
+    const std::function<void(Target&, float)> run = [this](Target& target, float value) {
         ++runs;
+        ran += target.name + std::to_string(static_cast<int>(value));
         if (value != 1) return;
         running_.count_down();
         release_.wait();
@@ -80,22 +54,29 @@ private:
     std::jthread first_;
 };
 
-TEST_F(AWriterAtWork, NeverHoldsUpTheAudioThreadNorHidesAWriteStillWaitingFromAReader) {
+TEST_F(AWriterAtWork, NeverHoldsUpTheAudioThreadAndRunsWhatItLeftInOrderBeforeAnyoneElseReads) {
     writes.write(mode, 2, run, LeaveIt);
+    writes.write(time, 3, run, LeaveIt);
+    writes.write(mode, 4, run, LeaveIt);
     EXPECT_EQ(runs, 1) << "left to the writer at work";
+    EXPECT_FALSE(writes.tryBetweenWrites([] { ADD_FAILURE() << "ran beside a write"; }, run));
 
     std::atomic<int> reads = 0;
-    int seen = 0;
+    std::string seen;
     std::jthread reader([&] {
-        writes.read([&] {
-            seen = runs;
-            ++reads;
-        });
+        writes.betweenWrites(
+            [&] {
+                seen = ran;
+                ++reads;
+            },
+            run);
     });
-    ASSERT_TRUE(TEST::waitUntil([&] { return reads > 0; }));
     letGo();
     reader.join();
-    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(seen, "m1t3m4") << "a later write to the mode replaced the one still waiting";
+    EXPECT_TRUE(writes.tryBetweenWrites([] {}, run));
+    EXPECT_EQ(ran, "m1t3m4") << "nothing is left over";
 }
 
 // Or an edit on the UI thread would read, and tell the host, the value from before it.

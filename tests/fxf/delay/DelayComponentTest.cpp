@@ -37,8 +37,9 @@ TEST(DelayHostList, StartsWithModernAndNoModulation) {
 TEST(DelayHostList, FollowsModeAndModulationAndTellsTheHostOnce) {
     DelayRig rig;
     rig["M14"].setValue(0.40);
+    EXPECT_THAT(rig.host.takeCalls(), ElementsAre("set 8", "display"));
     rig["M14"].setValue(0.45);
-    EXPECT_THAT(rig.host.takeCalls(), ElementsAre("set 8", "display", "set 8"));
+    EXPECT_THAT(rig.host.takeCalls(), ElementsAre("set 8"));
     rig["M8"].setValue(0.9);
     EXPECT_EQ(hostList(rig, 9, 18), "V18,V19,V20,M8,F24,F25,F30,F26,F29,F27");
     rig.host.takeCalls();

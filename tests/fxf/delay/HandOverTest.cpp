@@ -190,6 +190,50 @@ TEST(HandOver, TwoWritersOfTimeModeLeaveTheTimeConvertedForTheModeThatWon) {
     EXPECT_EQ(disagreements, 0) << "of " << trials;
 }
 
+// The second of two writers that set the same new mode finds it set, and must neither convert the time again nor let
+// the core get the time before the mode that it was converted for.
+TEST(HandOver, TwoWritersOfTheSameTimeModeConvertTheTimeOnce) {
+    constexpr float straight = 0, milliseconds = 1;
+    constexpr float quarter = 4.5f / 8;
+    DelayRig rig;
+    auto& timeMode = rig["T7"];
+    auto& delayTime = rig["D6"];
+    std::barrier start(3);
+    std::atomic<bool> done = false;
+    const auto writer = [&] {
+        return std::jthread([&] {
+            while (true) {
+                start.arrive_and_wait();
+                if (done) return;
+                timeMode.setValue(straight, ChangeSource::Host);
+                start.arrive_and_wait();
+            }
+        });
+    };
+    const std::jthread first = writer();
+    const std::jthread second = writer();
+
+    int wrong = 0;
+    constexpr int trials = 2000;
+    for (int trial = 0; trial < trials; ++trial) {
+        timeMode.setValue(milliseconds, ChangeSource::Host);
+        delayTime.setValue(500.0 / 2000, ChangeSource::Host);
+        rig.runBlock();
+        start.arrive_and_wait();
+        if (trial % 2) rig.runBlock(); // sometimes while the writers are at work
+        start.arrive_and_wait();
+        rig.runBlock();
+        rig.host.takeCalls();
+        const bool right = timeMode.getNormalizedValue() == straight && rig.textOf("D6") == "1/4" &&
+                           std::abs(delayTime.getNormalizedValue() - quarter) < 1e-6f;
+        wrong += !right;
+        if (!right && wrong < 4) ADD_FAILURE() << "time " << rig.textOf("D6") << " in mode " << rig.textOf("T7");
+    }
+    done = true;
+    start.arrive_and_wait();
+    EXPECT_EQ(wrong, 0) << "of " << trials;
+}
+
 // The editor's thread waits for its turn, and the audio thread never does, whichever of them automates the time.
 TEST(HandOver, AnEditOfTimeModeIsWhatTheHostHearsWhileTheTimeIsAutomated) {
     for (const bool fromTheAudioThread : {false, true}) {
@@ -201,7 +245,8 @@ TEST(HandOver, AnEditOfTimeModeIsWhatTheHostHearsWhileTheTimeIsAutomated) {
         int readOther = 0;
         {
             const auto automation = repeatedly([&, step = 0]() mutable {
-                delayTime.setValue((++step % 100) / 100.0, ChangeSource::Host);
+                delayTime.setValue((++step % 100) / 100.0,
+                                   fromTheAudioThread ? ChangeSource::AudioThread : ChangeSource::Host);
                 if (fromTheAudioThread) rig.runBlock();
             });
             for (int trial = 0; trial < 20000; ++trial) {

@@ -18,6 +18,7 @@ public:
 
     /// What has been heard since the last time, such as "begin 2", "set 2", "end 2", "program" and "display".
     Calls takeCalls() {
+        if (takeDisplayUpdate()) note("display");
         const std::lock_guard lock(mutex_);
         return std::exchange(calls_, {});
     }
@@ -36,9 +37,6 @@ public:
 private:
     AB::TransportInfo getHostTime() override { return {}; }
     bool isHostOffline() override { return false; }
-    void displayUpdateRequested() override {
-        if (takeDisplayUpdate()) note("display");
-    }
 
     void note(std::string call) {
         const std::lock_guard lock(mutex_);

@@ -97,7 +97,7 @@ void FXFDelayAU::writeTimeMode(ParameterBase& timeMode, float value) {
     const TimeMode newMode = QV::DSP::timeModeOf(value);
 
     postToDsp(timeMode, value);
-    if (newMode != oldMode) postToDsp(delayTime, convertedTime(oldTime, oldMode, newMode, effect().tempo()));
+    postToDsp(delayTime, newMode != oldMode ? convertedTime(oldTime, oldMode, newMode, effect().tempo()) : oldTime);
 }
 
 void FXFDelayAU::writeDelayTime(ParameterBase& delayTime, float value) {
@@ -107,14 +107,15 @@ void FXFDelayAU::writeDelayTime(ParameterBase& delayTime, float value) {
 
 void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value) {
     const bool wasOn = isSyncOn(sync.getNormalizedValue());
+    const float oldRate = rate.getNormalizedValue();
     QV::DSP::SyncHelper lfo;
     lfo.setTempo(effect().tempo());
     lfo.setSync(wasOn);
-    lfo.setValue(rate.getNormalizedValue());
+    lfo.setValue(oldRate);
     lfo.setSync(isSyncOn(value));
 
     postToDsp(sync, value);
-    if (lfo.isSync() != wasOn) postToDsp(rate, static_cast<float>(lfo.value()));
+    postToDsp(rate, lfo.isSync() != wasOn ? static_cast<float>(lfo.value()) : oldRate);
 }
 
 void FXFDelayAU::onParameterChanged(ParameterBase& changed) {

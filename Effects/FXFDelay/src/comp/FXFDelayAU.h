@@ -13,8 +13,9 @@ namespace QV::FXFDELAY::COMP {
 ///
 /// A change of Time Mode or Sync makes the core rewrite Delay Time or Rate, but only once the DSP side has run, and
 /// the host may save before that. So the same conversion is done here, as the switch is written, and its result follows
-/// the switch into the mailbox. Writes of a switch and of its value take turns, or two writers would each convert
-/// the value that they found, and the later value could land with the other's switch.
+/// the switch into the mailbox, even when the switch stays as it was: the core must never get a value before the
+/// switch that it was converted for, or it converts it once more. Writes of a switch and of its value take turns, or
+/// two writers would each convert the value that they found, and the later value could land with the other's switch.
 class FXFDelayAU final : public FXF::COMP::ComponentAudio<DSP::FXFDelay> {
 public:
     FXFDelayAU(FXF::COMP::Component& component, AB::InterfaceBase& host);

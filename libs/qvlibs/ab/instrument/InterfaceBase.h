@@ -91,14 +91,14 @@ public:
     /// Asks the host to read names and values again. Any thread, the audio thread included, where it neither waits
     /// nor allocates: the request is only noted, and the binding takes it with `takeDisplayUpdate` where it may
     /// call its host. Requests that pile up meanwhile become one update.
-    void updateDisplay();
+    void updateDisplay() { displayUpdateWanted_ = true; }
 
     /// Display updates asked for while one of these lives wait for its end, so that a host that answers one by
     /// reading the state finds that whole. Any thread.
     class DisplayUpdateHold {
     public:
         explicit DisplayUpdateHold(InterfaceBase& owner) : owner_(owner) { ++owner_.displayUpdateHolds_; }
-        ~DisplayUpdateHold();
+        ~DisplayUpdateHold() { --owner_.displayUpdateHolds_; }
         DisplayUpdateHold(const DisplayUpdateHold&) = delete;
         DisplayUpdateHold& operator=(const DisplayUpdateHold&) = delete;
 
@@ -143,21 +143,11 @@ protected:
     /// changed, the block is silent. Audio thread.
     void process(float* const* inputs, float* const* outputs, std::uint32_t frames);
 
-    /// Hands a change to the next block. Any thread; never waits.
+    /// Hands a change to the next block, where the instrument gets it among the block's events. Any thread; never
+    /// waits.
     void postParameterChange(const ParameterChange& change) { events_.post(change); }
-    bool hasPostedChanges() const { return events_.hasPosted(); }
 
-    /// Applies on this thread the changes that no block has taken yet, and waits for a block that has taken some.
-    /// Blocks keep playing meanwhile.
-    void applyPostedChanges();
-
-    /// Called on the thread that asked for a display update, or that ended the last hold on one.
-    virtual void displayUpdateRequested() = 0;
-
-    /// Whether a display update was asked for that no hold keeps back. Any thread.
-    bool hasDisplayUpdate() const { return displayUpdateHolds_ == 0 && displayUpdateWanted_; }
-
-    /// True once for each update that `hasDisplayUpdate` shows. Any thread.
+    /// True once for each display update that was asked for and that no hold keeps back. Any thread.
     bool takeDisplayUpdate() { return displayUpdateHolds_ == 0 && displayUpdateWanted_.exchange(false); }
 
     /// Waits for a running block and keeps the next one out.
@@ -203,9 +193,7 @@ private:
     std::atomic<float> cpuLoad_ = 0;
     std::atomic<float> cpuLoadInstant_ = 0;
 
-    // The audio thread only ever tries these two locks.
-    std::recursive_mutex stateLock_;
-    std::recursive_mutex changesLock_; ///< keeps posted changes in order when two threads apply them
+    std::recursive_mutex stateLock_; ///< the audio thread only ever tries it
     std::atomic<bool> ready_ = false;
 
     std::atomic<bool> displayUpdateWanted_ = false;

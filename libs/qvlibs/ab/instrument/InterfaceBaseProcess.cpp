@@ -44,23 +44,6 @@ void resizeBlocks(AudioBlockList& list, std::uint32_t frames) {
 
 } // namespace
 
-void InterfaceBase::applyPostedChanges() {
-    const DisplayUpdateHold hold(*this);
-    const std::scoped_lock lock(changesLock_);
-    events_.takePosted([&](const ParameterChange& change) {
-        if (instrument_) instrument_->setParameter(change.index, change.value, ParameterSource::Host);
-    });
-}
-
-void InterfaceBase::updateDisplay() {
-    displayUpdateWanted_ = true;
-    if (displayUpdateHolds_ == 0) displayUpdateRequested();
-}
-
-InterfaceBase::DisplayUpdateHold::~DisplayUpdateHold() {
-    if (--owner_.displayUpdateHolds_ == 0 && owner_.displayUpdateWanted_) owner_.displayUpdateRequested();
-}
-
 void InterfaceBase::addHostMidi(std::int32_t hostOffset, MidiMessage message) {
     constexpr double latest = std::numeric_limits<std::int32_t>::max();
     const double offset = hostOffset * (static_cast<double>(internalRate()) / hostRate_);
@@ -81,11 +64,7 @@ void InterfaceBase::process(float* const* inputs, float* const* outputs, std::ui
     clock_.buildTransportEvents(events_, eventMask_);
     collectHostEvents();
 
-    // While another thread applies older changes, the newer ones stay posted for the next block. Changes that this
-    // block takes are held until it has applied them, so that one who applies changes finds them all done.
-    std::unique_lock<std::recursive_mutex> changes;
-    if (events_.hasPosted()) changes = std::unique_lock(changesLock_, std::try_to_lock);
-    if (changes) events_.takePosted([&](const ParameterChange& change) { events_.addEvent({0, change}); });
+    events_.takePosted([&](const ParameterChange& change) { events_.addEvent({0, change}); });
 
     processBlock({inputs, numInputs()}, outputChannels, frames);
 }

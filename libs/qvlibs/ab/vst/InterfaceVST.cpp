@@ -62,7 +62,7 @@ std::intptr_t InterfaceVST::handleRequest(const Request& request) {
     case Opcode::OpenEditor: {
         if (!editor()) setEditor(createEditorView());
         const std::intptr_t result = Effect::dispatcher(request);
-        callbacks().setEditorOpen(editor() && editor()->isOpen());
+        setEditorOpen(editor() && editor()->isOpen());
         sendSizeRequest();
         return result;
     }
@@ -70,14 +70,10 @@ std::intptr_t InterfaceVST::handleRequest(const Request& request) {
         const std::intptr_t result = Effect::dispatcher(request);
         sizeRequest_.reset();
         setEditor(nullptr);
-        callbacks().setEditorOpen(false);
+        setEditorOpen(false);
         return result;
     }
-    case Opcode::IdleEditor:
-        callbacks().flush();
-        sendDisplayUpdate();
-        sendSizeRequest();
-        return Effect::dispatcher(request);
+    case Opcode::IdleEditor: sendSizeRequest(); return Effect::dispatcher(request);
     default: return InterfaceVSTHeadless::handleRequest(request);
     }
 }

@@ -98,19 +98,25 @@ bool InterfaceVSTHeadless::open() {
 void InterfaceVSTHeadless::close() {
     UIA::EventTimerManager::removeTimer(*this, std::exchange(timer_, nullptr));
     setEditor(nullptr);
-    callbacks_.setEditorOpen(false);
+    setEditorOpen(false);
     InterfaceBase::close();
     maxBlockSize_ = 0;
 }
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     hostHasRecord_ = true;
-    switch (router_.routeOf(request, resumed_)) {
-    case RequestRouter::Route::Here: return handleRequest(request);
-    case RequestRouter::Route::WithoutWaits: return answerWithoutWaits(request);
-    case RequestRouter::Route::UiThread: break;
-    }
-    return PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
+    const RequestRouter::Route route = router_.routeOf(request, resumed_, editorOpen_);
+    if (route == RequestRouter::Route::WithoutWaits) return answerWithoutWaits(request);
+
+    // What waits goes out at the start of the call and at its end, but for a state that the host has yet to copy:
+    // a host may answer a display update by reading the state again, into the same buffer.
+    const bool tellsHost = request.opcode != Opcode::Close && !router_.isAudioThread(resumed_);
+    if (tellsHost) sendWaitingCallbacks();
+    const std::intptr_t answer = route == RequestRouter::Route::Here
+                                     ? handleRequest(request)
+                                     : PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
+    if (tellsHost && !RequestRouter::readsState(request)) sendWaitingCallbacks();
+    return answer;
 }
 
 std::intptr_t InterfaceVSTHeadless::answerWithoutWaits(const Request& request) {
@@ -129,18 +135,13 @@ std::intptr_t InterfaceVSTHeadless::answerWithoutWaits(const Request& request) {
 }
 
 std::intptr_t InterfaceVSTHeadless::handleOnUiThread(const Request& request) {
-    if (RequestRouter::changesState(request)) return changeState(request);
-
-    // A state that is read lies in a buffer that the next read replaces, and a host may answer a display update with
-    // such a read. So it is told of what was still to be done first, not afterwards.
-    if (RequestRouter::readsState(request) || pendingProgram_ != noProgram) changeState(std::nullopt);
+    if (RequestRouter::changesState(request) || pendingProgram_ != noProgram) return changeState(request);
     return handleRequest(request);
 }
 
 std::intptr_t InterfaceVSTHeadless::changeState(const std::optional<Request>& request) {
     // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
     const DisplayUpdateHold hold(*this);
-    applyPostedChanges();
     applyPendingProgram();
     return request ? handleRequest(*request) : 0;
 }
@@ -159,7 +160,6 @@ bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
     } catch (const std::exception& error) {
         onFailure(Opcode::SetProgram, error.what());
     }
-    sendDisplayUpdate();
     return true;
 }
 
@@ -191,21 +191,11 @@ void InterfaceVSTHeadless::programChanged() {
     updateDisplay();
 }
 
-void InterfaceVSTHeadless::displayUpdateRequested() {
-    // Elsewhere the host may be unable to take it: a thread of its own may be waiting for the one that asks, and the
-    // audio thread holds the state lock, which the host's suspend, rate change or close is waiting for.
-    if (PLATFORM::isUiThread()) sendDisplayUpdate();
-}
-
-void InterfaceVSTHeadless::sendDisplayUpdate() {
-    // One on its way takes along all that are asked for before it goes.
-    if (!hasDisplayUpdate() || displayUpdateQueued_) return;
-    displayUpdateQueued_ = true;
-    const bool sentOrQueued = tellHost([this] {
-        displayUpdateQueued_ = false;
-        if (takeDisplayUpdate()) host().updateDisplay();
-    });
-    if (!sentOrQueued) displayUpdateQueued_ = false;
+void InterfaceVSTHeadless::sendWaitingCallbacks() {
+    if (!hostHasRecord_) return;
+    callbacks_.sendWaiting();
+    // One update answers all that were asked for before it.
+    if (takeDisplayUpdate()) callbacks_.send([this] { host().updateDisplay(); });
 }
 
 void InterfaceVSTHeadless::latencyChanged() {

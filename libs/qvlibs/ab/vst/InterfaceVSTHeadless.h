@@ -25,8 +25,9 @@ struct VSTInstanceParams {
 /// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread; `RequestRouter` says
 /// where the host's requests are carried out.
 ///
-/// Display updates that other threads ask for, and program changes that the audio thread asks for, are carried out at
-/// the next timer tick, on the UI thread and outside every lock.
+/// The host is called back only on a thread that it is calling on (see `HostCallbackQueue`). What waits, a display
+/// update among it, goes out at the end of the host's next call from a thread that is not processing audio, outside
+/// every lock. A program change that the audio thread asks for is carried out at the next timer tick.
 class InterfaceVSTHeadless : public PLATFORM::VST2::Effect, public ZPXAwareInterface, private UIA::EventTarget {
 public:
     /// Throws `std::invalid_argument` for a channel count that no host can mean.
@@ -65,11 +66,9 @@ protected:
 
     /// For when the host may be unable to take a callback. Lasts until it makes another request.
     void stopTellingHost() { hostHasRecord_ = false; }
-    HostCallbackQueue& callbacks() { return callbacks_; }
 
-    /// Sends a display update that was asked for, as any other callback: at once, or at the editor's next idle.
-    /// UI thread.
-    void sendDisplayUpdate();
+    /// Whether the host has an editor of this instance open. Set on the UI thread, read on any.
+    void setEditorOpen(bool open) { editorOpen_ = open; }
 
     std::string getEffectName() override;
     PLATFORM::VST2::CanDo canDo(std::string_view capability) override;
@@ -85,7 +84,8 @@ private:
     std::intptr_t changeState(const std::optional<Request>& request);
     void applyPendingProgram();
 
-    void displayUpdateRequested() override;
+    /// At the end of a host's call, on its thread.
+    void sendWaitingCallbacks();
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
     void onFailure(PLATFORM::VST2::Opcode opcode, const char* what) noexcept override;
 
@@ -110,7 +110,7 @@ private:
     bool string2parameter(std::int32_t index, std::string_view text) override;
     bool getParameterProperties(std::int32_t index, PLATFORM::VST2::ParameterProperties& properties) override;
     ParameterInfo parameterInfo(std::int32_t index, std::int32_t nameLength);
-    void setParameterNow(std::int32_t index, float value);
+    ParameterSource sourceOfHostWrite() const;
 
     std::int32_t getProgram() override;
     void setProgram(std::int32_t index) override;
@@ -129,6 +129,7 @@ private:
 
     std::atomic<bool> hostHasRecord_ = false;
     std::atomic<bool> resumed_ = false;
+    std::atomic<bool> editorOpen_ = false;
     std::atomic<std::uint32_t> maxBlockSize_ = 0;
     std::atomic<const PLATFORM::VST2::EventArray*> blockEvents_ = nullptr;
 
@@ -140,7 +141,6 @@ private:
     HostCallbackQueue callbacks_;
     GP::MemoryStream chunkStream_;
     const UIA::TimerEntry* timer_ = nullptr;
-    std::atomic<bool> displayUpdateQueued_ = false;
 };
 
 } // namespace QV::AB

@@ -99,7 +99,6 @@ TransportInfo transportOf(const TimeInfo& time) {
 void InterfaceVSTHeadless::suspend() {
     resumed_ = false;
     blockEvents_ = nullptr;
-    applyPostedChanges();
 
     const auto lock = lockState();
     if (instrument()) instrument()->suspend();

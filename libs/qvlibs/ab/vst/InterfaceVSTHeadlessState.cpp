@@ -30,15 +30,15 @@ void describeSteps(std::int32_t steps, ParameterProperties& properties) {
 
 } // namespace
 
+// At once, on the host's thread, whether blocks follow or not, so that the host reads back what it wrote. A change that
+// comes during a block reaches the DSP object at the block's next control tick.
 void InterfaceVSTHeadless::setParameter(std::int32_t index, float value) {
-    if (!wantsEvents(EventMask::parameters)) return;
-    resumed_ ? postParameterChange({index, value}) : setParameterNow(index, value);
+    if (wantsEvents(EventMask::parameters) && instrument())
+        instrument()->setParameter(index, value, sourceOfHostWrite());
 }
 
-void InterfaceVSTHeadless::setParameterNow(std::int32_t index, float value) {
-    // An older change that is still posted would overwrite this one.
-    if (hasPostedChanges()) applyPostedChanges();
-    if (instrument()) instrument()->setParameter(index, value, ParameterSource::Host);
+ParameterSource InterfaceVSTHeadless::sourceOfHostWrite() const {
+    return router_.mayWait() ? ParameterSource::Host : ParameterSource::AudioThread;
 }
 
 float InterfaceVSTHeadless::getParameter(std::int32_t index) {
@@ -65,7 +65,7 @@ std::string InterfaceVSTHeadless::getParameterDisplay(std::int32_t index) {
 
 bool InterfaceVSTHeadless::string2parameter(std::int32_t index, std::string_view text) {
     const auto value = instrument() ? instrument()->parameterValueFromText(index, text) : std::nullopt;
-    if (value) setParameterNow(index, *value);
+    if (value && instrument()) instrument()->setParameter(index, *value, sourceOfHostWrite());
     return value.has_value();
 }
 

@@ -1,6 +1,9 @@
 #include "ab/vst/RequestRouter.h"
 
 #include "ab/vst/VendorTags.h"
+#include "platform/desktop/thread/UiThread.h"
+
+#include <algorithm>
 
 namespace QV::AB {
 
@@ -40,23 +43,39 @@ bool isWorthWaitingFor(Opcode opcode) {
 
 } // namespace
 
-RequestRouter::Route RequestRouter::routeOf(const Request& request, bool resumed) {
-    const auto thread = std::this_thread::get_id();
+RequestRouter::Route RequestRouter::routeOf(const Request& request, bool resumed, bool editorOpen) {
     std::thread::id nobody;
-    firstCaller_.compare_exchange_strong(nobody, thread);
+    firstCaller_.compare_exchange_strong(nobody, std::this_thread::get_id());
     if (subjectOf(request) == Subject::AnyThread) return Route::Here;
 
-    const bool insideBlock = processing_ && processingThread_ == thread;
-    if (insideBlock || (!isWorthWaitingFor(request.opcode) && isOnAudioThread(resumed))) return Route::WithoutWaits;
+    // A host may idle the editor from inside a callback of ours, on any thread; with nothing to idle, nothing waits.
+    if (request.opcode == Opcode::IdleEditor && !editorOpen) return Route::WithoutWaits;
+    if (isInsideBlock() || (!isWorthWaitingFor(request.opcode) && isAudioThread(resumed))) return Route::WithoutWaits;
     return Route::UiThread;
 }
 
-bool RequestRouter::isOnAudioThread(bool resumed) const {
-    // A host that does everything on one thread, or renders offline, has no deadline to miss.
-    const auto thread = std::this_thread::get_id();
-    if (!resumed || thread != processingThread_ || thread == firstCaller_) return false;
+bool RequestRouter::isAudioThread(bool resumed) const {
+    if (isInsideBlock()) return true;
+    if (!resumed || std::this_thread::get_id() == firstCaller_ || !hasProcessedBlocks()) return false;
     const ProcessLevel level = host_.processLevel();
     return level != ProcessLevel::User && level != ProcessLevel::Offline;
+}
+
+bool RequestRouter::mayWait() const {
+    if (isInsideBlock()) return false;
+    if (PLATFORM::isUiThread()) return true;
+    const ProcessLevel level = host_.processLevel();
+    return level == ProcessLevel::User || level == ProcessLevel::Offline;
+}
+
+bool RequestRouter::hasProcessedBlocks() const {
+    const auto thread = std::this_thread::get_id();
+    return std::ranges::any_of(audioThreads_, [&](const auto& known) { return known == thread; });
+}
+
+void RequestRouter::rememberAudioThread() {
+    if (hasProcessedBlocks()) return;
+    audioThreads_[nextAudioThread_++ % rememberedAudioThreads] = std::this_thread::get_id();
 }
 
 bool RequestRouter::changesState(const Request& request) {
@@ -68,12 +87,12 @@ bool RequestRouter::readsState(const Request& request) {
 }
 
 RequestRouter::BlockScope::BlockScope(RequestRouter& router) : router_(router) {
-    router_.processingThread_ = std::this_thread::get_id();
-    router_.processing_ = true;
+    router_.rememberAudioThread();
+    router_.blockThread_ = std::this_thread::get_id();
 }
 
 RequestRouter::BlockScope::~BlockScope() {
-    router_.processing_ = false;
+    router_.blockThread_ = std::thread::id();
 }
 
 } // namespace QV::AB

@@ -2,6 +2,7 @@
 
 #include "platform/vst2/Effect.h"
 
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -10,9 +11,9 @@ namespace QV::AB {
 /// Decides for one instance on which thread each of its host's requests is carried out. Any thread.
 ///
 /// Audio, events and parameters stay on the thread that the host calls from. Programs, chunks, vendor requests and the
-/// editor move to the UI thread while the caller waits. The audio thread waits there only for a chunk or the editor's
+/// editor move to the UI thread while the caller waits. An audio thread waits there only for a chunk or the editor's
 /// window, and never from within a block; for the rest the binding answers from what it knows, and carries out a
-/// program change later.
+/// program change later. An editor idle with no editor open is answered at once, wherever it comes from.
 class RequestRouter {
 public:
     enum class Route {
@@ -23,14 +24,24 @@ public:
 
     explicit RequestRouter(const PLATFORM::VST2::Host& host) : host_(host) {}
 
-    /// The thread that processed the last block counts as the audio thread only while the host has it `resumed`.
-    Route routeOf(const PLATFORM::VST2::Request& request, bool resumed);
+    Route routeOf(const PLATFORM::VST2::Request& request, bool resumed, bool editorOpen);
+
+    /// Whether the calling thread may be processing audio, and so must never wait: it is inside a block, or, while the
+    /// host has the instance `resumed`, it has processed blocks and the host calls it a realtime thread. Hosts that
+    /// run blocks on a pool of threads hand them to whichever is free. The thread that created the instance never
+    /// counts outside a block: a host that does everything on one thread has no deadline to miss.
+    bool isAudioThread(bool resumed) const;
+
+    /// Whether the calling thread is known to be processing no audio, so that it may wait for another: outside a
+    /// block, the UI thread, or one that the host calls a user or offline thread. A thread that the host calls
+    /// neither, before its first block, may be an audio thread all the same.
+    bool mayWait() const;
 
     /// Whether a request that reaches the UI thread changes the state, or reads it.
     static bool changesState(const PLATFORM::VST2::Request& request);
     static bool readsState(const PLATFORM::VST2::Request& request);
 
-    /// Marks the calling thread as processing a block, for its lifetime.
+    /// Marks the calling thread as processing a block, for its lifetime, and as one that processes audio from then on.
     class BlockScope {
     public:
         explicit BlockScope(RequestRouter& router);
@@ -43,12 +54,19 @@ public:
     };
 
 private:
-    bool isOnAudioThread(bool resumed) const;
+    /// Enough for a host's pool; the oldest gives way to a new one.
+    static constexpr std::size_t rememberedAudioThreads = 16;
 
+    bool isInsideBlock() const { return blockThread_ == std::this_thread::get_id(); }
+    bool hasProcessedBlocks() const;
+    void rememberAudioThread();
+
+    // Not thread-local: the first touch of one would allocate on the audio thread.
     const PLATFORM::VST2::Host& host_;
     std::atomic<std::thread::id> firstCaller_;
-    std::atomic<std::thread::id> processingThread_;
-    std::atomic<bool> processing_ = false;
+    std::atomic<std::thread::id> blockThread_; ///< the thread inside a block, if any
+    std::array<std::atomic<std::thread::id>, rememberedAudioThreads> audioThreads_{};
+    std::atomic<std::size_t> nextAudioThread_ = 0;
 };
 
 } // namespace QV::AB
