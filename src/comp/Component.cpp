@@ -90,23 +90,26 @@ bool Component::saveStateToStream(GP::Stream& stream, StateMode mode) {
 }
 
 bool Component::loadStateFromStream(GP::Stream& stream, StateMode mode) {
-    if (!audio_ || stream.readInt32() != streamVersion) return false;
-    const std::int32_t percent = stream.readInt32();
-    const bool inactive = stream.readUInt8() != 0;
-    if (!stream.ok()) return false;
+    const auto header = readStreamHeader(stream);
+    if (!audio_ || !header) return false;
 
-    if (mode == StateMode::Host) setViewSize(percent);
+    if (mode == StateMode::Host) setViewSize(header->viewSize);
     if (!audio_->loadParametersFromStream(stream, mode)) return false;
-    if (inactive != isInactive()) audio_->requestActive(!inactive);
+    if (header->inactive != isInactive()) audio_->requestActive(!header->inactive);
     if (mode == StateMode::Preset) changed_ = false;
     return true;
 }
 
 bool Component::acceptsStateInStream(GP::Stream& stream) {
-    if (!audio_ || stream.readInt32() != streamVersion) return false;
-    stream.readInt32();
-    stream.readUInt8();
-    return stream.ok() && audio_->skipParametersInStream(stream);
+    return audio_ && readStreamHeader(stream) && audio_->skipParametersInStream(stream);
+}
+
+std::optional<Component::StreamHeader> Component::readStreamHeader(GP::Stream& stream) {
+    if (stream.readInt32() != streamVersion) return std::nullopt;
+    const std::int32_t percent = stream.readInt32();
+    const bool inactive = stream.readUInt8() != 0;
+    if (!stream.ok()) return std::nullopt;
+    return StreamHeader{percent, inactive};
 }
 
 void Component::setViewSize(int percent) {

@@ -4,7 +4,9 @@
 #include "fxf/comp/StateMode.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -70,6 +72,10 @@ public:
     /// its metadata, is not applied at all.
     virtual bool savePreset(SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode);
     virtual bool loadPreset(const SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode);
+    /// Takes a preset as the one that the present sound came from, without loading it: its values become those that
+    /// the controls return to. Answers whether the sound differs from it, by more than a host's text rounds. Nothing,
+    /// with nothing taken, for a preset that `loadPreset` would refuse.
+    std::optional<bool> adoptPreset(const SOUND::Repository& repository, SOUND::HPreset preset);
 
     /// In percent.
     const std::set<int>& viewSizes() const { return viewSizes_; }
@@ -101,6 +107,14 @@ protected:
     virtual bool acceptSoundMetadata(const SOUND::SoundMetadata& /*metadata*/) { return true; }
 
 private:
+    /// What precedes the parameters in the stream form.
+    struct StreamHeader {
+        std::int32_t viewSize;
+        bool inactive;
+    };
+    static std::optional<StreamHeader> readStreamHeader(GP::Stream& stream);
+    bool acceptsPreset(const SOUND::Repository& repository, SOUND::HPreset preset);
+
     std::unique_ptr<IComponentAudio> audio_;
     bool initialized_ = false;
     std::atomic<bool> sideChain_ = false;

@@ -53,6 +53,7 @@ public:
     bool loadParameters(const DB::PresetValueMap& state, StateMode mode) override;
     bool loadParametersFromStream(GP::Stream& stream, StateMode mode) override;
     bool skipParametersInStream(GP::Stream& stream) override;
+    std::optional<bool> adoptPresetFromStream(GP::Stream& stream) override;
     void saveParameters(DB::PresetValueMap& state, StateMode mode) override;
     void saveParametersToStream(GP::Stream& stream, StateMode mode) override;
 
@@ -114,9 +115,12 @@ private:
     void publishDspState();
     std::vector<double> valuesToSave(StateMode mode);
     bool applyParameterMap(const DB::ParameterEntries& entries, StateMode mode);
-    /// Without a mode, nothing is applied.
-    bool readParametersFromStream(GP::Stream& stream, std::optional<StateMode> mode);
-    bool readParameter(GP::Stream& stream, std::optional<StateMode> mode);
+    /// Has `take` (parameter, identifier as stored, stream) read the value of each parameter that the stream names.
+    /// False when it or the stream fails, or the stream names a parameter that is unknown.
+    bool readParametersFromStream(GP::Stream& stream, const auto& take);
+    bool readParameter(GP::Stream& stream, const auto& take);
+    /// Reads the value of a parameter that a load in `mode` leaves alone, and nothing else.
+    bool skipsOnLoad(ParameterBase& parameter, std::string_view identifier, StateMode mode, GP::Stream& stream) const;
 
     Component& component_;
     AB::InterfaceBase& host_;

@@ -84,21 +84,38 @@ void ComponentAudioBase::saveParametersToStream(GP::Stream& stream, StateMode mo
 
 bool ComponentAudioBase::loadParametersFromStream(GP::Stream& stream, StateMode mode) {
     const AB::InterfaceBase::DisplayUpdateHold untilLoaded(host_);
-    return readParametersFromStream(stream, mode);
+    return readParametersFromStream(stream, [&](ParameterBase& parameter, std::string_view identifier, GP::Stream& in) {
+        return skipsOnLoad(parameter, identifier, mode, in) || parameter.readState(in, mode);
+    });
 }
 
 bool ComponentAudioBase::skipParametersInStream(GP::Stream& stream) {
-    return readParametersFromStream(stream, std::nullopt);
+    return readParametersFromStream(stream, [](ParameterBase& parameter, std::string_view, GP::Stream& in) {
+        parameter.skipState(in);
+        return true;
+    });
 }
 
-bool ComponentAudioBase::readParametersFromStream(GP::Stream& stream, std::optional<StateMode> mode) {
+std::optional<bool> ComponentAudioBase::adoptPresetFromStream(GP::Stream& stream) {
+    bool differs = false;
+    const auto take = [&](ParameterBase& parameter, std::string_view identifier, GP::Stream& in) {
+        if (skipsOnLoad(parameter, identifier, StateMode::Preset, in)) return true;
+        const std::optional<bool> differing = parameter.readPresetValue(in);
+        differs = differs || differing.value_or(false);
+        return differing.has_value();
+    };
+    if (!readParametersFromStream(stream, take)) return std::nullopt;
+    return differs;
+}
+
+bool ComponentAudioBase::readParametersFromStream(GP::Stream& stream, const auto& take) {
     const std::int32_t count = stream.readInt32();
     for (std::int32_t i = 0; i < count; ++i)
-        if (!readParameter(stream, mode) || !stream.ok()) return false;
+        if (!readParameter(stream, take) || !stream.ok()) return false;
     return count > 0;
 }
 
-bool ComponentAudioBase::readParameter(GP::Stream& stream, std::optional<StateMode> mode) {
+bool ComponentAudioBase::readParameter(GP::Stream& stream, const auto& take) {
     const std::string identifier = stream.readUtf16String();
     ParameterBase* parameter = findParameter(identifier);
     if (!parameter) {
@@ -106,8 +123,13 @@ bool ComponentAudioBase::readParameter(GP::Stream& stream, std::optional<StateMo
         stream.readUInt8();
         return true;
     }
-    if (mode && !skipsParameterOnLoad(identifier, *mode)) return parameter->readState(stream, *mode);
-    parameter->skipState(stream);
+    return take(*parameter, identifier, stream);
+}
+
+bool ComponentAudioBase::skipsOnLoad(ParameterBase& parameter, std::string_view identifier, StateMode mode,
+                                     GP::Stream& stream) const {
+    if (!skipsParameterOnLoad(identifier, mode)) return false;
+    parameter.skipState(stream);
     return true;
 }
 

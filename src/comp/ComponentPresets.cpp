@@ -17,11 +17,24 @@ bool Component::savePreset(SOUND::Repository& repository, SOUND::HPreset preset,
 }
 
 bool Component::loadPreset(const SOUND::Repository& repository, SOUND::HPreset preset, StateMode mode) {
+    const auto read = [&](GP::Stream& stream, std::uint64_t /*size*/) { return loadStateFromStream(stream, mode); };
+    return acceptsPreset(repository, preset) && repository.readPresetChunk(preset, read);
+}
+
+std::optional<bool> Component::adoptPreset(const SOUND::Repository& repository, SOUND::HPreset preset) {
+    std::optional<bool> differs;
+    const auto read = [&](GP::Stream& stream, std::uint64_t /*size*/) {
+        if (readStreamHeader(stream)) differs = audio_->adoptPresetFromStream(stream);
+        return differs.has_value();
+    };
+    if (!acceptsPreset(repository, preset) || !repository.readPresetChunk(preset, read)) return std::nullopt;
+    return differs;
+}
+
+bool Component::acceptsPreset(const SOUND::Repository& repository, SOUND::HPreset preset) {
     const SOUND::SoundMetadata* metadata = repository.soundMetadata(preset);
     const auto check = [&](GP::Stream& stream, std::uint64_t /*size*/) { return acceptsStateInStream(stream); };
-    if (!metadata || !acceptSoundMetadata(*metadata) || !repository.readPresetChunk(preset, check)) return false;
-    const auto read = [&](GP::Stream& stream, std::uint64_t /*size*/) { return loadStateFromStream(stream, mode); };
-    return repository.readPresetChunk(preset, read);
+    return metadata && acceptSoundMetadata(*metadata) && repository.readPresetChunk(preset, check);
 }
 
 } // namespace QV::FXF::COMP

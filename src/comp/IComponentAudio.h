@@ -4,6 +4,7 @@
 #include "fxf/comp/parameters/ParameterBase.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -73,6 +74,10 @@ public:
     virtual bool loadParametersFromStream(GP::Stream& stream, StateMode mode) = 0;
     /// Reads past what `loadParametersFromStream` would read, and answers what it would, without applying anything.
     virtual bool skipParametersInStream(GP::Stream& stream) = 0;
+    /// Reads a preset's state in the stream form as that of the preset that the present sound came from, and applies
+    /// none of it: its values become those that the controls return to. Answers whether the sound differs from it.
+    /// Nothing when the stream fails, which may leave some values taken: `skipParametersInStream` first tells.
+    virtual std::optional<bool> adoptPresetFromStream(GP::Stream& stream) = 0;
     virtual void saveParameters(DB::PresetValueMap& state, StateMode mode) = 0;
     virtual void saveParametersToStream(GP::Stream& stream, StateMode mode) = 0;
 

@@ -131,6 +131,20 @@ TEST(FactoryPresets, LoadAlikeWhateverCameBefore) {
     }
 }
 
+// A host that compares a reopened project's chunk with the one it saved would take the project for changed.
+TEST(FactoryPresets, ComeBackFromAProjectAsTheBytesThatItHeld) {
+    const InstalledPlugIn saved;
+    for (const std::string& preset : saved.programNames()) {
+        saved.selectProgram(preset);
+        const HOST::Chunk chunk = saved.chunk();
+        InstalledPlugIn reopened;
+        ASSERT_EQ(reopened.setChunk(chunk), std::ssize(chunk));
+        reopened.resume();
+        runOneBlock(reopened);
+        EXPECT_TRUE(reopened.chunk() == chunk) << preset;
+    }
+}
+
 TEST(FactoryPresets, AreAllAudibleTameAndDifferent) {
     const InstalledPlugIn keepsTheModuleUp;
     std::map<std::string, Rendering> earlier;

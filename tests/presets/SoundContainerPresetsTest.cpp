@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace QV::TEST {
 namespace {
 
@@ -219,6 +221,49 @@ TEST_F(SoundContainerPresets, AreSavedWithTheProductsMetadataAndWithoutTheFactor
     EXPECT_THAT(metadata.bankPath, ElementsAre("Bank"));
     EXPECT_THAT(metadata.attributeTable, ElementsAre(Pair("Delay", ElementsAre(testing::Key("Echo")))));
     EXPECT_EQ(metadata.deviceTypeFlags, 2U);
+}
+
+// The record holds no mark of its own, so a restore compares the sound with the preset that the project names.
+TEST_F(SoundContainerPresets, ComeBackFromAProjectMarkedAsChangedJustWhenTheSoundDiffersFromTheirPreset) {
+    library.fill({"One", "Two"}, {"Lead"});
+    const struct {
+        fs::path file;
+        float presetGain;
+        std::function<void(const PresetRig&)> edit;
+        bool changed;
+    } cases[] = {
+        {library.factoryFile("Two"), 2.0f / 16, [](const PresetRig&) {}, false},
+        {library.factoryFile("Two"), 2.0f / 16, [](const PresetRig& edited) { edited.setGain(0.5f); }, true},
+        {library.userFile("Lead"), 9.0f / 16, [](const PresetRig& edited) { edited.setGain(0.5f); }, true},
+        {library.factoryFile("Two"), 2.0f / 16, [](const PresetRig& edited) { edited.setGain(2.0f / 16 + 3e-7f); },
+         false},
+        {library.factoryFile("Two"), 2.0f / 16, [](const PresetRig& edited) { edited.component["B"].setValue(true); },
+         false},
+    };
+    for (const auto& [file, presetGain, edit, changed] : cases) {
+        SCOPED_TRACE(testing::Message() << file << " changed " << changed);
+        const PresetRig saved;
+        ASSERT_TRUE(saved->loadPresetFile(file));
+        edit(saved);
+        ASSERT_EQ(saved.component.isChanged(), changed || saved.gain() != presetGain);
+
+        const PresetRig reopened;
+        ASSERT_TRUE(reopened->loadPresetFile(library.factoryFile("One")));
+        ASSERT_TRUE(reopened.restore(saved.state()));
+        EXPECT_EQ(reopened.component.isChanged(), changed);
+        EXPECT_EQ(reopened.gain(), saved.gain());
+        EXPECT_EQ(reopened.component["G"].getLoadedOrDefault<float>(), presetGain) << "what a double click goes to";
+    }
+
+    const PresetRig saved;
+    ASSERT_TRUE(saved->loadPresetFile(library.userFile("Lead")));
+    saved.setGain(0.5f);
+    fs::remove(library.userFile("Lead"));
+    library.database.rescan();
+    const PresetRig reopened;
+    ASSERT_TRUE(reopened.restore(saved.state()));
+    EXPECT_FALSE(reopened.component.isChanged()) << "nothing to compare with";
+    EXPECT_EQ(reopened.component["G"].getLoadedOrDefault<float>(), 0.5f);
 }
 
 TEST_F(SoundContainerPresets, TellTheHostOfTheirControllerAssignments) {

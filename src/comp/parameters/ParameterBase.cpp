@@ -129,6 +129,16 @@ void ParameterBase::skipState(GP::Stream& stream) {
     if (description_.persisted) readValue(stream);
 }
 
+std::optional<bool> ParameterBase::readPresetValue(GP::Stream& stream) {
+    if (!description_.persisted) return false;
+    const double stored = readValue(stream);
+    if (!stream.ok()) return std::nullopt;
+    if (!description_.loadsFromPresets || std::isnan(stored)) return false;
+    const double value = limited(stored);
+    rememberAsLoaded(value);
+    return !holdsAlready(value);
+}
+
 std::uint32_t ParameterBase::allocateBridgeBit() {
     const int position = std::countr_one(bridgeBits_);
     if (position >= maxBridges) return 0;

@@ -125,6 +125,10 @@ public:
     void writeState(GP::Stream& stream, double value) const;
     bool readState(GP::Stream& stream, StateMode mode);
     void skipState(GP::Stream& stream);
+    /// Reads a value of the preset that the present sound came from, without applying it: it becomes the value that
+    /// the controls return to. Answers whether the parameter or the DSP holds another, beyond the rounding of a host's
+    /// text or the same step; nothing when the stream fails. A value that presets do not decide is only consumed.
+    std::optional<bool> readPresetValue(GP::Stream& stream);
 
     /// UI thread. A bit of the change mask for one editor object; 0 when all are taken.
     std::uint32_t allocateBridgeBit();

@@ -31,6 +31,11 @@ SOUND::HPreset findOwnPreset(const SOUND::Repository& repository, const std::opt
     return SOUND::HPreset();
 }
 
+SOUND::HPreset presetOfRow(const SOUND::Repository& repository, const std::optional<SOUND::Uuid>& id) {
+    const SOUND::HPreset preset = findOwnPreset(repository, id);
+    return preset.isValid() ? preset : findOwnPreset(repository);
+}
+
 bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,
                         std::uint32_t applicationId) {
     const auto repository = createRepository();

@@ -22,6 +22,10 @@ SOUND::HPreset findOrCreatePreset(SOUND::Repository& repository);
 /// presets of a file belong to other applications, or are other rows of the list.
 SOUND::HPreset findOwnPreset(const SOUND::Repository& repository, const std::optional<SOUND::Uuid>& id = {});
 
+/// The preset of a row: the application's preset with the row's id, or its first one when the preset has left its file
+/// (the row still names the file, and all its rows bear the file's name). Not valid when the file has none.
+SOUND::HPreset presetOfRow(const SOUND::Repository& repository, const std::optional<SOUND::Uuid>& id);
+
 /// Appends a row for each of the application's presets in a sound-container file. A preset takes its file's name, and
 /// a user's file that was renamed is rewritten to say so, unless it is a link. False when it cannot be read.
 bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,

@@ -41,9 +41,7 @@ bool QVSPresetManager::loadPresetFileImpl(const std::filesystem::path& path, boo
                                           std::optional<SOUND::Uuid> id) {
     auto repository = createRepository();
     if (!isSuccess(repository->readFile(path))) throwMissingFile();
-    // A row whose preset has left its file still names the file, and all its rows bear the file's name.
-    SOUND::HPreset preset = findOwnPreset(*repository, id);
-    if (!preset.isValid()) preset = findOwnPreset(*repository);
+    const SOUND::HPreset preset = presetOfRow(*repository, id);
     if (!applyRepository(std::move(repository), preset, StateMode::Preset)) return false;
     setControllerAssignmentsPending(!keepHost);
     onFileLoaded(path, *repository_->itemUuid(preset_));
@@ -93,8 +91,7 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     // of the file that it came from stay there.
     auto file = createRepository();
     if (!isSuccess(file->readFile(path))) file = createRepository();
-    SOUND::HPreset replaced = findOwnPreset(*file, savedPresetId());
-    if (!replaced.isValid()) replaced = findOwnPreset(*file);
+    SOUND::HPreset replaced = presetOfRow(*file, savedPresetId());
     if (!replaced.isValid()) replaced = file->addPreset(file->root());
     if (!file->replaceItem(replaced, *repository_, preset_)) return false;
     // The sound has moved into that tree, which is what the file holds from now on.
@@ -135,7 +132,9 @@ bool QVSPresetManager::setState(GP::Stream& stream) {
     setControllerAssignmentsPending(false);
     pushControllerAssignments();
     if (tail->slotVersion >= slotVersion) otherSlot_ = std::move(tail->otherSlot);
-    onSoundRestored(tail->entry ? std::move(*tail->entry) : currentEntry(), std::move(tail->name), false);
+    Preset entry = tail->entry ? std::move(*tail->entry) : currentEntry();
+    const bool changed = differsFromPresetOf(entry);
+    onSoundRestored(std::move(entry), std::move(tail->name), changed);
     onProjectRestored(tail->activeSlot);
     return true;
 }
@@ -152,6 +151,14 @@ std::optional<QVSPresetManager::RecordTail> QVSPresetManager::readRecordTail(GP:
     std::string name = stream.readUtf16String();
     if (!stream.ok()) return std::nullopt;
     return RecordTail{storedSlotVersion, *active, std::move(*other), std::move(entry), std::move(name)};
+}
+
+bool QVSPresetManager::differsFromPresetOf(const Preset& entry) {
+    // Only a listed preset is read: a project may name any file.
+    const std::optional<Preset> row = database().findRowOf(entry);
+    auto file = createRepository();
+    if (!row || !isSuccess(file->readFile(row->path))) return false;
+    return component().adoptPreset(*file, presetOfRow(*file, row->uuid)).value_or(false);
 }
 
 QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {

@@ -51,6 +51,9 @@ private:
     SOUND::HPreset ownPreset();
     bool storeComponentState();
     static std::optional<RecordTail> readRecordTail(GP::Stream& stream, std::uint32_t recordVersion);
+    /// Whether the sound differs from the listed preset that the entry names, as its file holds it now, whose values
+    /// become the ones that the controls return to. A sound from a preset that cannot be read counts as unchanged.
+    bool differsFromPresetOf(const Preset& entry);
 
     SlotBuffer captureSlot() const;
     bool applySlot(const SlotBuffer& slot);

@@ -66,7 +66,9 @@ TEST(RateKnob, StepsThroughTheNotesThatItDisplays) {
 }
 
 TEST(RateKnob, StaysPutWithinItsRangeAndGivesWayOutsideIt) {
-    EXPECT_NEAR(lfoAt(true, 0.47).value(), 0.47, 1e-7);
+    // To the bit: a saved value must not move on its way through the core.
+    for (const float value : {0.47f, 3.5f / 22, 4.5f / 22, 6.5f / 22, 7.5f / 22})
+        EXPECT_EQ(static_cast<float>(lfoAt(true, value).value()), value) << value;
 
     const LFOHelper tooFast = lfoAt(true, 1);
     EXPECT_DOUBLE_EQ(tooFast.value(), 1 - 3.0 / 22);

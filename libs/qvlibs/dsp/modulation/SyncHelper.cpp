@@ -99,7 +99,8 @@ void SyncHelper::setValue(double value) {
     value = std::clamp(value, 0.0, 1.0);
     if (syncOn_) {
         rateHz_ = noteRate(noteAt(1 - value));
-        keepPosition(static_cast<float>(1 - value));
+        // In double precision, so that the knob reads back as the value that it was given.
+        keepPosition(1 - value);
     } else {
         rateHz_ = freeRate(value);
         snapPosition();
@@ -148,7 +149,7 @@ void SyncHelper::snapPosition() {
 
 /// Leaves a synced knob at `hint` for as long as that selects the right note, so that it does not jump under the hand.
 /// A knob that has to give way stops at the near edge of the first note in range.
-void SyncHelper::keepPosition(float hint) {
+void SyncHelper::keepPosition(double hint) {
     constexpr double margin = 1e-5f;
     const int note = nearestNote(rateHz_);
     const double end = startOf(note) + noteStep;

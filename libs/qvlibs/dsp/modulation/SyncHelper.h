@@ -45,7 +45,7 @@ private:
     int nearestNote(double rateHz) const;
     void followTempo(double beatsPerSecond);
     void snapPosition();
-    void keepPosition(float hint);
+    void keepPosition(double hint);
     int walkIntoRange(double position);
 
     double sampleRate_ = 1;
