@@ -5,6 +5,7 @@
 #include "gp/text/Utf.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 bool QV::FXF::hasTypeExtension(const GP::FileType& type, const std::filesystem::path& file) {
     const std::string name = GP::pathToUtf8(file.filename());
@@ -16,6 +17,9 @@ namespace QV::FXF::DB {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Far more than one save takes, and short enough for the user to wait.
+constexpr std::chrono::seconds lockPatience{5};
 
 void collectPresetFiles(const fs::path& folder, std::vector<fs::path>& files) {
     std::error_code listError;
@@ -55,6 +59,12 @@ bool hasPresetExtension(const fs::path& file) {
 
 std::string presetNameOf(const fs::path& file) {
     return GP::utf8Sanitize(GP::pathToUtf8(file.stem()));
+}
+
+std::optional<GP::ReplacementLock> lockPresetFile(const fs::path& file) {
+    auto attempt = GP::ReplacementLock::acquire(file, lockPatience);
+    if (attempt.busy) throw std::runtime_error("Another program is using the preset file. Please try again later.");
+    return std::move(attempt.lock);
 }
 
 std::vector<fs::path> findPresetFiles(const fs::path& folder) {

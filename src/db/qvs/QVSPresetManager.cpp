@@ -90,7 +90,10 @@ bool QVSPresetManager::writePresetFile(const std::filesystem::path& path) {
 bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     // The tree in memory may be a project's, which kept this preset alone, or an older read of the file: the rest of
     // the file is taken as it is now. A new file, or one that cannot be read, holds the sound alone: the other items
-    // of the file that it came from stay there.
+    // of the file that it came from stay there. The lock keeps other processes' saves from coming between the read
+    // and the write, where they would be undone.
+    const auto lock = lockPresetFile(path);
+    if (!lock) return false;
     auto file = createRepository();
     if (!isSuccess(file->readFile(path))) file = createRepository();
     SOUND::HPreset replaced = findOwnPreset(*file, savedPresetId());
