@@ -195,6 +195,51 @@ TEST_F(SoundContainerPresets, SavedOverTheirFileKeepWhatElseItHoldsNow) {
     EXPECT_EQ(reader.gain(), 0.375f);
 }
 
+TEST_F(SoundContainerPresets, DeletedFromAFileWithOthersTakeOnlyThemselvesOut) {
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const std::vector<std::string> ids{"own preset one 1", "own preset two 2", "own preset 3 333", "own preset 4 444"};
+    std::vector<std::string> own;
+    for (const std::string& id : ids)
+        own.push_back(presetOf(29, id, componentState(static_cast<float>(own.size() + 1) / 8)));
+    const fs::path bank = library.userFile("Bank");
+    library.write(library.userFile("Alone"));
+
+    for (const bool withForeign : {true, false}) {
+        std::vector<std::string> children;
+        for (std::uint32_t key = 0; const std::string& preset : own)
+            children.push_back(child(key++, preset));
+        if (withForeign) children.push_back(child(9, foreign));
+        writeFile(bank, root(children));
+        ASSERT_TRUE(library.database.rescan());
+
+        for (std::size_t deleted = 0; deleted < own.size(); ++deleted) {
+            auto rows = library.database.userList();
+            std::erase_if(rows, [&](const Preset& row) { return row.path != bank; });
+            ASSERT_EQ(rows.size(), own.size() - deleted);
+            // From the second on, so that the first and the last are each left for a while.
+            const auto victim = std::ranges::find(rows, uuidOf(ids[(deleted + 1) % ids.size()]), &Preset::uuid);
+            ASSERT_NE(victim, rows.end());
+            ASSERT_TRUE(rig->loadPresetEntry(*victim));
+            const float deletedGain = rig.gain();
+            ASSERT_TRUE(rig->deleteCurrentPreset());
+
+            const bool last = deleted + 1 == own.size();
+            EXPECT_EQ(fs::exists(bank), withForeign || !last) << deleted;
+            if (fs::exists(bank)) {
+                EXPECT_EQ(readFile(bank).find(foreign) != std::string::npos, withForeign);
+            }
+            EXPECT_TRUE(fs::exists(library.userFile("Alone")));
+            for (const Preset& row : library.database.userList()) {
+                if (row.path != bank) continue;
+                PresetRig reader;
+                ASSERT_TRUE(reader->loadPresetEntry(row));
+                EXPECT_NE(reader.gain(), deletedGain) << "a row of the deleted preset is listed still";
+                EXPECT_EQ(reader->currentEntry().uuid, row.uuid);
+            }
+        }
+    }
+}
+
 /// Saves the row's own preset over its file again and again, and counts the saves that were undone by the time the
 /// file was read back.
 int undoneSaves(const Preset& row, int saves) try {

@@ -105,6 +105,19 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     return isSuccess(repository_->writeFile(path));
 }
 
+bool QVSPresetManager::removeFromFile(const Preset& row) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(row.path, ignored)) return true;
+    const auto lock = lockPresetFile(row.path);
+    auto file = createRepository();
+    // What cannot be read may hold another application's presets.
+    if (!lock || !isSuccess(file->readFile(row.path))) return false;
+    const SOUND::HPreset preset = findOwnPreset(*file, row.uuid);
+    if (preset.isValid() && !file->removeItem(preset)) return false;
+    if (file->isEmpty()) return PresetManager::removeFromFile(row);
+    return !preset.isValid() || isSuccess(file->writeFile(row.path));
+}
+
 std::optional<SOUND::Uuid> QVSPresetManager::savedPresetId() const {
     if (!preset_.isValid()) return std::nullopt;
     return *repository_->itemUuid(preset_);
