@@ -43,6 +43,9 @@ std::string presetNameOf(const std::filesystem::path& file);
 /// vain.
 std::optional<GP::ReplacementLock> lockPresetFile(const std::filesystem::path& file);
 
+/// Removes what saves that were killed left in the folder and its sub-folders, as far as no save still holds it.
+void removeSaveLeftovers(const std::filesystem::path& folder);
+
 /// Every regular file with a preset's extension, at any depth and in no order. Links to folders are not followed;
 /// what cannot be listed, or has an unusable name, is left out.
 std::vector<std::filesystem::path> findPresetFiles(const std::filesystem::path& folder);

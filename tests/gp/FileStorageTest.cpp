@@ -214,6 +214,17 @@ TEST_F(FileReplacement, KeepsTheOldFileWhenTheDiskIsFull) {
     EXPECT_EQ(fileCount(), 1);
 }
 
+TEST_F(FileReplacement, HoldsItsSiblingAgainstEveryOtherLockWhileItIsWritten) {
+    bool heldWhileWritten = false;
+    ASSERT_TRUE(replaceFile(path, [&](FileStorage& sibling) {
+        FileStorage other;
+        heldWhileWritten = !other.open(sibling.path(), OpenMode::Read, LockKind::Try) && fs::exists(sibling.path());
+        return put(sibling, "new") == 3;
+    }));
+    EXPECT_TRUE(heldWhileWritten);
+    EXPECT_EQ(readFile(path), "new");
+}
+
 TEST_F(ReplacementLocks, KeepOthersOutUntilReleasedAndFollowTheFileThatReplacedTheirs) {
     constexpr std::chrono::milliseconds none{0};
     auto first = ReplacementLock::acquire(path, none);
