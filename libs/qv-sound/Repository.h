@@ -63,6 +63,12 @@ public:
     /// one that was there. False, with both trees as they were, unless each item is a child in its own tree.
     bool replaceItem(HItem replaced, Repository& other, HItem item);
 
+    /// Drops an item of this tree, with everything below it. False, with the tree as it was, for the root or an item
+    /// of another tree.
+    bool removeItem(HItem item);
+    /// Whether the root has no children.
+    bool isEmpty() const;
+
     /// Null for an empty handle.
     const Uuid* itemUuid(HItem item) const;
 

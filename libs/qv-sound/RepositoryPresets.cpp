@@ -58,6 +58,16 @@ bool Repository::replaceItem(HItem replaced, Repository& other, HItem item) {
     return parent->replace(old, source->detach(moved)) != nullptr;
 }
 
+bool Repository::removeItem(HItem item) {
+    const Item* const removed = itemOf(item);
+    Item* const parent = removed ? removed->parent() : nullptr;
+    return parent && holds(removed) && parent->detach(removed) != nullptr;
+}
+
+bool Repository::isEmpty() const {
+    return root_->childCount() == 0;
+}
+
 bool Repository::holds(const Item* item) const {
     while (item && item->parent())
         item = item->parent();

@@ -41,6 +41,7 @@ void PresetDatabase::scanFactoryFolders() {
 
 void PresetDatabase::scanUserFolder(const fs::path& folder) {
     if (usage_data_tracking::isVst3Validator()) return;
+    removeSaveLeftovers(folder);
     for (const fs::path& file : findPresetFiles(folder))
         readEntries(file, userList_, false);
 }

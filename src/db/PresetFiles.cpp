@@ -1,10 +1,12 @@
 #include "fxf/db/PresetFiles.h"
 
 #include "fxf/db/PresetDatabase.h"
+#include "gp/storage/WholeFile.h"
 #include "gp/system/FileTypes.h"
 #include "gp/text/Utf.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 bool QV::FXF::hasTypeExtension(const GP::FileType& type, const std::filesystem::path& file) {
     const std::string name = GP::pathToUtf8(file.filename());
@@ -17,13 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void collectPresetFiles(const fs::path& folder, std::vector<fs::path>& files) {
+/// Far more than one save takes, and short enough for the user to wait.
+constexpr std::chrono::seconds lockPatience{5};
+
+/// Visits the folder and those below it that a scan reads, before their files.
+template <typename Visit>
+void walkPresetFolders(const fs::path& folder, std::vector<fs::path>& files, const Visit& visit) {
+    visit(folder);
     std::error_code listError;
     for (fs::directory_iterator entry(folder, listError), end; !listError && entry != end; entry.increment(listError)) {
         if (!isUsablePresetName(GP::pathToUtf8(entry->path().filename()))) continue;
         std::error_code ignored;
         if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) {
-            collectPresetFiles(entry->path(), files);
+            walkPresetFolders(entry->path(), files, visit);
         } else if (hasPresetExtension(entry->path()) && entry->is_regular_file(ignored)) {
             files.push_back(entry->path());
         }
@@ -57,9 +65,20 @@ std::string presetNameOf(const fs::path& file) {
     return GP::utf8Sanitize(GP::pathToUtf8(file.stem()));
 }
 
+std::optional<GP::ReplacementLock> lockPresetFile(const fs::path& file) {
+    auto attempt = GP::ReplacementLock::acquire(file, lockPatience);
+    if (attempt.busy) throw std::runtime_error("Another program is using the preset file. Please try again later.");
+    return std::move(attempt.lock);
+}
+
+void removeSaveLeftovers(const fs::path& folder) {
+    std::vector<fs::path> ignored;
+    walkPresetFolders(folder, ignored, GP::removeAbandonedSiblings);
+}
+
 std::vector<fs::path> findPresetFiles(const fs::path& folder) {
     std::vector<fs::path> files;
-    collectPresetFiles(folder, files);
+    walkPresetFolders(folder, files, [](const fs::path&) {});
     return files;
 }
 

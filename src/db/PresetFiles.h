@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gp/storage/ReplacementLock.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +37,14 @@ bool hasPresetExtension(const std::filesystem::path& file);
 
 /// A preset is called what its file is called.
 std::string presetNameOf(const std::filesystem::path& file);
+
+/// Waits a while for another process's change of the file to end, and keeps the next one out until the lock is gone.
+/// Nothing when the file cannot be opened; throws `std::runtime_error` with a text for the user when the wait is in
+/// vain.
+std::optional<GP::ReplacementLock> lockPresetFile(const std::filesystem::path& file);
+
+/// Removes what saves that were killed left in the folder and its sub-folders, as far as no save still holds it.
+void removeSaveLeftovers(const std::filesystem::path& folder);
 
 /// Every regular file with a preset's extension, at any depth and in no order. Links to folders are not followed;
 /// what cannot be listed, or has an unusable name, is left out.

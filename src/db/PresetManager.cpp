@@ -111,17 +111,23 @@ bool PresetManager::savePreset(const fs::path& path, std::vector<Preset>& rows, 
 }
 
 bool PresetManager::deleteCurrentPreset() {
-    const auto current = currentUserRow();
-    if (!current) return false;
-    std::error_code error;
-    fs::remove(current->path, error);
-    if (error) return false;
+    // Its own row, where the file holds several.
+    const Preset entry = currentEntry();
+    const auto current = entry.isEmpty || entry.isFactory ? std::nullopt : database().findRowOf(entry);
+    if (!current || current->isFactory || !removeFromFile(*current)) return false;
 
-    // The file may have held several presets.
+    std::error_code ignored;
+    const bool fileGone = !fs::exists(current->path, ignored);
     for (const Preset& row : database().userList())
-        if (row.path == current->path) database().removeEntry(row);
+        if (row.path == current->path && (fileGone || row.isSamePreset(*current))) database().removeEntry(row);
     resetCurrentEntry();
     return true;
+}
+
+bool PresetManager::removeFromFile(const Preset& row) {
+    std::error_code error;
+    fs::remove(row.path, error);
+    return !error;
 }
 
 void PresetManager::resetCurrentEntry() {

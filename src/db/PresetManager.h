@@ -62,7 +62,8 @@ public:
     /// current entry stays.
     bool savePreset(const std::filesystem::path& path, std::vector<Preset>& rows, bool addToDatabase);
 
-    /// False unless the user list has the current preset and its file is gone afterwards.
+    /// False unless the user list has the current preset and it is gone from its file afterwards. The file goes too
+    /// when nothing else is left in it.
     bool deleteCurrentPreset();
     /// Leaves the sound as it is, nameless and marked as changed.
     void resetCurrentEntry();
@@ -91,6 +92,9 @@ protected:
     /// The row's own preset, where its file may hold several.
     virtual bool loadPresetRow(const Preset& row) { return loadPresetFile(row.path); }
     virtual bool writePresetFile(const std::filesystem::path& path) = 0;
+    /// Takes the row's preset out of its file, or the file away when it holds nothing else. A missing file counts
+    /// as done.
+    virtual bool removeFromFile(const Preset& row);
     /// Tells the sound's row apart from the others of the file that was written. Nothing for one preset to a file.
     virtual std::optional<SOUND::Uuid> savedPresetId() const { return std::nullopt; }
     /// Stores the current sound in the slot that was left, and restores the one that is active now.

@@ -1,5 +1,6 @@
 #include "gp/storage/FileStorage.h"
 #include "StorageHelpers.h"
+#include "gp/storage/ReplacementLock.h"
 #include "gp/storage/WholeFile.h"
 #include "support/Files.h"
 
@@ -15,6 +16,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <future>
 
 namespace QV::GP {
 namespace {
@@ -37,6 +39,7 @@ struct DigitsFile : testing::Test {
 using FileAccess = DigitsFile;
 using MappedAccess = DigitsFile;
 using FileReplacement = DigitsFile;
+using ReplacementLocks = DigitsFile;
 
 TEST_F(FileAccess, MixesReadsWritesAndSeeks) {
     ASSERT_TRUE(file.open(path, OpenMode::ReadWrite));
@@ -209,6 +212,57 @@ TEST_F(FileReplacement, KeepsTheOldFileWhenTheDiskIsFull) {
     EXPECT_EXIT(saveUnderQuota(), testing::ExitedWithCode(false), "");
     EXPECT_EQ(readFile(path), "0123456789");
     EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(FileReplacement, HoldsItsSiblingAgainstEveryOtherLockWhileItIsWritten) {
+    bool heldWhileWritten = false;
+    ASSERT_TRUE(replaceFile(path, [&](FileStorage& sibling) {
+        FileStorage other;
+        heldWhileWritten = !other.open(sibling.path(), OpenMode::Read, LockKind::Try) && fs::exists(sibling.path());
+        return put(sibling, "new") == 3;
+    }));
+    EXPECT_TRUE(heldWhileWritten);
+    EXPECT_EQ(readFile(path), "new");
+}
+
+TEST_F(ReplacementLocks, KeepOthersOutUntilReleasedAndFollowTheFileThatReplacedTheirs) {
+    constexpr std::chrono::milliseconds none{0};
+    auto first = ReplacementLock::acquire(path, none);
+    ASSERT_TRUE(first.lock);
+    const auto rival = ReplacementLock::acquire(path, none);
+    EXPECT_TRUE(rival.busy && !rival.lock);
+
+    // The waiter holds the file that it opened, which the first holder replaces before it lets go.
+    std::promise<void> waiting;
+    auto waiter = std::async(std::launch::async, [&] {
+        waiting.set_value();
+        return ReplacementLock::acquire(path, std::chrono::minutes(1));
+    });
+    waiting.get_future().wait();
+    ASSERT_TRUE(replaceFile(path, "replaced"));
+    first.lock.reset();
+    const auto second = waiter.get();
+    ASSERT_TRUE(second.lock);
+    EXPECT_TRUE(ReplacementLock::acquire(path, none).busy) << "the lock is on the file that has the name now";
+}
+
+TEST_F(ReplacementLocks, MakeAMissingFileThatGoesAgainUnlessItWasWritten) {
+    for (const bool written : {false, true}) {
+        const fs::path missing = folder / "missing";
+        {
+            const auto attempt = ReplacementLock::acquire(missing, std::chrono::milliseconds(0));
+            ASSERT_TRUE(attempt.lock);
+            EXPECT_TRUE(fs::exists(missing));
+            if (written) {
+                ASSERT_TRUE(replaceFile(missing, "saved"));
+            }
+        }
+        EXPECT_EQ(fs::exists(missing), written);
+    }
+    EXPECT_EQ(readFile(folder / "missing"), "saved");
+    const auto inFolder = ReplacementLock::acquire(folder / "no/such/folder", std::chrono::milliseconds(0));
+    EXPECT_FALSE(inFolder.lock || inFolder.busy);
+    EXPECT_EQ(fileCount(), 2);
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 #include "PresetLibrary.h"
 #include "fxf/db/PresetFiles.h"
 #include "gp/system/FileTypes.h"
+#include "platform/os/File.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateHome.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <set>
 #include <thread>
 
 namespace QV::TEST {
@@ -15,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace FXF::DB;
+using namespace std::string_literals;
 using namespace std::string_view_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -140,6 +146,55 @@ TEST(PresetScan, ListsEveryPresetOfAFileThatIsTheProductsOwn) {
 
     library.database.rescan();
     EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Many", "Many"));
+}
+
+TEST(PresetScan, RemovesWhatKilledSavesLeftAndNothingThatASaveOrAnotherProgramHolds) {
+    const PresetLibrary library;
+    const fs::path sub = library.userFolder / "Sub";
+    const auto leftovers = [](const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".tmp") names.insert(entry.path().filename());
+        return names;
+    };
+    for (const fs::path& folder : {library.userFolder, sub}) {
+        library.write(folder / "Kept.qvfx");
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            // The file size limit kills the save half-way, before its sibling can take the file's name.
+            const rlimit noCore{0, 0};
+            const rlimit quota{64, 64};
+            setrlimit(RLIMIT_CORE, &noCore);
+            setrlimit(RLIMIT_FSIZE, &quota);
+            std::vector<Preset> rows;
+            PresetRig().manager->savePreset(folder / "Kept.qvfx", rows, false);
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        ASSERT_EQ(leftovers(folder).size(), 1U);
+    }
+
+    // What the scan must leave: a save still writing, one just begun, and files that are not ours.
+    const std::string writing = ".0f8c2d2e-5b1a-4c6e-9d3f-7a2b1c0e9f11.tmp";
+    const std::string begun = ".1e2d3c4b-5a69-4788-9a0b-c1d2e3f40516.tmp";
+    for (const std::string& name :
+         {writing, begun, ".editor.tmp"s, "Notes.tmp"s, ".0F8C2D2E-5B1A-4C6E-9D3F-7A2B1C0E9F11.tmp"s})
+        writeFile(sub / name, "x");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& folder : {library.userFolder, sub})
+        for (const std::string& name : leftovers(folder))
+            if (name != begun) fs::last_write_time(folder / name, longAgo);
+    auto held = PLATFORM::File::open(sub / writing, PLATFORM::File::Access::Read);
+    ASSERT_TRUE(held && held->lock(false));
+
+    ASSERT_TRUE(library.database.rescan());
+    EXPECT_THAT(leftovers(library.userFolder), IsEmpty());
+    EXPECT_THAT(leftovers(sub),
+                ElementsAre(".0F8C2D2E-5B1A-4C6E-9D3F-7A2B1C0E9F11.tmp", writing, begun, ".editor.tmp", "Notes.tmp"));
+    EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Kept", "Kept"));
 }
 
 TEST(PresetScan, LeavesTheUserFolderAloneInsideTheValidator) {

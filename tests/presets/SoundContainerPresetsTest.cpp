@@ -2,9 +2,12 @@
 #include "PresetLibrary.h"
 #include "fxf/db/qvs/QVSPresetFile.h"
 #include "fxf/db/qvs/QVSPresetManager.h"
+#include "gp/storage/ReplacementLock.h"
 #include "sound/Repository.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -192,6 +195,117 @@ TEST_F(SoundContainerPresets, SavedOverTheirFileKeepWhatElseItHoldsNow) {
     PresetRig reader;
     ASSERT_TRUE(reader->loadPresetFile(strange));
     EXPECT_EQ(reader.gain(), 0.375f);
+}
+
+TEST_F(SoundContainerPresets, DeletedFromAFileWithOthersTakeOnlyThemselvesOut) {
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const std::vector<std::string> ids{"own preset one 1", "own preset two 2", "own preset 3 333", "own preset 4 444"};
+    std::vector<std::string> own;
+    for (const std::string& id : ids)
+        own.push_back(presetOf(29, id, componentState(static_cast<float>(own.size() + 1) / 8)));
+    const fs::path bank = library.userFile("Bank");
+    library.write(library.userFile("Alone"));
+
+    for (const bool withForeign : {true, false}) {
+        std::vector<std::string> children;
+        for (std::uint32_t key = 0; const std::string& preset : own)
+            children.push_back(child(key++, preset));
+        if (withForeign) children.push_back(child(9, foreign));
+        writeFile(bank, root(children));
+        ASSERT_TRUE(library.database.rescan());
+
+        for (std::size_t deleted = 0; deleted < own.size(); ++deleted) {
+            auto rows = library.database.userList();
+            std::erase_if(rows, [&](const Preset& row) { return row.path != bank; });
+            ASSERT_EQ(rows.size(), own.size() - deleted);
+            // From the second on, so that the first and the last are each left for a while.
+            const auto victim = std::ranges::find(rows, uuidOf(ids[(deleted + 1) % ids.size()]), &Preset::uuid);
+            ASSERT_NE(victim, rows.end());
+            ASSERT_TRUE(rig->loadPresetEntry(*victim));
+            const float deletedGain = rig.gain();
+            ASSERT_TRUE(rig->deleteCurrentPreset());
+
+            const bool last = deleted + 1 == own.size();
+            EXPECT_EQ(fs::exists(bank), withForeign || !last) << deleted;
+            if (fs::exists(bank)) {
+                EXPECT_EQ(readFile(bank).find(foreign) != std::string::npos, withForeign);
+            }
+            EXPECT_TRUE(fs::exists(library.userFile("Alone")));
+            for (const Preset& row : library.database.userList()) {
+                if (row.path != bank) continue;
+                PresetRig reader;
+                ASSERT_TRUE(reader->loadPresetEntry(row));
+                EXPECT_NE(reader.gain(), deletedGain) << "a row of the deleted preset is listed still";
+                EXPECT_EQ(reader->currentEntry().uuid, row.uuid);
+            }
+        }
+    }
+}
+
+/// Saves the row's own preset over its file again and again, and counts the saves that were undone by the time the
+/// file was read back.
+int undoneSaves(const Preset& row, int saves) try {
+    const PresetRig writer;
+    if (!writer->loadPresetEntry(row)) return 101;
+    int undone = 0;
+    for (int save = 1; save <= saves; ++save) {
+        const float gain = static_cast<float>(save) / 256;
+        writer.setGain(gain);
+        std::vector<Preset> rows;
+        if (!writer->savePreset(row.path, rows, false)) return 102;
+        const PresetRig reader;
+        if (!reader->loadPresetEntry(row)) return 103;
+        if (reader.gain() != gain) ++undone;
+    }
+    return std::min(undone, 100);
+} catch (const std::exception&) {
+    return 104;
+}
+
+TEST_F(SoundContainerPresets, SavedOverOneFileByTwoProcessesAtOnceKeepEverySave) {
+    constexpr int savesEach = 150;
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, presetOf(29, "first own preset", componentState(0.25f))), child(1, foreign),
+                          child(2, presetOf(29, "second own one 2", componentState(0.75f)))}));
+    ASSERT_TRUE(library.database.rescan());
+    const auto rows = library.database.userList();
+    ASSERT_EQ(rows.size(), 2U);
+
+    std::vector<pid_t> writers;
+    for (const Preset& row : rows) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) std::_Exit(undoneSaves(row, savesEach));
+        writers.push_back(writer);
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves undone by the other process (from 101: a save failed)";
+    }
+    for (const Preset& row : rows) {
+        const PresetRig reader;
+        ASSERT_TRUE(reader->loadPresetEntry(row));
+        EXPECT_EQ(reader.gain(), static_cast<float>(savesEach) / 256) << "the last save of each";
+    }
+    EXPECT_NE(readFile(bank).find(foreign), std::string::npos);
+    EXPECT_EQ(std::ranges::distance(fs::directory_iterator(library.userFolder)), 1) << "no file left beside it";
+}
+
+TEST_F(SoundContainerPresets, SavedOverAFileThatAnotherProcessKeepsFailWithAMessage) {
+    const fs::path file = library.userFile("Busy");
+    library.write(file, 0.25f);
+    const std::string before = readFile(file);
+    const auto other = GP::ReplacementLock::acquire(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.lock);
+
+    rig.setGain(0.5f);
+    std::vector<Preset> rows;
+    EXPECT_THAT([&] { rig->savePreset(file, rows, true); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
+    EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(SoundContainerPresets, ThatAreUnusableDoNotSpoilLaterSaves) {

@@ -109,6 +109,12 @@ bool File::unlock() {
     return flock(descriptor(), LOCK_UN) == 0;
 }
 
+bool File::isAt(const std::filesystem::path& path) const {
+    struct stat named {};
+    const struct stat held = statusOf(descriptor());
+    return stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 int File::descriptor() const {
     return fileno(stream_.get());
 }

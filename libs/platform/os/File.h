@@ -44,6 +44,9 @@ public:
     bool lock(bool wait);
     bool unlock();
 
+    /// Whether the path names this file, which a rename over it or a removal may have taken the name from.
+    bool isAt(const std::filesystem::path& path) const;
+
     /// The system's number for the file, for other back-end code.
     int descriptor() const;
 

@@ -88,7 +88,10 @@ bool QVSPresetManager::writePresetFile(const std::filesystem::path& path) {
 bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     // The tree in memory may be a project's, which kept this preset alone, or an older read of the file: the rest of
     // the file is taken as it is now. A new file, or one that cannot be read, holds the sound alone: the other items
-    // of the file that it came from stay there.
+    // of the file that it came from stay there. The lock keeps other processes' saves from coming between the read
+    // and the write, where they would be undone.
+    const auto lock = lockPresetFile(path);
+    if (!lock) return false;
     auto file = createRepository();
     if (!isSuccess(file->readFile(path))) file = createRepository();
     SOUND::HPreset replaced = presetOfRow(*file, savedPresetId());
@@ -97,6 +100,19 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     // The sound has moved into that tree, which is what the file holds from now on.
     repository_ = std::move(file);
     return isSuccess(repository_->writeFile(path));
+}
+
+bool QVSPresetManager::removeFromFile(const Preset& row) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(row.path, ignored)) return true;
+    const auto lock = lockPresetFile(row.path);
+    auto file = createRepository();
+    // What cannot be read may hold another application's presets.
+    if (!lock || !isSuccess(file->readFile(row.path))) return false;
+    const SOUND::HPreset preset = findOwnPreset(*file, row.uuid);
+    if (preset.isValid() && !file->removeItem(preset)) return false;
+    if (file->isEmpty()) return PresetManager::removeFromFile(row);
+    return !preset.isValid() || isSuccess(file->writeFile(row.path));
 }
 
 std::optional<SOUND::Uuid> QVSPresetManager::savedPresetId() const {

@@ -40,6 +40,8 @@ private:
     /// and leaves the rest of the file as it was.
     bool writeOver(const std::filesystem::path& path);
     std::optional<SOUND::Uuid> savedPresetId() const override;
+    /// Writes the file as a save over it would, without the preset, unless nothing else is left in it.
+    bool removeFromFile(const Preset& row) override;
     bool switchSlot() override;
     void pushControllerAssignments() override;
 

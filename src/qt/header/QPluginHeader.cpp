@@ -30,7 +30,9 @@ constexpr const char* loadFailure = "\"%1\" could not be loaded.\n%2";
 constexpr const char* refusalReason = "The file does not hold a usable preset.";
 constexpr const char* saveFailure = "\"%1\" could not be saved.\nThe name might contain illegal characters.\n"
                                     "Please try saving it under a different name.";
+constexpr const char* saveFailureWithReason = "\"%1\" could not be saved.\n%2";
 constexpr const char* deleteFailure = "\"%1\" could not be deleted.";
+constexpr const char* deleteFailureWithReason = "\"%1\" could not be deleted.\n%2";
 
 QString elided(const QString& name) {
     const QFont font;
@@ -120,22 +122,26 @@ QPluginHeader::ErrorCode QPluginHeader::validatePresetName(const QString& name) 
 }
 
 void QPluginHeader::savePresetAs(const QString& presetName) {
-    const bool saved = isPortableFileName(presetName) && saveAndLoad(presetName);
+    QString failure = QString(saveFailure).arg(elided(presetName));
+    bool saved = false;
+    try {
+        saved = isPortableFileName(presetName) && saveAndLoad(presetName);
+    } catch (const std::exception& error) {
+        failure = QString(saveFailureWithReason).arg(elided(presetName), QString::fromUtf8(error.what()));
+    }
     refreshPresetState();
     userModel().rebuild();
     if (saved) {
         emit updateHost();
     } else {
-        emit presetError(QString(saveFailure).arg(elided(presetName)));
+        emit presetError(failure);
     }
 }
 
-bool QPluginHeader::saveAndLoad(const QString& presetName) try {
+bool QPluginHeader::saveAndLoad(const QString& presetName) {
     const auto path = savePathFor(presetName);
     std::vector<DB::Preset> rows;
     return path && presets_.savePreset(*path, rows, true) && !rows.empty() && presets_.loadPresetEntry(rows.front());
-} catch (const std::exception&) {
-    return false;
 }
 
 bool QPluginHeader::tryToLoad(const std::string& presetName, const std::function<bool()>& load) {
@@ -176,13 +182,15 @@ bool QPluginHeader::hasPresets() const {
     return factoryModel().count() + userModel().count() > 0;
 }
 
-void QPluginHeader::deleteCurrentPreset() {
+void QPluginHeader::deleteCurrentPreset() try {
     if (presets_.deleteCurrentPreset()) {
         userModel().rebuild();
         announcePresetChange();
     } else if (!presets_.currentEntry().isFactory) {
         emit presetError(QString(deleteFailure).arg(elided(presetName_)));
     }
+} catch (const std::exception& error) {
+    emit presetError(QString(deleteFailureWithReason).arg(elided(presetName_), QString::fromUtf8(error.what())));
 }
 
 void QPluginHeader::copyPresetAToB() {

@@ -112,6 +112,7 @@ private:
     void announcePresetChange();
     bool hasPresets() const;
     std::optional<std::filesystem::path> savePathFor(const QString& presetName) const;
+    /// Throws with a text for the user where the save or the load after it has one.
     bool saveAndLoad(const QString& presetName);
     /// Reports a failure under the preset's name; false only when the component refused the preset.
     bool tryToLoad(const std::string& presetName, const std::function<bool()>& load);

@@ -34,9 +34,9 @@ bool FileStorage::open(const std::filesystem::path& path, OpenMode mode, LockKin
     return adopt(File::open(path, accessFor(mode)), path, mode, lock);
 }
 
-bool FileStorage::createNew(const std::filesystem::path& path) {
+bool FileStorage::createNew(const std::filesystem::path& path, LockKind lock) {
     close();
-    return adopt(File::open(path, File::Access::CreateNew), path, OpenMode::ReadWrite, LockKind::None);
+    return adopt(File::open(path, File::Access::CreateNew), path, OpenMode::ReadWrite, lock);
 }
 
 bool FileStorage::adopt(std::optional<File> file, const std::filesystem::path& path, OpenMode mode, LockKind lock) {

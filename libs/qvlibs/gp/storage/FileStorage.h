@@ -17,7 +17,7 @@ public:
     /// `Write` empties the file once it has the lock, `ReadWrite` keeps its bytes; both create a missing one.
     bool open(const std::filesystem::path& path, OpenMode mode, LockKind lock = LockKind::None);
     /// Creates a file for reading and writing; false when the name is taken.
-    bool createNew(const std::filesystem::path& path);
+    bool createNew(const std::filesystem::path& path, LockKind lock = LockKind::None);
     /// Works on a mapped view of an existing file, by the rules of `MemoryMappedStorage`.
     bool openMapped(const std::filesystem::path& path, OpenMode mode);
 

@@ -1,20 +1,40 @@
 #include "gp/storage/WholeFile.h"
 
+#include "gp/storage/FileLock.h"
 #include "gp/storage/FileStorage.h"
 #include "gp/values/Uuid.h"
+
+#include <algorithm>
 
 namespace QV::GP {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// A new file next to another one. It is removed unless it has taken the other one's place.
+/// A sibling that is not locked may still be about to be, or about to take its target's name.
+constexpr auto abandonedAfter = std::chrono::minutes(1);
+
+constexpr std::string_view siblingSuffix = ".tmp";
+
+std::string siblingName(const Uuid& id) {
+    return "." + uuidToString(id) + std::string(siblingSuffix);
+}
+
+/// Of the form that `siblingName` gives, with any id: it tells our files apart from other programs'.
+bool isSiblingName(const std::string& name) {
+    const std::string pattern = siblingName({});
+    if (name.size() != pattern.size() || !name.ends_with(siblingSuffix)) return false;
+    const auto isLowerHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return std::ranges::equal(name, pattern, [&](char c, char p) { return p == '0' ? isLowerHex(c) : c == p; });
+}
+
+/// A new file next to another one. It is removed unless it has taken the other one's place, and locked while it is
+/// written, so that no clean-up takes it for abandoned.
 class Sibling {
 public:
     explicit Sibling(fs::path target)
-        : target_(std::move(target)),
-          path_(target_.parent_path() / ("." + uuidToString(generateRandomUuid()) + ".tmp")) {
-        storage_.createNew(path_);
+        : target_(std::move(target)), path_(target_.parent_path() / siblingName(generateRandomUuid())) {
+        storage_.createNew(path_, LockKind::Try);
     }
     ~Sibling() {
         storage_.close();
@@ -58,6 +78,20 @@ bool replaceFile(const fs::path& path, const std::function<bool(FileStorage&)>& 
 
 bool replaceFile(const fs::path& path, std::string_view bytes) {
     return replaceFile(path, [&](FileStorage& file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); });
+}
+
+void removeAbandonedSiblings(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path& path = entry->path();
+        std::error_code ignored;
+        if (!isSiblingName(path.filename().string()) || entry->is_symlink(ignored) || !entry->is_regular_file(ignored))
+            continue;
+        const auto written = fs::last_write_time(path, ignored);
+        if (ignored || fs::file_time_type::clock::now() - written < abandonedAfter) continue;
+        auto file = PLATFORM::File::open(path, PLATFORM::File::Access::Read);
+        if (file && FileLock(*file).tryLockExclusive() && file->isAt(path)) fs::remove(path, ignored);
+    }
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {

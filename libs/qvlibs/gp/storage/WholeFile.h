@@ -16,6 +16,10 @@ class FileStorage;
 bool replaceFile(const std::filesystem::path& path, const std::function<bool(FileStorage&)>& write);
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
 
+/// Removes what replacements in the folder left behind when their process ended before the rename: the hidden
+/// siblings that no replacement holds any more and that are older than a replacement takes. Not recursive.
+void removeAbandonedSiblings(const std::filesystem::path& folder);
+
 /// Nothing when the file cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
