@@ -19,7 +19,7 @@ bool isTrustedUrl(const std::string& url);
 /// made at all, as to an address that is not trusted, does it run at once. Any status but 2xx is a failure.
 class HttpClient {
 public:
-    /// As long as the reporter waits for its configuration.
+    /// Far longer than any exchange of the reporter takes; it ends one whose server goes on and on.
     static constexpr std::chrono::milliseconds defaultExchangeLimit = std::chrono::seconds(30);
 
     explicit HttpClient(std::chrono::milliseconds exchangeLimit = defaultExchangeLimit);
