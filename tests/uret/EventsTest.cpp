@@ -128,21 +128,69 @@ TEST(EventCache, CarriesPersistentEventsOverAndSkipsWhatIsNoEvent) {
     EXPECT_TRUE(second.empty());
 }
 
-TEST(EventCache, KeepsTheLatestWholeSessions) {
+/// The sessions of the events in the queue, oldest first.
+std::vector<int> sessionsIn(std::vector<Json> events) {
+    std::vector<int> sessions;
+    for (const Json& event : events)
+        sessions.push_back(jsonEventIntProperty(event, "Session ID"));
+    return sessions;
+}
+
+std::vector<Json> takeAll(EventQueue& queue) {
+    std::vector<Json> events;
+    for (QueuedEvent& entry : queue.takeBatch(std::numeric_limits<std::size_t>::max()))
+        events.push_back(std::move(entry.json));
+    return events;
+}
+
+/// A cache file as one that was edited by hand might be: what comes before the events is there as it is.
+void writeCache(const std::filesystem::path& file, const std::string& front, const std::vector<int>& sessions) {
+    std::string text = "[" + front;
+    for (const int session : sessions)
+        // Brackets, braces, commas and escaped quotes in a string, which would end an element outside one.
+        text += eventWith(R"({"Session ID":)" + std::to_string(session) + R"(,"text":"\"],[{\\"})").serialize() + ",\n";
+    text.replace(text.size() - 2, 2, " ] \n");
+    writeFile(file, text);
+}
+
+TEST(EventCache, KeepsTheLatestWholeSessionsBothWhenItWritesAndWhenItReads) {
+    const TemporaryFolder folder;
     const std::pair<std::vector<int>, std::vector<int>> cases[] = {
         {{1, 1, 2}, {1, 1, 2}}, {{1, 2, 2, 3}, {2, 2, 3}}, {{1, 1, 1, 2, 1}, {2, 1}},
         {{1, 1, 1, 1}, {}},     {{0, 0, 0, 2}, {0, 0, 2}},
     };
     for (const auto& [sessions, expected] : cases) {
         EventQueue queue;
-        queue.setCacheFile("unused", 3);
+        queue.setCacheFile(folder / "cache", 3);
         for (const int session : sessions)
             queue.pushJson(eventWith(R"({"Session ID":)" + std::to_string(session) + "}"));
-        std::vector<int> kept;
-        for (const Json& event : queue.takePersistent())
-            kept.push_back(jsonEventIntProperty(event, "Session ID"));
-        EXPECT_THAT(kept, ElementsAreArray(expected));
+        EXPECT_THAT(sessionsIn(queue.takePersistent()), ElementsAreArray(expected));
+
+        writeCache(folder / "cache", "7,", sessions);
+        queue.loadCache();
+        const std::vector<Json> loaded = takeAll(queue);
+        EXPECT_THAT(sessionsIn(loaded), ElementsAreArray(expected));
+        for (const Json& event : loaded)
+            EXPECT_EQ(event.at("properties").at("text").as_string(), R"("],[{\)");
     }
+}
+
+TEST(EventCache, ReadsNoFurtherBackThanTheEventsThatItCanKeep) {
+    const TemporaryFolder folder;
+    std::vector<int> sessions;
+    for (int i = 0; i < 20'000; ++i)
+        sessions.push_back(i / 7 + 1);
+    // Were it read, nothing would be.
+    writeCache(folder / "cache", "this is no JSON,", sessions);
+
+    EventQueue queue;
+    queue.setCacheFile(folder / "cache", 1500);
+    queue.loadCache();
+    const std::vector<int> loaded = sessionsIn(takeAll(queue));
+    // Of the last 1,500, from 18,500 on, the first is dropped: its session 2643 (18,494 to 18,500) was cut in two.
+    EXPECT_EQ(loaded.size(), 1499U);
+    EXPECT_EQ(loaded.front(), 2644);
+    EXPECT_EQ(loaded.back(), 20'000 / 7 + 1);
 }
 
 } // namespace

@@ -31,13 +31,16 @@ using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::HasSubstr;
 
-/// Answers one request on loopback with success and a body far longer than any answer should be, and notes how much
-/// of it went out before the client hung up.
+/// Answers one request on loopback with a start and then the same bytes again and again, far more than any answer
+/// should have, and notes how much went out before the client hung up.
 class EndlessAnswer {
 public:
     static constexpr std::size_t announced = 256 << 20;
 
-    EndlessAnswer() : listener_(socket(AF_INET, SOCK_STREAM, 0)) {
+    /// With a pause, each repetition goes out alone after it.
+    EndlessAnswer(std::string start, std::string repeated, std::chrono::milliseconds pause = {})
+        : start_(std::move(start)), repeated_(std::move(repeated)), pause_(pause),
+          listener_(socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
         socklen_t size = sizeof address;
         EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
@@ -65,20 +68,26 @@ private:
         client_ = client;
         std::array<char, 4096> request{};
         [[maybe_unused]] const auto ignored = recv(client, request.data(), request.size(), 0);
-        const std::string header =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(announced) + "\r\n\r\n";
-        send(client, header.data(), header.size(), MSG_NOSIGNAL);
-        const std::string block(64 << 10, 'x');
+        send(client, start_.data(), start_.size(), MSG_NOSIGNAL);
+        std::string block = repeated_;
+        if (pause_ == std::chrono::milliseconds()) {
+            while (block.size() < (64 << 10))
+                block += repeated_;
+        }
         while (sent_ < announced) {
             const auto count = send(client, block.data(), block.size(), MSG_NOSIGNAL);
             if (count <= 0) break;
             sent_ += static_cast<std::size_t>(count);
+            std::this_thread::sleep_for(pause_);
         }
         hungUp_ = sent_ < announced;
         client_ = -1;
         close(client);
     }
 
+    const std::string start_;
+    const std::string repeated_;
+    const std::chrono::milliseconds pause_;
     const int listener_;
     int port_ = 0;
     std::atomic<int> client_ = -1;
@@ -88,8 +97,9 @@ private:
 };
 
 /// A GET, or with a body a POST.
-HttpOutcome request(const std::string& url, const std::optional<std::string>& body = {}) {
-    HttpClient client;
+HttpOutcome request(const std::string& url, const std::optional<std::string>& body = {},
+                    std::chrono::milliseconds exchangeLimit = HttpClient::defaultExchangeLimit) {
+    HttpClient client(exchangeLimit);
     const auto result = std::make_shared<AsyncHttpResult>();
     if (body) {
         client.post(url, *body, AsyncHttpResult::setterFor(result));
@@ -127,10 +137,32 @@ TEST(HttpClient, SucceedsWithA2xxStatusOnly) {
 }
 
 TEST(HttpClient, ReadsNoMoreOfAnAnswerThanItCouldNeedAndHangsUp) {
-    const EndlessAnswer server;
-    EXPECT_THAT(request(server.url()), FieldsAre(false, "The answer is too long"));
+    const struct {
+        std::string start;
+        std::string repeated;
+        std::string refusal;
+    } cases[] = {
+        {"HTTP/1.1 200 ", "x", "The answer's header is too long"},
+        {"HTTP/1.1 200 OK\r\nX-Endless: ", "x", "The answer's header is too long"},
+        {"HTTP/1.1 200 OK\r\n", "X-Many: x\r\n", "The answer's header is too long"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(EndlessAnswer::announced) + "\r\n\r\n", "x",
+         "The answer is too long"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "4000\r\n" + std::string(0x4000, 'x') + "\r\n",
+         "The answer is too long"},
+    };
+    for (const auto& [start, repeated, refusal] : cases) {
+        const EndlessAnswer server(start, repeated);
+        EXPECT_THAT(request(server.url()), FieldsAre(false, refusal)) << start;
+        EXPECT_TRUE(waitUntil([&] { return server.hungUp(); })) << start;
+        EXPECT_LT(server.sent(), EndlessAnswer::announced / 8) << start;
+    }
+}
+
+TEST(HttpClient, GivesUpAnExchangeThatTakesTooLongHoweverSteadilyItGoesOn) {
+    // A byte at a time: a limit on how long the client may wait for the next one never comes into play.
+    const EndlessAnswer server("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", "x", 10ms);
+    EXPECT_THAT(request(server.url(), {}, 300ms), FieldsAre(false, "The exchange took too long"));
     EXPECT_TRUE(waitUntil([&] { return server.hungUp(); }));
-    EXPECT_LT(server.sent(), EndlessAnswer::announced / 8);
 }
 
 TEST(HttpClient, RefusesPlainHttpBeyondThisMachineAtOnce) {
@@ -148,11 +180,11 @@ TEST(HttpClient, RefusesPlainHttpBeyondThisMachineAtOnce) {
     }
 }
 
-TEST(HttpClient, VerifiesTheCertificateAndItsName) {
+TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOnly) {
     const TemporaryFolder folder;
     const std::string certificate = folder / "certificate.pem";
     const std::string key = folder / "key.pem";
-    const auto outcomeWith = [&](const std::string& name, bool trusted) {
+    const auto outcomeWith = [&](const std::string& name, bool trusted, const std::string& path = "/") {
         ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=" + name, "-out",
                               certificate, "-keyout", key});
         EXPECT_EQ(openssl.wait(), 0) << openssl.errors();
@@ -161,13 +193,15 @@ TEST(HttpClient, VerifiesTheCertificateAndItsName) {
 
         const ChildProcess server({"python3", VANTREL_TLS_SERVER, certificate, key});
         EXPECT_TRUE(waitUntil([&] { return server.output().ends_with('\n'); })) << server.errors();
-        return request("https://localhost:" + std::to_string(std::stoi(server.output())));
+        return request("https://localhost:" + std::to_string(std::stoi(server.output())) + path);
     };
     setenv("SSL_CERT_FILE", (folder / "trusted.pem").c_str(), 1);
 
     EXPECT_THAT(outcomeWith("localhost", true), FieldsAre(true, "secure"));
     EXPECT_THAT(outcomeWith("localhost", false), FieldsAre(false, HasSubstr("handshake")));
     EXPECT_THAT(outcomeWith("other.example", true), FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith("localhost", true, "/moved"), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith("localhost", true, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
 }
 
 TEST(HttpClient, CancelsEveryRequestWithoutCallingBack) {

@@ -114,11 +114,18 @@ void EventQueue::loadCache() {
     const auto file = cacheFile();
     if (file.empty()) return;
     try {
-        Json events = readJsonFile(file);
+        // One more than it keeps: the last one dropped tells whether a session would be cut in two.
+        const std::size_t maxEvents = [this] {
+            const std::scoped_lock lock(mutex_);
+            return maxCachedEvents_;
+        }();
+        std::vector<Json> events = readLatestJsonEvents(file, std::max(maxEvents, maxEvents + 1));
+        dropOldest(events, maxEvents);
         const std::scoped_lock lock(mutex_);
-        for (Json& event : events.as_array())
-            if (setJsonEventProperty(event, wasCachedProperty, 1U))
-                entries_.push_back({.json = std::move(event), .inCacheFile = true});
+        for (Json& event : events) {
+            setJsonEventProperty(event, wasCachedProperty, 1U);
+            entries_.push_back({.json = std::move(event), .inCacheFile = true});
+        }
     } catch (const std::exception&) {
         // The session starts with an empty queue.
     }

@@ -28,6 +28,11 @@ std::int32_t jsonEventIntProperty(const Json& json, const std::string& name);
 /// Throws `std::invalid_argument` when the file is missing and `std::runtime_error` when it holds no JSON.
 Json readJsonFile(const std::filesystem::path& path);
 
+/// The last `count` events of the JSON array in the file, oldest first; elements that are no event are skipped. The
+/// file is read from its end, and no further back than those events: what lies before them is not even looked at.
+/// Throws like `readJsonFile`.
+std::vector<Json> readLatestJsonEvents(const std::filesystem::path& path, std::size_t count);
+
 /// A file that cannot be written keeps what it held. Throws `std::invalid_argument` for a path without a file name.
 void writeJsonFile(const std::filesystem::path& path, const Json& json);
 

@@ -2,25 +2,55 @@
 
 #include "uret/upload/AsyncHttpResult.h"
 
+#include <boost/asio/connect.hpp>
 #include <boost/asio/ip/address.hpp>
-#include <cpprest/containerstream.h>
-#include <cpprest/http_client.h>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+#include <cpprest/base_uri.h>
 #include <openssl/ssl.h>
 #include <pplx/threadpool.h>
 
+#include <optional>
 #include <utility>
 
 namespace qv::uret {
 
-namespace http = web::http;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
 
 namespace {
 
 /// In place of the library's forty, whose stacks a host that locks its memory would pay for in full.
 constexpr std::size_t libraryThreads = 4;
 
-/// Far more than any answer needs: the configuration is two short lines, and an upload is answered with a word.
+// Far more than any answer needs: the configuration is two short lines, and an upload is answered with a word. Each
+// bound stops the reading once it is passed, so that an endless answer is never held.
 constexpr std::size_t maxAnswerSize = 64 * 1024;
+/// The status line and the header fields together, and so each of them too.
+constexpr std::uint32_t maxHeaderSize = 16 * 1024;
+/// What has come in and is not yet parsed: a header, or a piece of the body on its way into the answer.
+constexpr std::size_t maxUnparsedSize = maxHeaderSize + maxAnswerSize;
+
+/// As many as browsers follow; from HTTPS to HTTPS only.
+constexpr int maxRedirections = 10;
+
+constexpr auto statusFailure = "HTTP status code not in 2xx range";
+constexpr auto headerTooLong = "The answer's header is too long";
+constexpr auto answerTooLong = "The answer is too long";
+constexpr auto exchangeTooLong = "The exchange took too long";
 
 /// Counts a request of the process as under way for as long as it lives.
 class RequestTicket {
@@ -42,7 +72,7 @@ private:
         int count = 0;
     };
 
-    /// Never destroyed: the library lets go of a request as late as in its own static destructors.
+    /// Never destroyed: a request may end as late as in the library's own static destructors.
     static Tally& tally() {
         static auto* const instance = new Tally;
         return *instance;
@@ -55,64 +85,51 @@ private:
     }
 };
 
-bool isLoopback(std::string host) {
-    if (host == "localhost") return true;
+std::string withoutBrackets(std::string host) {
     if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
-    boost::system::error_code error;
-    const auto address = boost::asio::ip::make_address(host, error);
-    return !error && address.is_loopback();
+    return host;
 }
 
-http::client::http_client clientFor(const web::uri& url) {
-    http::client::http_client_config config;
-    config.set_validate_certificates(true);
-    // No redirection may lead to plain HTTP on another machine.
-    config.set_https_to_http_redirects(false);
-    if (url.scheme() != "https") config.set_max_redirects(0);
-    return {url, config};
+std::optional<asio::ip::address> ipAddress(const std::string& host) {
+    ErrorCode error;
+    const auto address = asio::ip::make_address(host, error);
+    return error ? std::nullopt : std::optional(address);
 }
 
-void setTextBody(http::http_request& message, const std::string& text) {
-    // As bytes: the library reads a string through a stream buffer of another type, which is undefined behaviour.
-    message.set_body(std::vector<unsigned char>(text.begin(), text.end()));
-    message.headers().set_content_type("text/plain; charset=utf-8");
+bool isLoopback(const std::string& host) {
+    if (host == "localhost") return true;
+    const auto address = ipAddress(withoutBrackets(host));
+    return address && address->is_loopback();
 }
 
-/// Appends what comes until the end, or until the text is longer than the most that an answer may be.
-pplx::task<void> readAtMost(concurrency::streams::istream body, std::shared_ptr<std::string> text) {
-    // Of bytes, like the body: a buffer of another character type would be read through the wrong class.
-    auto chunk = std::make_shared<concurrency::streams::container_buffer<std::vector<std::uint8_t>>>();
-    return body.read(*chunk, maxAnswerSize + 1 - text->size()).then([body, text, chunk](std::size_t count) {
-        // The buffer may be longer than what was read into it.
-        const std::vector<std::uint8_t>& bytes = chunk->collection();
-        text->append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
-        // No count comes back empty before the end: a read waits for at least one byte.
-        return count == 0 || text->size() > maxAnswerSize ? pplx::task_from_result() : readAtMost(body, text);
-    });
-}
-
-pplx::task<HttpOutcome> readOutcome(http::http_response response) {
-    concurrency::streams::istream body = response.body();
-    if (response.status_code() / 100 != 2) {
-        body.close();
-        return pplx::task_from_result(HttpOutcome{false, "HTTP status code not in 2xx range"});
+/// Where a trusted address leads, as the connection and the request need it.
+struct Endpoint {
+    explicit Endpoint(const std::string& url) {
+        const web::uri parsed(url);
+        secure = parsed.scheme() == "https";
+        host = withoutBrackets(parsed.host());
+        hostField = parsed.host();
+        if (parsed.port() > 0) {
+            port = std::to_string(parsed.port());
+            hostField += ':' + port;
+        } else {
+            port = secure ? "443" : "80";
+        }
+        target = parsed.path().empty() ? "/" : parsed.path();
+        if (!parsed.query().empty()) target += '?' + parsed.query();
     }
-    const auto text = std::make_shared<std::string>();
-    return readAtMost(body, text).then([body, text](const pplx::task<void>& read) mutable {
-        // Closing tells the library to stop receiving, which a long answer would otherwise go on with.
-        body.close();
-        read.get();
-        if (text->size() > maxAnswerSize) return HttpOutcome{false, "The answer is too long"};
-        return HttpOutcome{true, std::move(*text)};
-    });
-}
 
-HttpOutcome outcomeOf(const pplx::task<HttpOutcome>& finished) {
-    try {
-        return finished.get();
-    } catch (const std::exception& error) {
-        return {false, error.what()};
-    }
+    bool secure = false;
+    std::string host; ///< A name, or an address without brackets.
+    std::string port;
+    std::string hostField;
+    std::string target;
+};
+
+bool isRedirection(http::status status) {
+    using enum http::status;
+    return status == moved_permanently || status == found || status == see_other || status == temporary_redirect ||
+           status == permanent_redirect;
 }
 
 } // namespace
@@ -125,7 +142,7 @@ bool isTrustedUrl(const std::string& url) {
 }
 
 struct HttpClient::Request {
-    http::method method;
+    http::verb method;
     std::optional<std::string> body{};
 };
 
@@ -135,51 +152,249 @@ struct HttpClient::RequestGroup {
             const std::scoped_lock lock(mutex);
             if (!cancelled) callback(outcome.success, outcome.message);
         } catch (...) {
-            // The library would end the process over an exception that nobody collects from a task.
+            // The library's threads would end the process over it.
         }
     }
 
-    void cancel() {
-        {
-            const std::scoped_lock lock(mutex);
-            cancelled = true;
-        }
-        cancellation.cancel();
+    void add(const std::shared_ptr<Exchange>& exchange) {
+        const std::scoped_lock lock(mutex);
+        std::erase_if(exchanges, [](const std::weak_ptr<Exchange>& e) { return e.expired(); });
+        exchanges.push_back(exchange);
     }
+
+    void cancel();
 
     std::mutex mutex; ///< Held while a callback runs.
     bool cancelled = false;
-    pplx::cancellation_token_source cancellation;
+    std::vector<std::weak_ptr<Exchange>> exchanges;
 };
 
-HttpClient::HttpClient() = default;
+/// One request and its answer, with the redirections that lead to it, on one connection after another. Runs on the
+/// library's threads, one step at a time.
+class HttpClient::Exchange : public std::enable_shared_from_this<Exchange> {
+public:
+    Exchange(const std::string& url, Request request, HttpCallback callback, std::shared_ptr<RequestGroup> group,
+             std::chrono::milliseconds limit)
+        : strand_(asio::make_strand(crossplat::threadpool::shared_instance().service())), url_(url), endpoint_(url),
+          request_(std::move(request)), callback_(std::move(callback)), group_(std::move(group)), limit_(limit) {}
+
+    void start() {
+        asio::post(strand_, [self = shared_from_this()] {
+            self->timer_.expires_after(self->limit_);
+            self->timer_.async_wait([self](const ErrorCode& error) {
+                if (!error) self->finish(HttpOutcome{false, exchangeTooLong});
+            });
+            self->connect();
+        });
+    }
+
+    /// Without calling back, and without waiting for the network.
+    void abort() {
+        asio::post(strand_, [self = shared_from_this()] { self->finish(std::nullopt); });
+    }
+
+private:
+    void connect() {
+        tls_.reset();
+        tcp_.emplace(strand_);
+        buffer_.clear();
+        if (const auto address = ipAddress(endpoint_.host)) {
+            const tcp::endpoint target(*address, static_cast<unsigned short>(std::stoi(endpoint_.port)));
+            tcp_->async_connect(target,
+                                [self = shared_from_this()](const ErrorCode& error) { self->connected(error); });
+            return;
+        }
+        resolver_.async_resolve(endpoint_.host, endpoint_.port,
+                                [self = shared_from_this()](const ErrorCode& error, tcp::resolver::results_type found) {
+                                    if (self->failed(error, "resolve")) return;
+                                    self->tcp_->async_connect(found, [self](const ErrorCode& e, const tcp::endpoint&) {
+                                        self->connected(e);
+                                    });
+                                });
+    }
+
+    void connected(const ErrorCode& error) {
+        if (failed(error, "connect")) return;
+        if (!endpoint_.secure) {
+            send();
+            return;
+        }
+        if (!tlsContext_) {
+            tlsContext_.emplace(ssl::context::tls_client);
+            tlsContext_->set_default_verify_paths();
+            tlsContext_->set_verify_mode(ssl::verify_peer);
+        }
+        tls_.emplace(*tcp_, *tlsContext_);
+        tls_->set_verify_callback(ssl::host_name_verification(endpoint_.host));
+        if (!ipAddress(endpoint_.host)) SSL_set_tlsext_host_name(tls_->native_handle(), endpoint_.host.c_str());
+        tls_->async_handshake(ssl::stream_base::client, [self = shared_from_this()](const ErrorCode& e) {
+            if (!self->failed(e, "handshake")) self->send();
+        });
+    }
+
+    void send() {
+        message_ = {request_.method, endpoint_.target, 11};
+        message_.set(http::field::host, endpoint_.hostField);
+        message_.keep_alive(false);
+        if (request_.body) {
+            message_.set(http::field::content_type, "text/plain; charset=utf-8");
+            message_.body() = *request_.body;
+        }
+        message_.prepare_payload();
+        onStream([this](auto& stream) {
+            http::async_write(stream, message_, [self = shared_from_this()](const ErrorCode& error, std::size_t) {
+                if (!self->failed(error, "send")) self->readHeader();
+            });
+        });
+    }
+
+    void readHeader() {
+        parser_.emplace();
+        parser_->header_limit(maxHeaderSize);
+        parser_->body_limit(maxAnswerSize);
+        onStream([this](auto& stream) {
+            http::async_read_header(stream, buffer_, *parser_,
+                                    [self = shared_from_this()](const ErrorCode& error, std::size_t) {
+                                        if (!self->failed(error, "receive")) self->readBody();
+                                    });
+        });
+    }
+
+    void readBody() {
+        const http::status status = parser_->get().result();
+        if (isRedirection(status) && redirect()) return;
+        if (parser_->get().result_int() / 100 != 2) {
+            finish(HttpOutcome{false, statusFailure});
+            return;
+        }
+        onStream([this](auto& stream) {
+            http::async_read(stream, buffer_, *parser_,
+                             [self = shared_from_this()](const ErrorCode& error, std::size_t) {
+                                 if (!self->failed(error, "receive"))
+                                     self->finish(HttpOutcome{true, std::move(self->parser_->get().body())});
+                             });
+        });
+    }
+
+    /// Whether the answer leads on to another request.
+    bool redirect() {
+        if (!endpoint_.secure || redirections_ == maxRedirections) return false;
+        const auto location = parser_->get().find(http::field::location);
+        if (location == parser_->get().end()) return false;
+        std::string next;
+        try {
+            next = web::uri(url_).resolve_uri(std::string(location->value()));
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (!web::uri::validate(next) || web::uri(next).scheme() != "https" || !isTrustedUrl(next)) return false;
+
+        ++redirections_;
+        if (parser_->get().result() == http::status::see_other ||
+            (request_.method == http::verb::post && parser_->get().result() != http::status::temporary_redirect &&
+             parser_->get().result() != http::status::permanent_redirect))
+            request_ = {http::verb::get};
+        url_ = next;
+        endpoint_ = Endpoint(next);
+        closeConnection();
+        connect();
+        return true;
+    }
+
+    template <class Step>
+    void onStream(Step step) {
+        if (tls_) {
+            step(*tls_);
+        } else {
+            step(*tcp_);
+        }
+    }
+
+    /// Whether the error ends the exchange, as it then does.
+    bool failed(const ErrorCode& error, const char* step) {
+        if (finished_) return true;
+        if (!error) return false;
+        if (error == http::error::header_limit || (error == http::error::buffer_overflow && !parser_->is_header_done()))
+            finish(HttpOutcome{false, headerTooLong});
+        else if (error == http::error::body_limit || error == http::error::buffer_overflow)
+            finish(HttpOutcome{false, answerTooLong});
+        else
+            finish(HttpOutcome{false, std::string(step) + ": " + error.message()});
+        return true;
+    }
+
+    /// Once, with the outcome to hand on or none.
+    void finish(const std::optional<HttpOutcome>& outcome) {
+        if (std::exchange(finished_, true)) return;
+        timer_.cancel();
+        resolver_.cancel();
+        closeConnection();
+        if (outcome) group_->deliver(callback_, *outcome);
+    }
+
+    void closeConnection() {
+        if (!tcp_) return;
+        // Not closed by the TLS layer, which would wait for the server: nothing more is sent or read.
+        ErrorCode ignored;
+        tcp_->socket().shutdown(tcp::socket::shutdown_both, ignored);
+        tcp_->close();
+    }
+
+    asio::strand<asio::io_context::executor_type> strand_;
+    tcp::resolver resolver_{strand_};
+    asio::steady_timer timer_{strand_};
+    std::optional<beast::tcp_stream> tcp_;
+    std::optional<ssl::context> tlsContext_;
+    std::optional<ssl::stream<beast::tcp_stream&>> tls_;
+    beast::flat_buffer buffer_{maxUnparsedSize};
+    http::request<http::string_body> message_;
+    std::optional<http::response_parser<http::string_body>> parser_;
+
+    std::string url_;
+    Endpoint endpoint_;
+    Request request_;
+    const HttpCallback callback_;
+    const std::shared_ptr<RequestGroup> group_;
+    const std::chrono::milliseconds limit_;
+    int redirections_ = 0;
+    bool finished_ = false;
+    const RequestTicket ticket_;
+};
+
+void HttpClient::RequestGroup::cancel() {
+    std::vector<std::weak_ptr<Exchange>> underWay;
+    {
+        const std::scoped_lock lock(mutex);
+        cancelled = true;
+        underWay = std::move(exchanges);
+    }
+    for (const auto& exchange : underWay)
+        if (const auto alive = exchange.lock()) alive->abort();
+}
+
+HttpClient::HttpClient(std::chrono::milliseconds exchangeLimit) : exchangeLimit_(exchangeLimit) {}
 
 HttpClient::~HttpClient() {
     cancel();
 }
 
 void HttpClient::get(const std::string& url, HttpCallback callback) {
-    send(url, {http::methods::GET}, std::move(callback));
+    send(url, {http::verb::get}, std::move(callback));
 }
 
 void HttpClient::post(const std::string& url, std::string body, HttpCallback callback) {
-    send(url, {http::methods::POST, std::move(body)}, std::move(callback));
+    send(url, {http::verb::post, std::move(body)}, std::move(callback));
 }
 
-void HttpClient::send(const std::string& url, const Request& request, HttpCallback callback) {
+void HttpClient::send(const std::string& url, Request request, HttpCallback callback) {
     try {
         if (!isTrustedUrl(url)) throw std::invalid_argument("Not an HTTPS address: " + url);
         startLibrary();
-        http::http_request message(request.method);
-        if (request.body) setTextBody(message, *request.body);
-
         const std::scoped_lock lock(mutex_);
         if (!requests_) requests_ = std::make_shared<RequestGroup>();
-        clientFor(url)
-            .request(message, requests_->cancellation.get_token())
-            .then(readOutcome, pplx::cancellation_token::none())
-            .then([group = requests_, callback, ticket = std::make_shared<RequestTicket>()](
-                      const pplx::task<HttpOutcome>& finished) { group->deliver(callback, outcomeOf(finished)); });
+        const auto exchange = std::make_shared<Exchange>(url, std::move(request), callback, requests_, exchangeLimit_);
+        requests_->add(exchange);
+        exchange->start();
     } catch (const std::exception& error) {
         callback(false, error.what());
     }
