@@ -34,7 +34,7 @@ Fault invalidArgument(const std::string& complaint) {
 
 std::string keywordName(const Array& params, const char* complaint = "Keyword name must be a string: ") {
     if (const auto* name = valueAt(params, 0).getIf<std::string>()) return *name;
-    throw invalidArgument(complaint + toXml(valueAt(params, 0)));
+    throw invalidArgument(complaint + xmlrpc::toXmlExcerpt(valueAt(params, 0)));
 }
 
 } // namespace
@@ -62,7 +62,7 @@ private:
 
     const detail::keyword& find(const std::string& name, const char* complaint) const {
         const auto found = keywords_.find(name);
-        if (found == keywords_.end()) throw Fault{Fault::Code::MethodNotFound, complaint + name};
+        if (found == keywords_.end()) throw Fault{Fault::Code::MethodNotFound, complaint + xmlrpc::excerpt(name)};
         return found->second;
     }
 

@@ -4,6 +4,7 @@
 #include "fxf/app/Product.h"
 #include "fxf/app/Settings.h"
 #include "qt/Fonts.h"
+#include "qt/Multisampling.h"
 #include "uia/app/Application.h"
 #include "uia/app/Framework.h"
 
@@ -39,7 +40,7 @@ void EditorQt::createView() {
     QQuickWindow* const window = quickWindow();
     if (!window) return;
     QSurfaceFormat format = window->requestedFormat();
-    format.setSamples(samplesPerPixel);
+    format.setSamples(qv::qt::offeredSamples(samplesPerPixel));
     window->setFormat(format);
 
     if (UIA::Application::instance() && UIA::hostFormat() != UIA::HostFormat::Standalone)

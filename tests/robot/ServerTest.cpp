@@ -1,4 +1,5 @@
 #include "robot/server.h"
+#include "robot/xmlrpc/MethodTable.h"
 
 #include "support/ChildProcess.h"
 
@@ -20,6 +21,9 @@ void defineSampleKeywords(server& library) {
     keyword("Is True").withDoc("True").define([] { return true; });
     keyword("do nothing").withDoc("Nothing").define([] {});
     keyword("Fail").withDoc("Fails").define([] { throw std::runtime_error("a <bad> \x01\xff day"); });
+    keyword("Pause").withDoc("Takes its time").define([](int milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    });
     library.setIntro("Welcome");
 }
 
@@ -72,6 +76,53 @@ TEST(KeywordServer, FreesItsPortThoughAProgramStartedMeanwhileRunsOn) {
 
     first.reset();
     EXPECT_NO_THROW(server().bindAndListen(port));
+}
+
+std::string multicallOf(int count, const std::string& method) {
+    std::string calls;
+    for (int call = 0; call < count; ++call) {
+        calls += "<value><struct><member><name>methodName</name><value>" + method +
+                 "</value></member><member><name>params</name><value><array><data/></array></value></member>"
+                 "</struct></value>";
+    }
+    return "<methodCall><methodName>system.multicall</methodName><params><param><value><array><data>" + calls +
+           "</data></array></value></param></params></methodCall>";
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(Multicall, StartsNoCallOnceTheTimeIsUpAndAsksForTheRestAgain) {
+    xmlrpc::MethodTable methods;
+    int started = 0;
+    methods.add("count", "Counts", [&](const xmlrpc::Array&) { return xmlrpc::Value(std::int64_t{++started}); });
+    const std::string notStarted = "call it again";
+
+    // The first call runs however late it is, so that every multicall gets somewhere.
+    for (const auto& [callsInTime, expectedStarts] : {std::pair{3, 3}, {0, 1}, {16, 16}}) {
+        started = 0;
+        const std::string answer =
+            methods.respond(multicallOf(16, "count"), [&, callsInTime] { return started >= callsInTime; });
+        EXPECT_EQ(started, expectedStarts) << callsInTime;
+        EXPECT_EQ(occurrences(answer, notStarted), 16 - expectedStarts) << answer;
+        EXPECT_EQ(occurrences(answer, "<i4>-32000</i4>"), 16 - expectedStarts) << answer;
+    }
+}
+
+TEST(MethodTable, CapsAFaultAsItCapsAResult) {
+    xmlrpc::MethodTable methods;
+    methods.add("shout", "Fails at length", [](const xmlrpc::Array&) -> xmlrpc::Value {
+        throw xmlrpc::Fault{xmlrpc::Fault::Code::InternalError, std::string(2 << 20, 'x')};
+    });
+    const std::string answer =
+        methods.respond("<methodCall><methodName>shout</methodName><params/></methodCall>", [] { return false; });
+    EXPECT_LE(answer.size(), 1000U);
+    EXPECT_THAT(answer, testing::HasSubstr("<name>faultCode</name><value><i4>-32600</i4>"));
 }
 
 } // namespace

@@ -20,7 +20,9 @@ class Keywords(unittest.TestCase):
 
     def test_describes_its_keywords(self):
         server = self.server
-        self.assertEqual(server.get_keyword_names(), ["Fail", "Halve", "Is True", "Negate", "Repeat", "do nothing"])
+        self.assertEqual(
+            server.get_keyword_names(), ["Fail", "Halve", "Is True", "Negate", "Pause", "Repeat", "do nothing"]
+        )
         self.assertEqual(server.get_keyword_arguments("Repeat"), ["Text", "arg2"])
         self.assertEqual(server.get_keyword_arguments("Halve"), ["Number"])
         self.assertEqual(server.get_keyword_documentation("Repeat"), "Arguments: string bool\n\nRepeats a text")
@@ -94,6 +96,34 @@ class Keywords(unittest.TestCase):
             self.server.run_keyword("Repeat", ["x" * 600_000, True])
         self.assertEqual(raised.exception.faultCode, -32600)
         self.assertEqual(self.server.run_keyword("Repeat", ["x" * 400_000, True])["return"], "x" * 800_000)
+
+    def test_quotes_only_the_start_of_what_it_cannot_take(self):
+        huge = "<" * 200_000
+        for method, params, start in [
+            ("get_keyword_documentation", ([huge],), "Invalid argument type. Keyword name must be a string: <value>"),
+            ("get_keyword_arguments", (list(range(30_000)),), "Invalid argument type. Keyword name must a string: "),
+            ("run_keyword", (huge, []), "Unknown method name: <<<"),
+            ("get_keyword_documentation", (huge,), "Unknown keyword name: <<<"),
+            ("y" * 800_000, (), "Method not found: yyy"),
+        ]:
+            with self.assertRaises(xmlrpc.client.Fault) as raised:
+                getattr(self.server, method)(*params)
+            self.assertTrue(raised.exception.faultString.startswith(start), raised.exception.faultString[:100])
+            self.assertLess(len(raised.exception.faultString), 200)
+            self.assertTrue(raised.exception.faultString.endswith("..."))
+
+    def test_a_batch_starts_no_call_once_the_servers_time_is_spent(self):
+        # Each call takes 4 ms of the 10 ms that the test lends the server at a time.
+        calls = [{"methodName": "run_keyword", "params": ["Pause", [4]]}] * 16
+        while calls:
+            outcomes = self.server.system.multicall(calls)
+            started = [outcome for outcome in outcomes if isinstance(outcome, list)]
+            self.assertIn(len(started), range(1, 4))
+            self.assertEqual(outcomes[: len(started)], [[{"status": "PASS", "return": ""}]] * len(started))
+            for fault in outcomes[len(started) :]:
+                self.assertEqual(fault["faultCode"], -32000)
+                self.assertIn("call it again", fault["faultString"])
+            calls = calls[len(started) :]
 
     def test_takes_only_zero_and_one_for_booleans(self):
         for text, result in [("0", "x"), (" 1 ", "xx")]:

@@ -42,11 +42,14 @@ bool isAddressedToUs(const http::request_header<>& header, std::uint16_t port) {
     return name == "127.0.0.1" || QV::GP::equalsIgnoringAsciiCase(name, "localhost");
 }
 
+using Clock = std::chrono::steady_clock;
+
 /// One client's requests, answered in turn. Its pending read or write keeps it alive.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, std::uint16_t port, const MethodTable& methods)
-        : socket_(std::move(socket)), port_(port), methods_(methods) {}
+    /// The budget is the current `work`'s.
+    Connection(tcp::socket socket, std::uint16_t port, MethodTable& methods, const std::chrono::milliseconds& budget)
+        : socket_(std::move(socket)), port_(port), methods_(methods), budget_(budget) {}
 
     void readRequest() {
         parser_.emplace().body_limit(maxRequestBytes);
@@ -81,7 +84,9 @@ private:
         const bool keepAlive = request.keep_alive();
         if (request.method() != http::verb::post) return send(http::status::method_not_allowed, keepAlive);
         if (!isXml(request[http::field::content_type])) return send(http::status::unsupported_media_type, keepAlive);
-        send(http::status::ok, keepAlive, methods_.respond(request.body()));
+        // Counted from here, so that a request which comes late in a turn gets as far as one that comes early.
+        const Clock::time_point end = Clock::now() + budget_;
+        send(http::status::ok, keepAlive, methods_.respond(request.body(), [end] { return Clock::now() >= end; }));
     }
 
     void send(http::status status, bool keepAlive = false, std::string xml = {}) {
@@ -98,7 +103,8 @@ private:
 
     tcp::socket socket_;
     std::uint16_t port_;
-    const MethodTable& methods_;
+    MethodTable& methods_;
+    const std::chrono::milliseconds& budget_;
     boost::beast::flat_buffer buffer_{maxRequestBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
@@ -108,7 +114,7 @@ private:
 
 class HttpServer::Listener {
 public:
-    explicit Listener(const MethodTable& methods) : methods_(methods) {}
+    explicit Listener(MethodTable& methods) : methods_(methods) {}
 
     bool listen(std::uint16_t port) {
         const tcp::endpoint address(boost::asio::ip::address_v4::loopback(), port);
@@ -133,6 +139,7 @@ public:
         // A method may call the host, and the host may spin its event loop back into the timer that calls this.
         if (context_.get_executor().running_in_this_thread()) return;
         if (acceptor_.is_open() && !accepting_) acceptNext();
+        budget_ = budget;
         context_.restart();
         context_.run_for(budget);
     }
@@ -145,7 +152,7 @@ private:
             accepting_ = false;
             if (error) return;
             QV::PLATFORM::withholdFromChildren(socket.native_handle());
-            admit(std::make_shared<Connection>(std::move(socket), port_, methods_));
+            admit(std::make_shared<Connection>(std::move(socket), port_, methods_, budget_));
             acceptNext();
         });
     }
@@ -161,7 +168,8 @@ private:
         connection->readRequest();
     }
 
-    const MethodTable& methods_;
+    MethodTable& methods_;
+    std::chrono::milliseconds budget_{};
     boost::asio::io_context context_;
     tcp::acceptor acceptor_{context_};
     std::uint16_t port_ = 0;
@@ -169,7 +177,7 @@ private:
     std::deque<std::weak_ptr<Connection>> connections_;
 };
 
-HttpServer::HttpServer(const MethodTable& methods) : listener_(std::make_unique<Listener>(methods)) {}
+HttpServer::HttpServer(MethodTable& methods) : listener_(std::make_unique<Listener>(methods)) {}
 
 HttpServer::~HttpServer() = default;
 

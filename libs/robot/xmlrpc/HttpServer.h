@@ -14,7 +14,7 @@ class MethodTable;
 class HttpServer {
 public:
     /// The methods must outlive the server.
-    explicit HttpServer(const MethodTable& methods);
+    explicit HttpServer(MethodTable& methods);
     ~HttpServer();
 
     /// Port 0 picks a free one. False when the port cannot be had.
@@ -23,7 +23,8 @@ public:
     /// 0 while not listening.
     std::uint16_t port() const;
 
-    /// Serves for this long; only a method that is running overruns it, never a slow client.
+    /// Serves for this long; only a method that is running overruns it, never a slow client. A multicall starts no
+    /// call once it has taken this long itself.
     void work(std::chrono::milliseconds budget);
 
 private:

@@ -15,6 +15,9 @@ constexpr const char* multicallName = "system.multicall";
 constexpr std::size_t maxBatchedCalls = 16;
 constexpr std::size_t maxResponseBytes = 1 << 20;
 
+const Fault notStarted{Fault::Code::NotStarted,
+                       "Not started, as the calls before it used up the server's time: call it again"};
+
 template <typename T>
 const T& require(const Value& value, const std::string& what) {
     const T* content = value.getIf<T>();
@@ -40,25 +43,26 @@ void MethodTable::add(const std::string& name, std::string help, Function functi
     methods_[name] = {std::move(help), std::move(function)};
 }
 
-std::string MethodTable::respond(std::string_view requestXml) const {
-    try {
-        const Request request = parseRequest(requestXml);
-        std::string response = resultResponse(find(request.methodName).function(request.params));
-        if (response.size() > maxResponseBytes) {
-            throw Fault{Fault::Code::InvalidRequest,
-                        "The answer would be longer than " + std::to_string(maxResponseBytes) + " bytes"};
-        }
-        return response;
-    } catch (const Fault& fault) {
-        return faultResponse(fault);
-    } catch (const std::exception& error) {
-        return faultResponse({Fault::Code::InternalError, error.what()});
-    }
+std::string MethodTable::respond(std::string_view requestXml, TimeIsUp timeIsUp) {
+    timeIsUp_ = std::move(timeIsUp);
+    std::string response = answer(requestXml);
+    if (response.size() <= maxResponseBytes) return response;
+    return faultResponse({Fault::Code::InvalidRequest,
+                          "The answer would be longer than " + std::to_string(maxResponseBytes) + " bytes"});
+}
+
+std::string MethodTable::answer(std::string_view requestXml) const try {
+    const Request request = parseRequest(requestXml);
+    return resultResponse(find(request.methodName).function(request.params));
+} catch (const Fault& fault) {
+    return faultResponse(fault);
+} catch (const std::exception& error) {
+    return faultResponse({Fault::Code::InternalError, error.what()});
 }
 
 const MethodTable::Method& MethodTable::find(const std::string& name) const {
     const auto found = methods_.find(name);
-    if (found == methods_.end()) throw Fault{Fault::Code::MethodNotFound, "Method not found: " + name};
+    if (found == methods_.end()) throw Fault{Fault::Code::MethodNotFound, "Method not found: " + excerpt(name)};
     return found->second;
 }
 
@@ -82,6 +86,11 @@ Value MethodTable::multicall(const Array& params) const {
     }
     Array outcomes;
     for (const Value& call : calls) {
+        // The first call always runs, so that every multicall gets somewhere.
+        if (!outcomes.empty() && timeIsUp_()) {
+            outcomes.push_back(notStarted.toValue());
+            continue;
+        }
         try {
             outcomes.emplace_back(Array{runBatched(call)});
         } catch (const Fault& fault) {

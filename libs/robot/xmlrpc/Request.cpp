@@ -116,7 +116,7 @@ Value readValue(const Element& value);
 Array readArray(const Element& array) {
     Array values;
     for (const Element& value : array.child("data").children) {
-        if (value.name != "value") refuse("unexpected element " + value.name);
+        if (value.name != "value") refuse("unexpected element " + excerpt(value.name));
         values.push_back(readValue(value));
     }
     return values;
@@ -143,7 +143,7 @@ Value readValue(const Element& value) {
     if (type == "array") return readArray(typed);
     if (type == "struct") return readStruct(typed);
     if (type == "base64" || type == "dateTime.iso8601") return Opaque{type, typed.text};
-    if (type != "nil") refuse("unknown type " + type);
+    if (type != "nil") refuse("unknown type " + excerpt(type));
     return {};
 }
 

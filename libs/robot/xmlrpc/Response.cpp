@@ -2,6 +2,7 @@
 
 #include "gp/text/Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -9,11 +10,14 @@ namespace qv::robot::xmlrpc {
 
 namespace {
 
+constexpr std::size_t excerptBytes = 80;
+constexpr std::string_view ellipsis = "...";
+
 std::string element(const std::string& name, const std::string& content) {
     return '<' + name + '>' + content + "</" + name + '>';
 }
 
-std::string escaped(const std::string& text) {
+std::string escaped(std::string_view text) {
     std::string xml;
     for (const char c : QV::GP::utf8Sanitize(text)) {
         switch (c) {
@@ -29,38 +33,68 @@ std::string escaped(const std::string& text) {
     return xml;
 }
 
-struct TypedElement {
-    std::string operator()(Nil) const { return "<nil/>"; }
-    std::string operator()(bool truth) const { return element("boolean", truth ? "1" : "0"); }
-    std::string operator()(const std::string& text) const { return element("string", escaped(text)); }
-    std::string operator()(const Opaque& opaque) const { return element(opaque.element, escaped(opaque.text)); }
+/// Writes the "value" element of a value, and stops writing once it has `limit` bytes, so that a fault can quote the
+/// start of a huge value without writing all of it.
+class ValueWriter {
+public:
+    explicit ValueWriter(std::size_t limit) : limit_(limit) {}
 
-    std::string operator()(std::int64_t number) const {
-        return element(std::in_range<std::int32_t>(number) ? "i4" : "i8", std::to_string(number));
+    void write(const Value& value) {
+        add("<value>");
+        std::visit(*this, value);
+        add("</value>");
     }
 
-    std::string operator()(double number) const {
+    std::string take() { return std::move(xml_); }
+
+    void operator()(Nil) { add("<nil/>"); }
+    void operator()(bool truth) { add(element("boolean", truth ? "1" : "0")); }
+    void operator()(const std::string& text) { addText("string", text); }
+    void operator()(const Opaque& opaque) { addText(opaque.element, opaque.text); }
+
+    void operator()(std::int64_t number) {
+        add(element(std::in_range<std::int32_t>(number) ? "i4" : "i8", std::to_string(number)));
+    }
+
+    void operator()(double number) {
         // XML-RPC has no exponents, so the smallest double takes 326 characters.
         std::array<char, 400> digits;
         const auto end = std::to_chars(digits.begin(), digits.end(), number, std::chars_format::fixed).ptr;
-        return element("double", {digits.begin(), end});
+        add(element("double", {digits.begin(), end}));
     }
 
-    std::string operator()(const Array& values) const {
-        std::string data;
-        for (const Value& value : values) {
-            data += toXml(value);
+    void operator()(const Array& values) {
+        add("<array><data>");
+        for (auto value = values.begin(); value != values.end() && !full(); ++value) {
+            write(*value);
         }
-        return element("array", element("data", data));
+        add("</data></array>");
     }
 
-    std::string operator()(const Struct& members) const {
-        std::string content;
-        for (const auto& [name, value] : members) {
-            content += element("member", element("name", escaped(name)) + toXml(value));
+    void operator()(const Struct& members) {
+        add("<struct>");
+        for (auto member = members.begin(); member != members.end() && !full(); ++member) {
+            add("<member><name>" + escaped(std::string_view(member->name).substr(0, limit_)) + "</name>");
+            write(member->value);
+            add("</member>");
         }
-        return element("struct", content);
+        add("</struct>");
     }
+
+private:
+    bool full() const { return xml_.size() >= limit_; }
+
+    void add(std::string_view xml) { xml_.append(xml.substr(0, limit_ - std::min(limit_, xml_.size()))); }
+
+    // Escaping never shortens a text, so the part beyond the limit need not be escaped.
+    void addText(const std::string& name, std::string_view text) {
+        add('<' + name + '>');
+        add(escaped(text.substr(0, limit_)));
+        add("</" + name + '>');
+    }
+
+    std::size_t limit_;
+    std::string xml_;
 };
 
 std::string response(const std::string& content) {
@@ -69,8 +103,25 @@ std::string response(const std::string& content) {
 
 } // namespace
 
+std::string excerpt(std::string_view text) {
+    if (text.size() <= excerptBytes) return std::string(text);
+    std::size_t cut = excerptBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + std::string(ellipsis);
+}
+
 std::string toXml(const Value& value) {
-    return element("value", std::visit(TypedElement(), value));
+    ValueWriter writer(std::string::npos);
+    writer.write(value);
+    return writer.take();
+}
+
+std::string toXmlExcerpt(const Value& value) {
+    ValueWriter writer(excerptBytes + 1);
+    writer.write(value);
+    return excerpt(writer.take());
 }
 
 std::string resultResponse(const Value& result) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,6 +45,7 @@ inline const Value& valueAt(const Array& values, std::size_t index) {
 /// Ends a call with a fault response. Deliberately no `std::exception`: those are the failures of a keyword.
 struct Fault {
     enum class Code {
+        NotStarted = -32000,
         WrongValueType = -32401,
         InvalidRequest = -32600,
         MethodNotFound = -32601,
@@ -57,5 +59,9 @@ struct Fault {
 
     Value toValue() const { return Struct{{"faultCode", static_cast<std::int64_t>(code)}, {"faultString", text}}; }
 };
+
+/// The start of a text from a request, for a fault to quote: a request may be a mebibyte, and its answer must be
+/// small. Cut between two characters and marked by an ellipsis when the text is longer.
+std::string excerpt(std::string_view text);
 
 } // namespace qv::robot::xmlrpc

@@ -39,12 +39,22 @@ QString elided(const QString& name) {
     return font.family().isEmpty() ? name : QFontMetrics(font).elidedText(name, Qt::ElideRight, nameWidthInMessagesPx);
 }
 
+/// What keeps a name from being a file name on every system, in the words of the save dialog; empty when nothing does.
 /// By the rules of Windows, which are the strictest.
+QString unfitnessOf(const QString& name) {
+    const QStringView forbidden(u"<>:\"/\\|");
+    if (name.isEmpty()) return "Preset name cannot be empty";
+    if (std::ranges::any_of(name, [](QChar c) { return c < u' '; })) return "Preset name has a control character";
+    const auto sign = std::ranges::find_if(name, [&](QChar c) { return forbidden.contains(c); });
+    if (sign != name.end()) return QString("Preset name cannot contain %1").arg(*sign);
+    if (name.startsWith(' ')) return "Preset name cannot start with a space";
+    if (name.endsWith(' ')) return "Preset name cannot end with a space";
+    if (name.endsWith('.') && name != "." && name != "..") return "Preset name cannot end with a dot";
+    return {};
+}
+
 bool isPortableFileName(const QString& name) {
-    const auto isForbidden = [](QChar c) { return c < u' ' || QStringView(u"<>:\"/\\|").contains(c); };
-    if (name.isEmpty() || name.startsWith(' ') || name.endsWith(' ') || std::ranges::any_of(name, isForbidden))
-        return false;
-    return !name.endsWith('.') || name == "." || name == "..";
+    return unfitnessOf(name).isEmpty();
 }
 
 /// Stores the value; true when it is a new one.
@@ -119,6 +129,10 @@ QPluginHeader::ErrorCode QPluginHeader::validatePresetName(const QString& name) 
     const auto path = savePathFor(name);
     std::error_code ignored;
     return path && std::filesystem::exists(*path, ignored) ? PresetNameExists : Success;
+}
+
+QString QPluginHeader::presetNameProblem(const QString& name) const {
+    return unfitnessOf(name);
 }
 
 void QPluginHeader::savePresetAs(const QString& presetName) {

@@ -65,6 +65,8 @@ public:
 
     /// A valid name is one that every system accepts for a file, so that presets can be shared.
     Q_INVOKABLE QV::FXF::COMP::QPluginHeader::ErrorCode validatePresetName(const QString& name) const;
+    /// Why a name is not valid, for the user to read; empty for a valid one.
+    Q_INVOKABLE QString presetNameProblem(const QString& name) const;
     Q_INVOKABLE QString getProductName() const;
     Q_INVOKABLE QModelIndex getModelParentForCurrentPreset() const;
     Q_INVOKABLE QString versionString() const;

@@ -66,11 +66,14 @@ DialogFXF {
         }
     }
 
+    // Says why OK is greyed out, or why it has become "Replace".
     DialogText {
         x: 14
         y: 64
-        text: "Preset name already exists!"
+        width: parent.width - 2 * x
+        wrapMode: Text.Wrap
         color: "#dd4545"
-        visible: dialog.nameState === SaveAsOverlay.Used
+        text: dialog.nameState === SaveAsOverlay.Used ? "Preset name already exists!"
+            : dialog.nameState === SaveAsOverlay.Invalid ? header.presetNameProblem(nameInput.text) : ""
     }
 }

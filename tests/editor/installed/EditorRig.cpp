@@ -25,8 +25,8 @@ EditorTest::EditorTest() {
 }
 
 EditorTest::~EditorTest() {
-    // The software renderer has four samples a pixel to offer, not eight.
-    EXPECT_THAT(warnings.take(), testing::Each(testing::StartsWith("Requested MSAA sample count")));
+    // Nor one for asking the software renderer for more samples a pixel than the four that it offers.
+    EXPECT_THAT(warnings.take(), testing::IsEmpty());
 }
 
 EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners) : display_(display), manners_(manners) {

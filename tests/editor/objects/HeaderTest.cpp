@@ -130,14 +130,30 @@ TEST_F(Header, NoticesEditsAndTheHostsProgramChanges) {
     EXPECT_EQ(presetMenu(), "*Factory Presets[One,*Two],(User Presets)[],|,One,*Two");
 }
 
-TEST_F(Header, TellsAFreeNameFromATakenOrUnfitOne) {
+TEST_F(Header, TellsAFreeNameFromATakenOrUnfitOneAndSaysWhatUnfitsIt) {
     install({"One"}, {"Bass/Taken"});
     writeFile(userFile("Unlisted"), "not a preset");
-    const std::pair<const char*, int> cases[] = {
-        {"New", 0}, {"One", 0}, {"v1.5 \xc3\xa4", 0}, {"Taken", 1}, {"Unlisted", 1}, {"", 2}, {" x", 2},
-        {"x ", 2},  {"x.", 2},  {"../x", 2},          {"a<b", 2},   {"a\\tb", 2}};
-    for (const auto& [name, code] : cases)
-        EXPECT_EQ(run(QByteArray("header.validatePresetName('") + name + "')"), std::to_string(code)) << name;
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"New", 0, ""},
+        {"One", 0, ""},
+        {"v1.5 \xc3\xa4", 0, ""},
+        {"Taken", 1, ""},
+        {"Unlisted", 1, ""},
+        {"", 2, "Preset name cannot be empty"},
+        {" x", 2, "Preset name cannot start with a space"},
+        {"x ", 2, "Preset name cannot end with a space"},
+        {"x.", 2, "Preset name cannot end with a dot"},
+        {"../x", 2, "Preset name cannot contain /"},
+        {"a:b/c", 2, "Preset name cannot contain :"},
+        {"a<b", 2, "Preset name cannot contain <"},
+        {"a|b", 2, "Preset name cannot contain |"},
+        {"a\\tb", 2, "Preset name has a control character"},
+    };
+    for (const auto& [name, code, problem] : cases) {
+        const QByteArray quoted = QByteArray("('") + name + "')";
+        EXPECT_EQ(run("header.validatePresetName" + quoted), std::to_string(code)) << name;
+        EXPECT_EQ(run("header.presetNameProblem" + quoted), problem) << name;
+    }
 }
 
 TEST_F(Header, SavesBesideTheCurrentUserPresetOrElseInTheUserFolder) {

@@ -33,7 +33,8 @@ const std::pair<const char*, const char*> standIns[] = {
         signal saveAsClicked
         signal deleteClicked
         signal presetError(string errorMessage)
-        function validatePresetName(name) { return name === "" ? 2 : name === "Clouds" ? 1 : 0 }
+        function presetNameProblem(name) { return name === "" || name.includes("/") ? "Unfit: " + name : "" }
+        function validatePresetName(name) { return presetNameProblem(name) ? 2 : name === "Clouds" ? 1 : 0 }
         function savePresetAs(name) { saved = saved.concat([name]) }
         function deleteCurrentPreset() {}
         function selectPreviousPreset() {}
@@ -149,6 +150,23 @@ TEST_F(CommonModule, AnErrorShowsAboveTheSaveDialogAndOkOrReturnClosesIt) {
     press(Qt::Key_Return);
     EXPECT_EQ(showing("Disk full"), nullptr);
     EXPECT_EQ(run("header.saved.length").toInt(), 0);
+}
+
+TEST_F(CommonModule, TheSaveDialogSaysWhyItTakesNoName) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"a/b", "Unfit: a/b", false}, {"Clouds", "Preset name already exists!", true}, {"Fog", "", true}};
+    for (const auto& [name, message, canSave] : cases) {
+        // Opening selects the whole name, which typing replaces.
+        run("header.saveAsClicked()");
+        for (const char* key = name; *key; ++key)
+            QTest::keyClick(&scene.window(), *key);
+        const QQuickItem* said =
+            showingWhere([](const QString& text) { return text.startsWith("Unfit") || text.endsWith("exists!"); });
+        EXPECT_EQ(said ? said->property("text").toString().toStdString() : "", message) << name;
+        const QQuickItem* button = showing(std::string(name) == "Clouds" ? "Replace" : "OK");
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->isEnabled(), canSave) << name;
+    }
 }
 
 TEST_F(CommonModule, NothingBesideAnOpenDialogReacts) {
