@@ -72,8 +72,8 @@ QPluginHeader::QPluginHeader(Component& component, DB::PresetManager& presets, Q
       isModified_(component.isChanged()), presetASelected_(presets.activeSlot() == DB::CompareSlot::A),
       touchScreenMode_(APP::readTouchScreenMode().value_or(false)) {
     for (const QPresetsModel* model : {&models_->factory, &models_->user})
-        connect(model, &QPresetsModel::modelReset, this, &QPluginHeader::resetPresetMenu);
-    connect(this, &QPluginHeader::currentPresetFileNameChanged, this, &QPluginHeader::resetPresetMenu);
+        connect(model, &QPresetsModel::modelReset, this, &QPluginHeader::invalidatePresetMenu);
+    connect(this, &QPluginHeader::currentPresetFileNameChanged, this, &QPluginHeader::invalidatePresetMenu);
     connect(this, &QPluginHeader::presetASelectedChanged, this, &QPluginHeader::updateCopyAToBActionText);
     refreshTimer_.start(refreshIntervalMs, Qt::CoarseTimer, this);
 }

@@ -102,6 +102,8 @@ public slots:
     void updateViewSizeSubMenuTitle();
 
 private slots:
+    /// The next time the preset menu shows, it is built anew.
+    void invalidatePresetMenu() { presetMenuIsStale_ = true; }
     void resetPresetMenu();
     void onMouseCursorHidingChanged();
     void updateTouchScreenAction();
@@ -142,6 +144,7 @@ private:
 
     std::unique_ptr<QFXFMenu> presetMenu_;
     std::unique_ptr<QFXFMenu> fileMenu_;
+    bool presetMenuIsStale_ = false;
     // These belong to the file menu.
     QMenu* viewSizeMenu_ = nullptr;
     QActionGroup* viewSizeActions_ = nullptr;

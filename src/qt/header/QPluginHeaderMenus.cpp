@@ -28,7 +28,7 @@ void tickIf(bool ticked, QAction& action) {
     action.setChecked(ticked);
 }
 
-/// `QMenu::clear` leaves the submenus alive. They go later, as one of them may be handling the click that led here.
+/// `QMenu::clear` leaves the submenus alive. They go later, in case one of them is still handling a choice.
 void clearWithSubmenus(QMenu& menu) {
     menu.clear();
     for (QMenu* submenu : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
@@ -42,6 +42,12 @@ void QPluginHeader::createMenus(QWindow* editorWindow) {
     fileMenu_ = std::make_unique<QFXFMenu>(editorWindow);
     presetMenu_ = std::make_unique<QFXFMenu>(editorWindow);
     createFileMenu();
+    // Built anew only as it shows, never while one of its entries is being chosen: clearing the menu deletes that
+    // entry, and nothing that runs within the choice, the host's answer to its display update included, may meet the
+    // menu without it.
+    connect(presetMenu_.get(), &QMenu::aboutToShow, this, [this] {
+        if (presetMenuIsStale_) resetPresetMenu();
+    });
     resetPresetMenu();
 }
 
@@ -133,6 +139,7 @@ void QPluginHeader::createUsageDataMenu() {
 
 void QPluginHeader::resetPresetMenu() {
     if (!presetMenu_) return;
+    presetMenuIsStale_ = false;
     QMenu& menu = *presetMenu_;
     clearWithSubmenus(menu);
 

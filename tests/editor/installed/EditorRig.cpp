@@ -91,16 +91,24 @@ std::optional<std::intptr_t> EditorRig::receive(const Callback& callback) {
             EXPECT_EQ(editorSize(*plugIn), (Extent{callback.index, static_cast<std::int32_t>(callback.value)}));
         }
     }
+    if (manners_.idlesOnDisplayUpdate && callback.opcode == HostOpcode::UpdateDisplay && editorOpen_) {
+        idle();
+        ++idlesInsideDisplayUpdates;
+    }
     return callback.opcode == HostOpcode::SizeWindow && manners_.refusesSizeWindow ? std::optional(0) : std::nullopt;
 }
 
 bool EditorRig::waitFor(const std::function<bool()>& condition) {
     return waitUntil([&] {
-        if (editor_) editor_->idle();
-        // A host with a Qt application of its own runs the editor's events too.
-        if (qApp && qApp->thread() == QThread::currentThread()) QCoreApplication::processEvents();
+        idle();
         return condition();
     });
+}
+
+void EditorRig::idle() {
+    if (editor_) editor_->idle();
+    // A host with a Qt application of its own runs the editor's events too.
+    if (qApp && qApp->thread() == QThread::currentThread()) QCoreApplication::processEvents();
 }
 
 bool EditorRig::waitUntilDrawn() {
@@ -177,7 +185,7 @@ std::vector<EditorRig::Menu> EditorRig::menus() const {
         const auto area = ownReply(xcb_get_geometry_reply(server, xcb_get_geometry(server, id), nullptr));
         // The window manager keeps a tiny window of the same kind.
         if (state && area && state->override_redirect && state->map_state == XCB_MAP_STATE_VIEWABLE && area->width > 1)
-            found.push_back({area->x + area->width / 2, area->y + area->height});
+            found.push_back({area->x + area->width / 2, area->y, area->y + area->height});
     }
     return found;
 }
@@ -209,6 +217,17 @@ void EditorRig::clickLastEntry(Spot menu) {
     openMenu(menu);
     const Menu area = menus().front();
     input({"mousemove", to_string(area.centreX), to_string(area.bottom - 12), "click", "1"});
+    waitForMenus(0);
+}
+
+void EditorRig::clickFirstEntryOfFirstSubmenu(Spot menu) {
+    openMenu(menu);
+    const Menu parent = menus().front();
+    input({"mousemove", to_string(parent.centreX), to_string(parent.top + 12)});
+    waitForMenus(2);
+    const std::vector open = menus();
+    const Menu submenu = *std::ranges::find_if(open, [&](const Menu& each) { return each != parent; });
+    input({"mousemove", to_string(submenu.centreX), to_string(submenu.top + 12), "click", "1"});
     waitForMenus(0);
 }
 

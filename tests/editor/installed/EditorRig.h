@@ -61,6 +61,9 @@ struct HostManners {
     bool refusesSizeWindow = false;
     /// Opens the editor in a window of its own Qt application, inside its window, as a Qt host does.
     bool framesInQt = false;
+    /// Answers a display update by idling the open editor from inside the callback, as older hosts did. A Qt host runs
+    /// its events there too.
+    bool idlesOnDisplayUpdate = false;
 };
 
 /// The installed plug-in with its editor on show, and a user's hands. The test's thread is the host's UI thread.
@@ -100,20 +103,27 @@ public:
     /// Each group of keys but the last opens a submenu.
     void choose(Spot menu, const std::vector<std::vector<std::string>>& keyGroups);
     void clickLastEntry(Spot menu);
+    /// Points at the menu's first entry until its submenu opens, and clicks the first entry there.
+    void clickFirstEntryOfFirstSubmenu(Spot menu);
     std::size_t openMenus() const { return menus().size(); }
 
     std::vector<HOST::Callback> edits;
     /// Also counted on the plug-in's UI thread, which calls the host directly while no editor is open.
     std::atomic<int> displayUpdates = 0;
     std::atomic<int> sizeRequests = 0;
+    /// Those that came back from an editor idle made inside a display update.
+    std::atomic<int> idlesInsideDisplayUpdates = 0;
 
 private:
     struct Menu {
         int centreX = 0;
+        int top = 0;
         int bottom = 0;
+        bool operator==(const Menu&) const = default;
     };
 
     std::optional<std::intptr_t> receive(const HOST::Callback& callback);
+    void idle();
     std::vector<Menu> menus() const;
     void waitForMenus(std::size_t count);
     Spot inPixels(Spot spot) const;

@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlComponent>
 
 namespace QV::TEST {
@@ -34,6 +35,11 @@ std::string outline(const QMenu& menu) {
         entries.append(entry);
     }
     return entries.join(',').toStdString();
+}
+
+std::string presetMenuAsShown(const QPluginHeader& header) {
+    emit header.presetMenu()->aboutToShow();
+    return outline(*header.presetMenu());
 }
 
 /// Opens the submenus on the way and answers the entry whose title starts with the last text.
@@ -90,7 +96,7 @@ protected:
         return *PresetDatabase::defaultUserLocation(true) / (name + ".qvfx");
     }
     std::string shown() { return run("(header.currentPresetIsModified ? '* ' : '') + header.currentPresetName"); }
-    std::string presetMenu() { return outline(*header().presetMenu()); }
+    std::string presetMenu() { return presetMenuAsShown(header()); }
     void choosePreset(std::initializer_list<QString> path) { entryOf(header().presetMenu(), path).trigger(); }
     QAction& fileEntry(std::initializer_list<QString> path) { return entryOf(header().fileMenu(), path); }
 
@@ -259,6 +265,18 @@ TEST_F(PresetMenu, ShowsFoldersAndTheCurrentPresetsNeighbours) {
     EXPECT_EQ(header().presetMenu()->findChildren<QMenu*>().size(), 5);
 }
 
+TEST_F(PresetMenu, KeepsTheChosenEntryUntilItShowsAgain) {
+    install({"One", "Two"}, {});
+    // A host may idle the editor from inside the display update, and so run more events within the choice.
+    const QPointer<QAction> entry = &entryOf(header().presetMenu(), {"Two"});
+    bool entryLivesWhileTheHostIsTold = false;
+    QObject::connect(&header(), &QPluginHeader::updateHost, [&] { entryLivesWhileTheHostIsTold = !entry.isNull(); });
+    entry->trigger();
+    EXPECT_EQ(shown(), "Two");
+    EXPECT_TRUE(entryLivesWhileTheHostIsTold);
+    EXPECT_EQ(presetMenu(), "*Factory Presets[One,*Two],(User Presets)[],|,One,*Two");
+}
+
 TEST_F(PresetMenu, SurvivesBeingRebuiltByAChoiceInItsOwnSubmenu) {
     install({"One"}, {"Mine"});
     QMenu* submenu = entryOf(header().presetMenu(), {"User"}).menu();
@@ -274,7 +292,7 @@ TEST_F(PresetModels, AreSharedByAllEditorsAndWalkableFromQml) {
     install({"One"}, {"Bass/Sub"});
     ObjectsInstance other;
     run("header.savePresetAs('Shared')");
-    EXPECT_THAT(outline(*other.ui->header().presetMenu()), HasSubstr("User Presets[Bass[Sub],Shared]"));
+    EXPECT_THAT(presetMenuAsShown(other.ui->header()), HasSubstr("User Presets[Bass[Sub],Shared]"));
 
     EXPECT_EQ(other.run("var m = userPresets, bass = m.index(0, 0), sub = m.index(0, 0, bass);"
                         "[m.count, m.rowCount(bass), m.dataDisplay(bass), !!m.dataDisplay(m.index(1, 0, bass)), "
