@@ -70,15 +70,24 @@ class Keywords(unittest.TestCase):
             self.assertEqual(raised.exception.faultCode, code)
             self.assertIn(text, raised.exception.faultString)
 
+    def run_batch(self, calls):
+        """Runs every call of a batch, sending again those that the server had no time to start."""
+        outcomes = []
+        while calls:
+            answers = self.server.system.multicall(calls)
+            started = next((i for i, a in enumerate(answers) if isinstance(a, dict) and a["faultCode"] == -32000), None)
+            outcomes += answers[:started]
+            calls = calls[len(answers[:started]) :]
+        return outcomes
+
     def test_offers_introspection_and_multicall(self):
         self.assertIn("run_keyword", self.server.system.listMethods())
         self.assertEqual(self.server.system.methodHelp("run_keyword"), "Run a keyword")
-        batch = xmlrpc.client.MultiCall(self.server)
-        batch.run_keyword("Unknown", [])
-        batch.run_keyword("Negate", [1])
-        outcomes = batch()
-        self.assertRaises(xmlrpc.client.Fault, lambda: outcomes[0])
-        self.assertEqual(outcomes[1]["return"], -1)
+        unknown, negated = self.run_batch(
+            [{"methodName": "run_keyword", "params": params} for params in (["Unknown", []], ["Negate", [1]])]
+        )
+        self.assertIn("faultCode", unknown)
+        self.assertEqual(negated, [{"status": "PASS", "return": -1}])
 
     def test_runs_a_bounded_batch_to_a_bounded_answer(self):
         def batch(count, method, *params):
@@ -87,8 +96,13 @@ class Keywords(unittest.TestCase):
                 getattr(calls, method)(*params)
             return calls
 
-        self.assertEqual(len(list(batch(16, "get_keyword_names")())), 16)
-        for calls in [batch(17, "get_keyword_names"), batch(2, "run_keyword", "Repeat", ["x" * 300_000, True])]:
+        names = self.run_batch([{"methodName": "get_keyword_names", "params": []}] * 16)
+        self.assertEqual(len(names), 16)
+        self.assertTrue(all(isinstance(answer, list) for answer in names))
+        # The first call of a batch always runs, and this one's answer alone is over the cap.
+        overlong = batch(1, "run_keyword", "Repeat", ["x" * 600_000, True])
+        overlong.run_keyword("Negate", [1])
+        for calls in [batch(17, "get_keyword_names"), overlong]:
             with self.assertRaises(xmlrpc.client.Fault) as raised:
                 calls()
             self.assertEqual(raised.exception.faultCode, -32600)
