@@ -1,3 +1,4 @@
+#include "plugin/AudioThreadPool.h"
 #include "plugin/InstalledPlugIn.h"
 #include "support/WaitUntil.h"
 
@@ -132,6 +133,14 @@ TEST(DisplayUpdates, OfModesAutomatedOnTheAudioThreadReachTheHostElsewhereAndNev
     EXPECT_EQ(seen.withoutProgramName, 0);
     EXPECT_EQ(seen.stuck, 0);
     self = nullptr; // the host's UI thread serves no more
+}
+
+// Under ThreadSanitizer too: the pool's members, the writers and the state calls share no unguarded data.
+TEST(AudioThreadPool, PlaysWhileWritersAndStateCallsRunOnTheSameCore) {
+    AudioThreadPool pool;
+    pool.play(300);
+    const bool inMilliseconds = pool.plugIn.display("Time Mode") == "ms";
+    EXPECT_EQ(pool.plugIn.display("Delay Time").ends_with(" ms"), inMilliseconds) << "the time goes with its mode";
 }
 
 // The plug-in's own UI thread must not make the callback: the host's UI thread would then wait for it to answer the
