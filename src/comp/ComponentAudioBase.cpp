@@ -50,14 +50,11 @@ ParameterBase& ComponentAudioBase::adopt(std::unique_ptr<ParameterBase> paramete
 void ComponentAudioBase::writeToDsp(ParameterBase& parameter, float normalized, ChangeSource source) {
     if (!jointWrites_.contains(parameter)) return postToDsp(parameter, normalized);
     using enum JointWrites<ParameterBase>::Turn;
-    jointWrites_.write(
-        parameter, normalized, [this](ParameterBase& target, float value) { writeJoint(target, value); },
-        source == ChangeSource::AudioThread ? LeaveIt : WaitForIt);
+    jointWrites_.write(parameter, normalized, runJoint(), source == ChangeSource::AudioThread ? LeaveIt : WaitForIt);
 }
 
 void ComponentAudioBase::deliverMail() {
-    const auto runJoint = [this](ParameterBase& target, float value) { writeJoint(target, value); };
-    if (!jointWrites_.tryBetweenWrites([this] { mailbox_.deliver(); }, runJoint))
+    if (!jointWrites_.tryBetweenWrites([this] { mailbox_.deliver(); }, runJoint()))
         mailbox_.deliver(DspMailbox::Joined::Keep);
 }
 

@@ -104,10 +104,12 @@ private:
     virtual void tickDsp() = 0;
 
     ParameterBase& adopt(std::unique_ptr<ParameterBase> parameter);
-    /// Runs `work` between joint writes, waiting for one at work.
-    void betweenJointWrites(auto work) {
-        jointWrites_.betweenWrites(work, [this](ParameterBase& target, float value) { writeJoint(target, value); });
+    /// How `jointWrites_` runs a write, on whichever thread's turn it is.
+    auto runJoint() {
+        return [this](ParameterBase& target, float value) { writeJoint(target, value); };
     }
+    /// Runs `work` between joint writes, waiting for one at work.
+    void betweenJointWrites(auto work) { jointWrites_.betweenWrites(work, runJoint()); }
     /// Never waits: while a joint write is at work, its targets are delivered next time.
     void deliverMail();
     void catchUp();

@@ -130,6 +130,7 @@ std::intptr_t InterfaceVSTHeadless::answerWithoutWaits(const Request& request) {
     case Opcode::GetProgramNameAt:
         if (request.data) *static_cast<char*>(request.data) = '\0';
         return 0;
+    case Opcode::IdleEditor: return 1; // with no editor open, the idle is done
     default: return 0;
     }
 }
