@@ -4,6 +4,7 @@
 #include "platform/desktop/thread/ExitHandler.h"
 #include "platform/desktop/thread/WakeUp.h"
 #include "platform/os/Process.h"
+#include "platform/os/Thread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -136,6 +137,7 @@ void UiDispatcher::execute(Lock& lock, Job& job) {
     try {
         job.work();
     } catch (...) {
+        rethrowIfThreadEnds();
         job.error = std::current_exception();
     }
     lock.lock();
