@@ -1,5 +1,6 @@
 #include "host/OpenEditor.h"
 #include "plugin/InstalledPlugIn.h"
+#include "support/PrivateHome.h"
 #include "support/VirtualDisplay.h"
 #include "support/WaitUntil.h"
 
@@ -101,6 +102,7 @@ class HostExit : public testing::TestWithParam<bool> {};
 TEST_P(HostExit, AutomatingWithoutClosingEndsCleanlyEveryTime) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Leaving the instance behind is the point.
+    setenv("TMPDIR", homeFolder().c_str(), 1);   // The children tidy nothing up.
     std::optional<VirtualDisplay> display;
     if (GetParam()) display.emplace();
     // Opening the editor takes much of each run's time.
