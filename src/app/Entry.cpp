@@ -4,6 +4,7 @@
 #include "fxf/app/ModuleStartup.h"
 #include "fxf/app/PlugIn.h"
 #include "gp/runtime/Log.h"
+#include "platform/os/Thread.h"
 #include "uia/app/Application.h"
 
 #include <atomic>
@@ -21,13 +22,14 @@ std::atomic<Dispatcher> savedDispatcher = nullptr;
 
 /// Answers what `work` does, or zero after an exception, which would end the host.
 template <typename Work>
-std::invoke_result_t<Work> withoutThrowing(Work work) noexcept {
+std::invoke_result_t<Work> withoutThrowing(Work work) {
     constexpr std::string_view channel = "+FXF.Entry";
     try {
         return work();
     } catch (const std::exception& error) {
         GP::Log::print(channel, error.what());
     } catch (...) {
+        PLATFORM::rethrowIfThreadEnds();
         GP::Log::print(channel, "Unknown exception");
     }
     return {};
@@ -39,6 +41,7 @@ std::intptr_t dispatcherHook(EffectRecord* effect, std::int32_t opcode, std::int
     const auto dispatch = [&] { return savedDispatcher.load()(effect, opcode, index, value, data, option); };
     if (!effect || static_cast<Opcode>(opcode) != Opcode::Close) return dispatch();
 
+    const PLATFORM::CancellationHold hold;
     return withoutThrowing([&] {
         return PLATFORM::callOnUiThread([&] {
             const std::intptr_t result = dispatch();
@@ -66,7 +69,8 @@ EffectRecord* createOnUiThread(CreateInstanceRequest request) {
 } // namespace
 
 EffectRecord* createPlugInInstance(HostCallback audioMaster, std::int32_t uniqueId, std::int32_t numInputs,
-                                   std::int32_t numOutputs) noexcept {
+                                   std::int32_t numOutputs) {
+    const PLATFORM::CancellationHold hold;
     return withoutThrowing([&]() -> EffectRecord* {
         if (Host(audioMaster, nullptr).protocolVersion() == 0) return nullptr;
         return PLATFORM::callOnUiThread([&] {

@@ -1,5 +1,6 @@
 #include "platform/desktop/thread/UiThread.h"
 
+#include "platform/desktop/thread/EventLoop.h"
 #include "platform/desktop/thread/Timer.h"
 #include "qt/ApplicationHolder.h"
 #include "support/WaitUntil.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <gmock/gmock.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <future>
@@ -140,6 +142,24 @@ TEST_F(OwnUiThread, IsParkedBetweenModuleLifetimesAndUsedAgain) {
         fromEventLoop([&] { ticked.set_value(here()); });
         EXPECT_EQ(ticked.get_future().get(), uiThread);
         callOnUiThread([] {});
+    }
+}
+
+TEST(EventHandlers, LetTheirThreadEndWhenItIsCancelledOrEndedInsideThem) {
+    for (const bool cancelled : {false, true}) {
+        std::atomic<bool> wentOn = false;
+        std::thread thread([&] {
+            reportingFailure([&] {
+                if (cancelled) {
+                    pthread_cancel(pthread_self());
+                    pthread_testcancel();
+                }
+                pthread_exit(nullptr);
+            });
+            wentOn = true;
+        });
+        thread.join();
+        EXPECT_FALSE(wentOn) << (cancelled ? "cancelled" : "ended");
     }
 }
 

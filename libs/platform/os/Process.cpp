@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 namespace QV::PLATFORM {
 namespace {
+
+std::atomic<bool> exiting = false;
 
 Module findOwnModule() {
     static const char anchor = 0;
@@ -71,6 +74,14 @@ void writeDebugOutput(std::string_view text) {
 void callAtExit(void (*function)()) {
     on_exit([](int /*status*/, void* argument) { reinterpret_cast<void (*)()>(argument)(); },
             reinterpret_cast<void*>(function));
+}
+
+bool processIsExiting() {
+    return exiting.load(std::memory_order_acquire);
+}
+
+void noteProcessExit() {
+    exiting.store(true, std::memory_order_release);
 }
 
 void exitProcess(int exitCode) {

@@ -35,6 +35,13 @@ void writeDebugOutput(std::string_view text);
 /// plug-in's library: that keeps its statics to the end, and they share the mechanism.
 void callAtExit(void (*function)());
 
+/// Whether the process has begun to exit, as far as the module has seen. From then on it calls no host: what is left
+/// of the host's program may already be gone.
+bool processIsExiting();
+
+/// Whoever notices the exit first says so. Any thread.
+void noteProcessExit();
+
 /// Flushes the C streams and ends the process without running destructors.
 [[noreturn]] void exitProcess(int exitCode);
 

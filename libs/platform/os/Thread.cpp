@@ -1,5 +1,6 @@
 #include "platform/os/Thread.h"
 
+#include <cxxabi.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -19,6 +20,23 @@ std::error_code lowerThreadPriority() {
     errno = 0;
     const bool failed = nice(steps) == -1 && errno != 0;
     return {failed ? errno : 0, std::generic_category()};
+}
+
+void rethrowIfThreadEnds() {
+    try {
+        throw;
+    } catch (const abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+CancellationHold::CancellationHold() noexcept {
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previousState_);
+}
+
+CancellationHold::~CancellationHold() {
+    pthread_setcancelstate(previousState_, nullptr);
 }
 
 } // namespace QV::PLATFORM

@@ -1,5 +1,6 @@
 #include "platform/vst2/Effect.h"
 
+#include "platform/os/Thread.h"
 #include "platform/vst2/Text.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct Effect::Entries {
         Effect* effect = effectOf(record);
         if (!effect) return 0;
 
+        const CancellationHold hold;
         const Request request{static_cast<Opcode>(opcode), index, value, data, option};
         const std::unique_ptr<Effect> closing(request.opcode == Opcode::Close ? effect : nullptr);
         try {
@@ -51,6 +53,7 @@ struct Effect::Entries {
         } catch (const std::exception& error) {
             effect->onFailure(request.opcode, error.what());
         } catch (...) {
+            rethrowIfThreadEnds();
             effect->onFailure(request.opcode, "unknown exception");
         }
         return 0;
@@ -61,25 +64,31 @@ struct Effect::Entries {
     static void processReplacing(EffectRecord* record, float** inputs, float** outputs, std::int32_t frames) {
         Effect* effect = effectOf(record);
         if (!effect || frames < 0) return;
+        const CancellationHold hold;
         try {
             effect->processReplacing(inputs, outputs, static_cast<std::uint32_t>(frames));
         } catch (...) {
+            rethrowIfThreadEnds();
             for (std::int32_t channel = 0; outputs && channel < record->outputCount; ++channel)
                 if (outputs[channel]) std::fill_n(outputs[channel], frames, 0.0f);
         }
     }
 
     static void setParameter(EffectRecord* record, std::int32_t index, float value) {
+        const CancellationHold hold;
         try {
             if (Effect* effect = effectOf(record)) effect->setParameter(index, value);
         } catch (...) {
+            rethrowIfThreadEnds();
         }
     }
 
     static float getParameter(EffectRecord* record, std::int32_t index) {
+        const CancellationHold hold;
         try {
             if (Effect* effect = effectOf(record)) return effect->getParameter(index);
         } catch (...) {
+            rethrowIfThreadEnds();
         }
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "platform/vst2/Host.h"
 
+#include "platform/os/Process.h"
+
 namespace QV::PLATFORM::VST2 {
 
 std::int32_t Host::protocolVersion() const {
@@ -69,7 +71,8 @@ std::intptr_t Host::vendorSpecific(std::int32_t index, std::intptr_t value, void
 }
 
 std::intptr_t Host::call(HostOpcode opcode, std::int32_t index, std::intptr_t value, void* data, float option) const {
-    return callback_ ? callback_(effect_, static_cast<std::int32_t>(opcode), index, value, data, option) : 0;
+    if (!callback_ || processIsExiting()) return 0;
+    return callback_(effect_, static_cast<std::int32_t>(opcode), index, value, data, option);
 }
 
 std::string Host::text(HostOpcode opcode) const {

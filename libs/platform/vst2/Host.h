@@ -9,7 +9,8 @@ namespace QV::PLATFORM::VST2 {
 /// Typed calls to the host on behalf of one instance. Each is made at once, on the calling thread.
 class Host {
 public:
-    /// `effect` is null for the questions asked before an instance exists. Without a callback every answer is 0.
+    /// `effect` is null for the questions asked before an instance exists. Without a callback, and once the process
+    /// is exiting, every answer is 0.
     Host(HostCallback callback, EffectRecord* effect) : callback_(callback), effect_(effect) {}
 
     std::int32_t protocolVersion() const;

@@ -2,6 +2,7 @@
 
 #include "gp/text/ParseWhole.h"
 #include "gp/text/Text.h"
+#include "platform/os/Thread.h"
 
 #include <expat.h>
 
@@ -70,6 +71,7 @@ private:
         try {
             (reader.*event)(arguments...);
         } catch (...) {
+            QV::PLATFORM::rethrowIfThreadEnds();
             reader.failure_ = std::current_exception();
             XML_StopParser(reader.parser_.get(), XML_FALSE);
         }

@@ -1,5 +1,6 @@
 #include "uret/upload/HttpClient.h"
 
+#include "platform/os/Thread.h"
 #include "uret/upload/AsyncHttpResult.h"
 
 #include <boost/asio/connect.hpp>
@@ -147,11 +148,12 @@ struct HttpClient::Request {
 };
 
 struct HttpClient::RequestGroup {
-    void deliver(const HttpCallback& callback, const HttpOutcome& outcome) noexcept {
+    void deliver(const HttpCallback& callback, const HttpOutcome& outcome) {
         try {
             const std::scoped_lock lock(mutex);
             if (!cancelled) callback(outcome.success, outcome.message);
         } catch (...) {
+            QV::PLATFORM::rethrowIfThreadEnds();
             // The library's threads would end the process over it.
         }
     }

@@ -71,6 +71,7 @@ void Worker::workerMain(const TransferSettings& settings) {
             if (!outcome.success && !backOff(outcome.message, settings.retryDelay)) break;
         }
     } catch (...) {
+        PLATFORM::rethrowIfThreadEnds();
         // Usage data is not worth the host's process. What is still queued goes to the cache.
     }
     const std::scoped_lock lock(mutex_);

@@ -1,5 +1,7 @@
 #include "fxf/db/zpx/Riff.h"
 
+#include "platform/os/Thread.h"
+
 #include <algorithm>
 #include <iostream>
 #include <utility>
@@ -70,6 +72,7 @@ void runReader(const RiffChunkReader& reader, std::istream& in, std::uint32_t bo
     } catch (const std::exception& error) {
         std::cerr << "Caught std::exception: " << error.what() << '\n';
     } catch (...) {
+        PLATFORM::rethrowIfThreadEnds();
         std::cerr << "Caught unknown exception\n";
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/desktop/thread/EventLoop.h"
 
+#include "platform/os/Thread.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -24,12 +26,13 @@ void processPendingEvents() {
     processEvents(QEventLoop::AllEvents);
 }
 
-void reportingFailure(const std::function<void()>& handler) noexcept {
+void reportingFailure(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Vantrel: an event handler failed: %s\n", error.what());
     } catch (...) {
+        rethrowIfThreadEnds();
         std::fputs("Vantrel: an event handler failed\n", stderr);
     }
 }

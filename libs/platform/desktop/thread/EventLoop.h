@@ -11,7 +11,7 @@ void waitForEvents();
 void processPendingEvents();
 
 /// Runs a handler on behalf of an event loop, which no exception may cross: it would end the host's process.
-/// A failure goes to standard error.
-void reportingFailure(const std::function<void()>& handler) noexcept;
+/// A failure goes to standard error. Only the unwinding of a thread that ends passes on.
+void reportingFailure(const std::function<void()>& handler);
 
 } // namespace QV::PLATFORM

@@ -4,6 +4,7 @@
 #include "platform/desktop/thread/ExitHandler.h"
 #include "platform/desktop/thread/WakeUp.h"
 #include "platform/os/Process.h"
+#include "platform/os/Thread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -136,6 +137,7 @@ void UiDispatcher::execute(Lock& lock, Job& job) {
     try {
         job.work();
     } catch (...) {
+        rethrowIfThreadEnds();
         job.error = std::current_exception();
     }
     lock.lock();
@@ -201,8 +203,8 @@ void UiDispatcher::retainApplication(ApplicationFactory create) {
             deleteApplication(lock);
             throw;
         }
-        [[maybe_unused]] static const bool registered = (callAtExit([] { instance().onExit(); }), true);
     }
+    [[maybe_unused]] static const bool registered = (callAtExit([] { instance().onExit(); }), true);
     ++applicationUsers_;
 }
 
@@ -230,9 +232,11 @@ void UiDispatcher::watchForExit() {
 }
 
 // A host may exit with instances open. Their timers and windows must not run on while the process takes its statics
-// apart. Calls are still served, for a host that closes its instances late.
+// apart, and what is left of the host must hear no more from them. Calls are still served, for a host that closes
+// its instances late.
 void UiDispatcher::onExit() {
     if (getpid() != process_) return; // A forked child has no UI thread.
+    noteProcessExit();
     Lock lock(mutex_);
     if (phase_ != Phase::Running || !wakeUp_ || isUiThread()) return;
     phase_ = Phase::Exiting;

@@ -3,6 +3,7 @@
 #include "gp/runtime/Log.h"
 #include "gp/runtime/MessageBox.h"
 #include "platform/os/Process.h"
+#include "platform/os/Thread.h"
 
 #include <array>
 #include <atomic>
@@ -43,6 +44,7 @@ void fail(const char* file, int line, const char* message) noexcept {
             showMessageBox(report.data());
         }
     } catch (...) {
+        PLATFORM::rethrowIfThreadEnds();
         PLATFORM::writeDebugOutput(report.data());
     }
     PLATFORM::exitProcess(failureExitCode);

@@ -9,6 +9,7 @@
 #include "gp/runtime/Module.h"
 #include "gp/system/FileTypes.h"
 #include "platform/os/Process.h"
+#include "platform/os/Thread.h"
 
 namespace QV::GP {
 namespace {
@@ -22,6 +23,7 @@ bool startServices() {
         FileTypes::registerBuiltins();
         return DeviceNotifications::ensureStarted() && VolumeInfo::startTracking();
     } catch (...) {
+        PLATFORM::rethrowIfThreadEnds();
         return false;
     }
 }
