@@ -22,6 +22,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StrEq;
+using namespace std::string_literals;
 
 struct EmptyHives : testing::Test {
     EmptyHives() {
@@ -111,7 +112,9 @@ TEST_F(RegistryKeys, ChangeTheMachineOnlyWhenElevated) {
 
 TEST_F(RegistryKeys, NeverOverwriteAFileThatDoesNotParse) {
     ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
-    for (const std::string damaged : {R"({"Software": {"a": 1},)", "[]", R"({"Software": 1})"}) {
+    // A NUL once ended the text for the parser, which took what came before it for the whole file.
+    for (const std::string& damaged :
+         {R"({"Software": {"a": 1},)"s, "[]"s, R"({"Software": 1})"s, "{\"Software\": {\"a\": 1}}\0junk"s}) {
         TEST::writeFile(hiveFile(Hive::User), damaged);
         EXPECT_FALSE(key.writeDWORD("On", true));
         EXPECT_FALSE(RegistryKey().openCompanyKey("Vantrel", RegistryKey::userWrite));

@@ -48,6 +48,8 @@ int nestingDepth(std::string_view text) {
 
 /// Null for bytes that are no hive.
 std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
+    // The parser takes a NUL for the end of its input, and would read a valid start and pass over what follows.
+    if (text.find('\0') != text.npos) return nullptr;
     if (trimmed(text).empty()) return std::make_shared<const LoadedHive>(Json::object());
 
     // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth. The
