@@ -167,6 +167,15 @@ TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     EXPECT_EQ(values.size(), 2 * valuesEach);
 }
 
+TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {
+    const auto link = hiveFile(Hive::User);
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(link.parent_path() / "kept/elsewhere.json", link);
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userRead));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 /// How many times files in a folder have been opened, as the system saw it.
 class FileOpenings {
 public:
