@@ -47,19 +47,21 @@ BENCHMARK(openFirstInstance)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-/// About 100 bytes a key, as other programs of the company would leave them.
-std::string settingsOfOtherPrograms(std::int64_t keys) {
+/// Keys of other programs of the company, about 80 bytes each with their notes.
+std::string settingsOfOtherPrograms(std::int64_t keys, std::int64_t notesBytes) {
+    const std::string notes(static_cast<std::size_t>(notesBytes), 'n');
     std::string text = "{";
     for (std::int64_t key = 0; key < keys; ++key) {
-        text += fmt::format(R"({}"Software\\Quorvel\\Other {}": {{"Path": "/opt/quorvel/other/{}", "Runs": {}}})",
-                            key == 0 ? "\n" : ",\n", key, key, key);
+        text +=
+            fmt::format(R"({}"Software\\Quorvel\\Other {}": {{"Path": "/opt/other/{}", "Runs": {}, "Notes": "{}"}})",
+                        key == 0 ? "\n" : ",\n", key, key, key, notes);
     }
     return text + "\n}\n";
 }
 
 void openFirstInstanceWithSettings(benchmark::State& state) {
     fs::remove_all(TEST::homeFolder() / "Documents/Quorvel/Vantrel");
-    const std::string settings = settingsOfOtherPrograms(state.range(0));
+    const std::string settings = settingsOfOtherPrograms(state.range(0), state.range(1));
     TEST::writeFile(TEST::homeFolder() / ".config/Quorvel/registry.json", settings);
     state.counters["bytes"] = static_cast<double>(settings.size());
 
@@ -72,11 +74,12 @@ void openFirstInstanceWithSettings(benchmark::State& state) {
     }
 }
 
+// A megabyte as many small keys, and as a few large ones.
 BENCHMARK(openFirstInstanceWithSettings)
-    ->ArgName("keys")
-    ->Arg(0)
-    ->Arg(12'000)
-    ->Arg(39'000)
+    ->ArgNames({"keys", "notes"})
+    ->Args({0, 0})
+    ->Args({11'250, 0})
+    ->Args({100, 10'000})
     ->MeasureProcessCPUTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
