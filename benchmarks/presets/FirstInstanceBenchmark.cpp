@@ -1,9 +1,11 @@
-// What a large collection of user presets adds to opening the first instance, which scans them all.
+// What a large collection of user presets adds to opening the first instance, which scans them all, and what a large
+// settings file adds, which start-up consults many times.
 
 #include "host/Instance.h"
 #include "support/PrivateHome.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 
 namespace QV {
 namespace {
@@ -43,6 +45,43 @@ BENCHMARK(openFirstInstance)
     ->Arg(4000)
     ->MeasureProcessCPUTime()
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+/// Keys of other programs of the company, about 80 bytes each with their notes.
+std::string settingsOfOtherPrograms(std::int64_t keys, std::int64_t notesBytes) {
+    const std::string notes(static_cast<std::size_t>(notesBytes), 'n');
+    std::string text = "{";
+    for (std::int64_t key = 0; key < keys; ++key) {
+        text +=
+            fmt::format(R"({}"Software\\Quorvel\\Other {}": {{"Path": "/opt/other/{}", "Runs": {}, "Notes": "{}"}})",
+                        key == 0 ? "\n" : ",\n", key, key, key, notes);
+    }
+    return text + "\n}\n";
+}
+
+void openFirstInstanceWithSettings(benchmark::State& state) {
+    fs::remove_all(TEST::homeFolder() / "Documents/Quorvel/Vantrel");
+    const std::string settings = settingsOfOtherPrograms(state.range(0), state.range(1));
+    TEST::writeFile(TEST::homeFolder() / ".config/Quorvel/registry.json", settings);
+    state.counters["bytes"] = static_cast<double>(settings.size());
+
+    const HOST::Library library(VANTREL_LIBRARY);
+    for (auto _ : state) {
+        std::optional<HOST::Instance> first(library.mainEntry());
+        state.PauseTiming();
+        first.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A megabyte as many small keys, and as a few large ones.
+BENCHMARK(openFirstInstanceWithSettings)
+    ->ArgNames({"keys", "notes"})
+    ->Args({0, 0})
+    ->Args({11'250, 0})
+    ->Args({100, 10'000})
+    ->MeasureProcessCPUTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

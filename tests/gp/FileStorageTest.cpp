@@ -173,6 +173,11 @@ TEST_F(FileReplacement, FollowsLinksAndKeepsPermissions) {
     EXPECT_EQ(readWholeFile(path), "new");
     EXPECT_EQ(fs::status(path).permissions(), permissions);
     EXPECT_EQ(fileCount(), 2);
+
+    fs::create_symlink(folder / "nowhere", folder / "broken");
+    EXPECT_FALSE(replaceFile(folder / "broken", "new"));
+    EXPECT_TRUE(fs::is_symlink(folder / "broken"));
+    EXPECT_EQ(fileCount(), 3);
 }
 
 TEST_F(FileReplacement, KeepsTheOldFileWhenTheWriterGivesUp) {

@@ -7,16 +7,22 @@
 #include "support/Files.h"
 
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
 
 namespace QV::GP {
 namespace {
 
 using enum RegistryFlag;
 using TEST::readFile;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StrEq;
+using namespace std::string_literals;
 
 struct EmptyHives : testing::Test {
     EmptyHives() {
@@ -106,7 +112,9 @@ TEST_F(RegistryKeys, ChangeTheMachineOnlyWhenElevated) {
 
 TEST_F(RegistryKeys, NeverOverwriteAFileThatDoesNotParse) {
     ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
-    for (const std::string damaged : {R"({"Software": {"a": 1},)", "[]", R"({"Software": 1})"}) {
+    // A NUL once ended the text for the parser, which took what came before it for the whole file.
+    for (const std::string& damaged :
+         {R"({"Software": {"a": 1},)"s, "[]"s, R"({"Software": 1})"s, "{\"Software\": {\"a\": 1}}\0junk"s}) {
         TEST::writeFile(hiveFile(Hive::User), damaged);
         EXPECT_FALSE(key.writeDWORD("On", true));
         EXPECT_FALSE(RegistryKey().openCompanyKey("Vantrel", RegistryKey::userWrite));
@@ -157,6 +165,94 @@ TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     std::vector<RegistryValueInfo> values;
     key.enumerateValues(values);
     EXPECT_EQ(values.size(), 2 * valuesEach);
+}
+
+TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {
+    const auto link = hiveFile(Hive::User);
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(link.parent_path() / "kept/elsewhere.json", link);
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userRead));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+/// How many times files in a folder have been opened, as the system saw it.
+class FileOpenings {
+public:
+    explicit FileOpenings(const std::filesystem::path& folder) : queue_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // Closings lie between openings, so that the system cannot merge two of them into one report.
+        inotify_add_watch(queue_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~FileOpenings() { close(queue_); }
+    FileOpenings(const FileOpenings&) = delete;
+    FileOpenings& operator=(const FileOpenings&) = delete;
+
+    /// Since the last call.
+    int of(const std::string& name) {
+        int count = 0;
+        alignas(inotify_event) std::array<char, 4096> buffer{};
+        for (ssize_t size; (size = read(queue_, buffer.data(), buffer.size())) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                if ((event->mask & IN_OPEN) != 0 && event->len > 0 && event->name == name) ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    int queue_;
+};
+
+TEST_F(RegistryKeys, ReadTheFileOnlyWhenItHasChanged) {
+    const auto file = hiveFile(Hive::User);
+    const auto writeLongAgo = [&](const std::string& members, std::chrono::hours age) {
+        setProductValues(Hive::User, members);
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+    };
+    writeLongAgo(R"("Locale": "DEU", "size": 150)", std::chrono::hours(2));
+    FileOpenings openings(file.parent_path());
+    const auto startUp = [&] {
+        std::vector<std::string> seen;
+        Registry::init("Vantrel");
+        for (int instance = 0; instance < 4; ++instance) {
+            std::string text;
+            Registry::readString("Locale", "", text, RegistryScope::UserThenMachine);
+            key.openCompanyKey("Vantrel", RegistryKey::userRead);
+            seen.push_back(text + ' ' + std::to_string(number("size").value_or(0)));
+        }
+        Registry::shutdown();
+        return seen;
+    };
+    EXPECT_THAT(startUp(), Each(StrEq("DEU 150")));
+    EXPECT_EQ(openings.of(file.filename()), 1);
+    EXPECT_THAT(startUp(), Each(StrEq("DEU 150")));
+    EXPECT_EQ(openings.of(file.filename()), 1) << "read again once it was let go";
+
+    Registry::init("Vantrel");
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userRead));
+    EXPECT_EQ(number("size"), 150);
+    writeLongAgo(R"("Locale": "DEU", "size": 200)", std::chrono::hours(1));
+    openings.of(file.filename());
+    EXPECT_EQ(number("size"), 200);
+    EXPECT_EQ(number("size"), 200);
+    EXPECT_EQ(openings.of(file.filename()), 1);
+
+    // Another process's write is the newest change of all, and each read looks at the bytes until it has settled.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RegistryKey other;
+        const bool written =
+            other.openCompanyKey("Vantrel", RegistryKey::userWrite) && other.writeDWORDValue("size", 250);
+        std::_Exit(written ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(number("size"), 250);
+    Registry::shutdown();
 }
 
 TEST_F(ProductKeys, ReadTextsByScopeBetweenInitAndShutdown) {

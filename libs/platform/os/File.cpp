@@ -124,6 +124,21 @@ void synchronizeFolder(const std::filesystem::path& folder) {
     if (opened.get() >= 0) fsync(opened.get());
 }
 
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    const auto time = [](const timespec& since) {
+        const auto sinceEpoch = std::chrono::seconds(since.tv_sec) + std::chrono::nanoseconds(since.tv_nsec);
+        return std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+    };
+    return FileStamp{.device = status.st_dev,
+                     .inode = status.st_ino,
+                     .size = static_cast<std::uint64_t>(status.st_size),
+                     .modified = time(status.st_mtim),
+                     .changed = time(status.st_ctim)};
+}
+
 bool isWritable(const std::filesystem::path& path) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }

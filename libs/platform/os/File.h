@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +66,20 @@ private:
 
 /// Waits until the names in a folder are on the medium, where its file system can tell.
 void synchronizeFolder(const std::filesystem::path& folder);
+
+/// What any change of a file's bytes changes too: which file the path names, its size and its times.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::chrono::system_clock::time_point modified;
+    std::chrono::system_clock::time_point changed;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file that the path names, behind any links. Nothing when there is no such file.
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
 /// Whether this process may write to an existing file or folder.
 bool isWritable(const std::filesystem::path& path);

@@ -1,14 +1,10 @@
 #include "gp/registry/HiveKey.h"
 
+#include "gp/registry/HiveFile.h"
 #include "gp/runtime/Module.h"
-#include "gp/storage/FileStorage.h"
-#include "gp/storage/WholeFile.h"
 #include "gp/text/Text.h"
 #include "gp/text/Utf.h"
 #include "platform/os/UserEnvironment.h"
-
-#include <fmt/core.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -17,30 +13,25 @@ namespace QV::GP {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using Json = DETAIL::HiveDocument;
 
-constexpr char separator = '\\';
-constexpr std::string_view indentStep = "    ";
-
-std::string folded(std::string_view name) {
-    std::string text = utf8Sanitize(name);
-    toUpperUtf8(text);
-    return text;
-}
+using DETAIL::foldedName;
+using DETAIL::keySeparator;
+using DETAIL::LoadedHive;
 
 std::string normalizedPath(std::string_view path) {
-    return utf8Sanitize(path.substr(0, path.find_last_not_of(separator) + 1));
+    return utf8Sanitize(path.substr(0, path.find_last_not_of(keySeparator) + 1));
 }
 
 bool isAtOrBelow(const std::string& path, const std::string& ancestor) {
-    return folded(path + separator).starts_with(folded(ancestor + separator));
+    return foldedName(path + keySeparator).starts_with(foldedName(ancestor + keySeparator));
 }
 
 /// The spelling under which the object holds a member, or the name itself for a new one.
 std::string spellingIn(const Json& object, std::string_view name) {
-    const std::string wanted = folded(name);
+    const std::string wanted = foldedName(name);
     for (const auto& member : object.items()) {
-        if (folded(member.key()) == wanted) return member.key();
+        if (foldedName(member.key()) == wanted) return member.key();
     }
     return utf8Sanitize(name);
 }
@@ -51,67 +42,16 @@ Json& keyIn(Json& document, const std::string& path) {
     return key;
 }
 
+const Json* findKey(const LoadedHive& hive, const std::string& path) {
+    const auto spelling = hive.keysByFoldedPath.find(foldedName(path + keySeparator));
+    return spelling == hive.keysByFoldedPath.end() ? nullptr : &hive.document.at(spelling->second);
+}
+
 /// A key also exists as the parent of another.
-bool holdsKey(const Json& document, const std::string& path) {
-    for (const auto& key : document.items()) {
-        if (isAtOrBelow(key.key(), path)) return true;
-    }
-    return false;
-}
-
-/// An empty hive for a missing or blank file; nothing for one that cannot be read or is no hive.
-std::optional<Json> load(const fs::path& file) {
-    std::error_code error;
-    if (!fs::exists(file, error) && !error) return Json::object();
-    const auto text = readWholeFile(file);
-    if (!text) return std::nullopt;
-    if (trimmed(*text).empty()) return Json::object();
-
-    // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth.
-    constexpr int deepestNesting = 64;
-    bool tooDeep = false;
-    const auto limitNesting = [&](int depth, Json::parse_event_t, Json&) {
-        tooDeep = tooDeep || depth > deepestNesting;
-        return !tooDeep;
-    };
-    Json document = Json::parse(*text, limitNesting, /*allow_exceptions=*/false);
-    if (tooDeep) return std::nullopt;
-    const auto isObject = [](const Json& json) { return json.is_object(); };
-    if (!isObject(document) || !std::all_of(document.begin(), document.end(), isObject)) return std::nullopt;
-    return std::optional<Json>(std::in_place, std::move(document));
-}
-
-/// Keys and their values one to a line, as people edit them. A value that holds lists or objects stays on its line,
-/// since indenting it would cost the square of its depth.
-template <typename Format>
-std::string membersText(const Json& object, std::string_view indent, Format format) {
-    if (object.empty()) return "{}";
-    std::string text = "{";
-    for (const auto& member : object.items()) {
-        text += text.size() == 1 ? "\n" : ",\n";
-        text += fmt::format("{}{}: {}", indent, Json(member.key()).dump(), format(member.value()));
-    }
-    return fmt::format("{}\n{}}}", text, indent.substr(indentStep.size()));
-}
-
-std::string hiveText(const Json& document) {
-    const auto keyText = [](const Json& key) {
-        return membersText(key, "        ", [](const Json& value) { return value.dump(); });
-    };
-    return membersText(document, indentStep, keyText) + '\n';
-}
-
-/// Saves the hive if `change` answers true.
-template <typename Change>
-bool update(const fs::path& file, Change change) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    // The hive's own file cannot carry the lock, as saving replaces it.
-    FileStorage lock;
-    if (!lock.open(fs::path(file) += ".lock", OpenMode::ReadWrite, LockKind::Wait)) return false;
-
-    auto document = load(file);
-    return document && change(*document) && replaceFile(file, hiveText(*document));
+bool holdsKey(const LoadedHive& hive, const std::string& path) {
+    const std::string folder = foldedName(path + keySeparator);
+    const auto first = hive.keysByFoldedPath.lower_bound(folder);
+    return first != hive.keysByFoldedPath.end() && first->first.starts_with(folder);
 }
 
 /// A negative number is a DWORD in two's complement.
@@ -150,18 +90,19 @@ std::optional<HiveKey> HiveKey::open(Hive hive, std::string_view path, Access ac
     const HiveKey key(hive, path, access != Access::Read);
     if (key.file_.empty() || (key.writable_ && hive != Hive::User && !processElevated())) return std::nullopt;
 
-    const auto document = load(key.file_);
-    if (document && holdsKey(*document, key.path_)) return key;
+    const auto loaded = DETAIL::loadHive(key.file_);
+    if (loaded && holdsKey(*loaded, key.path_)) return key;
     const auto addKey = [&](Json& current) { return keyIn(current, key.path_).is_object(); };
-    if (access == Access::Create && update(key.file_, addKey)) return key;
+    if (access == Access::Create && DETAIL::updateHive(key.file_, addKey)) return key;
     return std::nullopt;
 }
 
 std::vector<HiveKey::NamedValue> HiveKey::values() const {
-    auto document = load(file_);
-    if (!document) return {};
+    const auto hive = DETAIL::loadHive(file_);
+    const Json* key = hive ? findKey(*hive, path_) : nullptr;
+    if (!key) return {};
     std::vector<NamedValue> values;
-    for (const auto& member : keyIn(*document, path_).items()) {
+    for (const auto& member : key->items()) {
         if (auto value = valueOf(member.value())) values.push_back({member.key(), *std::move(value)});
     }
     return values;
@@ -169,9 +110,9 @@ std::vector<HiveKey::NamedValue> HiveKey::values() const {
 
 template <typename Type>
 std::optional<Type> HiveKey::read(std::string_view name) const {
-    const std::string wanted = folded(name);
+    const std::string wanted = foldedName(name);
     for (const auto& [storedName, value] : values()) {
-        if (std::holds_alternative<Type>(value) && folded(storedName) == wanted) return std::get<Type>(value);
+        if (std::holds_alternative<Type>(value) && foldedName(storedName) == wanted) return std::get<Type>(value);
     }
     return std::nullopt;
 }
@@ -190,7 +131,7 @@ bool HiveKey::write(std::string_view name, const Value& value) const {
         key[spellingIn(key, name)] = jsonOf(value);
         return true;
     };
-    return writable_ && update(file_, store);
+    return writable_ && DETAIL::updateHive(file_, store);
 }
 
 bool HiveKey::deleteValue(std::string_view name) const {
@@ -198,17 +139,17 @@ bool HiveKey::deleteValue(std::string_view name) const {
         Json& key = keyIn(document, path_);
         return key.erase(spellingIn(key, name)) > 0;
     };
-    return writable_ && update(file_, erase);
+    return writable_ && DETAIL::updateHive(file_, erase);
 }
 
 bool HiveKey::deleteKeyTree(std::string_view subKey) const {
-    const std::string tree = path_ + separator + normalizedPath(subKey);
+    const std::string tree = path_ + keySeparator + normalizedPath(subKey);
     const auto erase = [&](Json& document) {
         keyIn(document, path_); // It may have existed only as the tree's parent.
         return std::erase_if(document.get_ref<Json::object_t&>(),
                              [&](const auto& key) { return isAtOrBelow(key.first, tree); }) > 0;
     };
-    return writable_ && update(file_, erase);
+    return writable_ && DETAIL::updateHive(file_, erase);
 }
 
 } // namespace QV::GP

@@ -1,6 +1,7 @@
 #include "gp/registry/Registry.h"
 
 #include "gp/registry/ATLRegistryImpl.h"
+#include "gp/registry/HiveFile.h"
 
 namespace QV::GP::Registry {
 namespace {
@@ -20,6 +21,7 @@ bool init(std::string_view productKey) {
 bool shutdown() {
     const std::scoped_lock lock(registryMutex());
     implementation.reset();
+    DETAIL::forgetHives();
     return true;
 }
 

@@ -66,6 +66,8 @@ bool replaceFile(const fs::path& path, const std::function<bool(FileStorage&)>& 
     std::error_code error;
     const fs::file_status old = fs::status(path, error);
     if (exists(old) && (!is_regular_file(old) || !PLATFORM::isWritable(path))) return false;
+    // A link that leads nowhere is someone's arrangement, which a plain file in its place would silently undo.
+    if (!exists(old) && fs::is_symlink(fs::symlink_status(path, error))) return false;
     const fs::path target = exists(old) ? fs::canonical(path, error) : path;
     if (target.empty()) return false;
 

@@ -12,7 +12,8 @@ class FileStorage;
 
 /// Creates or replaces a file so that it holds either its old bytes or all of the new ones, whatever happens.
 /// `write` fills a hidden sibling, which takes the file's name only when `write` answered true and every byte reached
-/// the disk. A link is followed, permissions are kept, and a write-protected file is refused. The folder must exist.
+/// the disk. A link is followed, permissions are kept, and a write-protected file or a link to nothing is refused. The
+/// folder must exist.
 bool replaceFile(const std::filesystem::path& path, const std::function<bool(FileStorage&)>& write);
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
 

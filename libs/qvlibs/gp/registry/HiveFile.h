@@ -1,0 +1,45 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace QV::GP::DETAIL {
+
+/// The whole of a hive: an object whose members are the keys, each an object of values.
+using HiveDocument = nlohmann::json;
+
+/// Separates the names in a key's path.
+constexpr char keySeparator = '\\';
+
+/// The form in which names are compared, as they ignore case.
+std::string foldedName(std::string_view name);
+
+/// A hive as read, with its keys found by name in fewer steps than there are keys.
+struct LoadedHive {
+    explicit LoadedHive(HiveDocument hive);
+
+    HiveDocument document;
+    /// Each key's spelling under its folded path with a separator behind, so that a key and those below it are
+    /// neighbours. Of keys that differ only in case, the first.
+    std::map<std::string, std::string, std::less<>> keysByFoldedPath;
+};
+
+/// What the hive's file holds now: an empty hive for a missing or blank file, null for one that cannot be read or is no
+/// hive. The file is read again only once it may have changed on disk, and parsed again only when its bytes have.
+/// Callers hold the registry mutex.
+std::shared_ptr<const LoadedHive> loadHive(const std::filesystem::path& file);
+
+/// Saves the hive if `change` answers true. Under the hive's lock, the file is read afresh and changed as it is then,
+/// so that no process undoes another's write. A file that is no hive is never overwritten.
+bool updateHive(const std::filesystem::path& file, const std::function<bool(HiveDocument&)>& change);
+
+/// Lets go of what the hives held.
+void forgetHives();
+
+} // namespace QV::GP::DETAIL
