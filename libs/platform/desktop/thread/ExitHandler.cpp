@@ -2,31 +2,35 @@
 
 #include "platform/desktop/thread/EventLoop.h"
 
-#include <set>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace QV::PLATFORM {
 namespace {
 
 /// Never destroyed, being needed at exit.
-std::set<ExitHandler*>& waiting() {
-    static auto* const handlers = new std::set<ExitHandler*>;
+std::vector<ExitHandler*>& waiting() {
+    static auto* const handlers = new std::vector<ExitHandler*>;
     return *handlers;
 }
 
 } // namespace
 
 ExitHandler::ExitHandler(std::function<void()> handler) : handler_(std::move(handler)) {
-    waiting().insert(this);
+    waiting().push_back(this);
 }
 
 ExitHandler::~ExitHandler() {
-    waiting().erase(this);
+    std::erase(waiting(), this);
 }
 
 void ExitHandler::runAll() {
-    while (!waiting().empty())
-        reportingFailure(waiting().extract(waiting().begin()).value()->handler_);
+    while (!waiting().empty()) {
+        ExitHandler* const last = waiting().back();
+        waiting().pop_back();
+        reportingFailure(last->handler_);
+    }
 }
 
 } // namespace QV::PLATFORM

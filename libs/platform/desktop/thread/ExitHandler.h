@@ -14,7 +14,7 @@ public:
     ExitHandler(const ExitHandler&) = delete;
     ExitHandler& operator=(const ExitHandler&) = delete;
 
-    /// Runs each handler that has not run yet.
+    /// Runs each handler that has not run yet, the last made first: a window goes before what it was made with.
     static void runAll();
 
 private:
