@@ -7,8 +7,9 @@
 class QString;
 
 namespace QV::PLATFORM {
+class ExitHandler;
 class GuiApplication;
-}
+} // namespace QV::PLATFORM
 
 namespace qv::qt {
 
@@ -26,6 +27,7 @@ public:
 private:
     bool isOurs_ = false;
     std::unique_ptr<QV::PLATFORM::GuiApplication> application_;
+    std::unique_ptr<QV::PLATFORM::ExitHandler> exitHandler_;
 };
 
 /// Makes `deleteLater` work although no Qt event loop runs: deletions happen whenever the UI thread goes to sleep.

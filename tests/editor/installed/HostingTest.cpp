@@ -33,6 +33,28 @@ TEST(HostingWithoutADisplay, RefusesOnlyTheEditor) {
     EXPECT_FALSE(plugIn.chunk().empty());
 }
 
+// Qt Quick keeps the images of a closed editor on a timer of the UI thread, and takes them apart while the process
+// exits, on the thread that ends it. Hosts exit with all closed, or with an instance or its editor left open.
+TEST(HostingToTheEnd, LeavesNoTimerForTheExitingThreadToStop) {
+    enum class Leaves { Nothing, ThePlugIn, TheEditorOpen };
+    const auto exitAfterAnEditor = [](Leaves leaves) {
+        setenv("MESA_SHADER_CACHE_DIR", VANTREL_SHADER_CACHE, 1);
+        const VirtualDisplay display(VirtualDisplay::WindowManager::Openbox);
+        auto rig = std::make_unique<EditorRig>(display);
+        if (leaves != Leaves::TheEditorOpen) rig->close();
+        if (leaves == Leaves::Nothing) rig.reset();
+        std::exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Two of the hosts leave the plug-in behind.
+    setenv("TMPDIR", homeFolder().c_str(), 1);   // The child tidies nothing up.
+    for (const auto& [leaves, name] : {std::pair{Leaves::Nothing, "nothing open"},
+                                       {Leaves::ThePlugIn, "the plug-in"},
+                                       {Leaves::TheEditorOpen, "the editor open"}})
+        EXPECT_EXIT(exitAfterAnEditor(leaves), testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("QObject")))
+            << "leaving " << name;
+}
+
 TEST_F(Hosting, SurvivesBadParentsASecondOpenAndAHostThatNeverCloses) {
     const InstalledPlugIn plugIn;
     EXPECT_EQ(editorSize(plugIn), (Extent{800, 600}));
