@@ -179,17 +179,19 @@ TEST(DisplayUpdates, ReachAHostThatHandsThemToItsUiThreadAndWaitsThereOnlyOnThre
         }
         done = true;
     });
-    // A thread of the host's that shows the parameters, as a generic editor does.
+    // A thread of the host's that shows the parameters, as a generic editor does. Its last call may still be telling
+    // the host's UI thread of an update, which serves until then.
+    std::atomic<bool> shown = false;
     std::jthread worker([&] {
         workerThread = std::this_thread::get_id();
         while (!done)
             plugIn.text(Opcode::GetParameterDisplay, 1);
+        shown = true;
     });
-    while (!done)
+    while (!shown)
         hostUi.serve();
     audio.join();
     worker.join();
-    hostUi.serve();
 
     EXPECT_GE(updates, 10);
     EXPECT_EQ(stuck, 0);
