@@ -14,6 +14,16 @@ namespace fs = std::filesystem;
 
 constexpr int presetsPerFolder = 50;
 
+/// Times making the first instance of a process, and leaves out closing it again.
+void timeFirstInstances(benchmark::State& state, const HOST::Library& library) {
+    for (auto _ : state) {
+        std::optional<HOST::Instance> first(library.mainEntry());
+        state.PauseTiming();
+        first.reset();
+        state.ResumeTiming();
+    }
+}
+
 void openFirstInstance(benchmark::State& state) {
     const fs::path folder = TEST::homeFolder() / "Documents/Quorvel/Vantrel";
     fs::remove_all(folder);
@@ -26,13 +36,7 @@ void openFirstInstance(benchmark::State& state) {
     // The first scan writes each copy's new name into it, which later ones need not.
     const HOST::Library library(VANTREL_LIBRARY);
     HOST::Instance{library.mainEntry()};
-
-    for (auto _ : state) {
-        std::optional<HOST::Instance> first(library.mainEntry());
-        state.PauseTiming();
-        first.reset();
-        state.ResumeTiming();
-    }
+    timeFirstInstances(state, library);
 }
 
 // The scan runs on the plug-in's UI thread, so the whole process is measured.
@@ -65,13 +69,7 @@ void openFirstInstanceWithSettings(benchmark::State& state) {
     TEST::writeFile(TEST::homeFolder() / ".config/Quorvel/registry.json", settings);
     state.counters["bytes"] = static_cast<double>(settings.size());
 
-    const HOST::Library library(VANTREL_LIBRARY);
-    for (auto _ : state) {
-        std::optional<HOST::Instance> first(library.mainEntry());
-        state.PauseTiming();
-        first.reset();
-        state.ResumeTiming();
-    }
+    timeFirstInstances(state, HOST::Library(VANTREL_LIBRARY));
 }
 
 // A megabyte as many small keys, and as a few large ones.
