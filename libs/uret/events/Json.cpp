@@ -41,6 +41,9 @@ bool hasJsonEventProperty(const Json& json, const std::string& name) {
 
 constexpr auto invalidData = "stream: contains invalid data.";
 
+/// The first piece read from the end; each further one doubles what has been read.
+constexpr std::size_t firstTailPieceBytes = 64 * 1024;
+
 /// A file read from its end backwards, a larger piece at a time, and only as far as it is asked for.
 class TailReader {
 public:
@@ -62,7 +65,7 @@ public:
 
 private:
     void readFurtherBack() {
-        const std::size_t size = std::min(start_, std::max<std::size_t>(tail_.size(), 64 * 1024));
+        const std::size_t size = std::min(start_, std::max(tail_.size(), firstTailPieceBytes));
         std::string piece(size, '\0');
         file_.seekg(static_cast<std::streamoff>(start_ - size));
         if (!file_.read(piece.data(), static_cast<std::streamsize>(size))) throw std::runtime_error(invalidData);
