@@ -200,5 +200,33 @@ TEST(DisplayUpdates, ReachAHostThatHandsThemToItsUiThreadAndWaitsThereOnlyOnThre
     self = nullptr;
 }
 
+// The host is never called while a lock of ours is held: its answer for the time may wait for another of its threads,
+// and that one may be changing the rate, which waits for the block.
+TEST(HostAnswers, MayWaitForAnotherOfTheHostsThreadsToChangeTheRate) {
+    std::atomic<std::thread::id> audioThread;
+    std::atomic<InstalledPlugIn*> self = nullptr;
+    std::atomic<bool> asked = false, stuck = false;
+    std::future<void> rateChange; // ends once the block does, at the latest
+    InstalledPlugIn plugIn({.onCallback = [&](const HOST::Callback& call) -> std::optional<std::intptr_t> {
+        if (call.opcode != HostOpcode::GetTime || std::this_thread::get_id() != audioThread.load() ||
+            asked.exchange(true))
+            return std::nullopt;
+        rateChange = std::async(std::launch::async,
+                                [&] { self.load()->dispatch(Opcode::SetSampleRate, 0, 0, nullptr, 44100.0f); });
+        stuck = rateChange.wait_for(10s) != std::future_status::ready;
+        return std::nullopt;
+    }});
+    self = &plugIn;
+    plugIn.resume(48000, 128);
+    std::jthread([&] {
+        audioThread = std::this_thread::get_id();
+        std::array<float, 128> left{}, right{};
+        plugIn.process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+    }).join();
+    rateChange.wait();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(stuck);
+}
+
 } // namespace
 } // namespace QV::TEST
