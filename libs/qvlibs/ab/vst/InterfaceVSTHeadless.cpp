@@ -105,12 +105,13 @@ void InterfaceVSTHeadless::close() {
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     hostHasRecord_ = true;
-    const RequestRouter::Route route = router_.routeOf(request, resumed_, editorOpen_);
+    const bool audioThread = router_.isAudioThread(resumed_);
+    const RequestRouter::Route route = router_.routeOf(request, audioThread, editorOpen_);
     if (route == RequestRouter::Route::WithoutWaits) return answerWithoutWaits(request);
 
     // What waits goes out at the start of the call and at its end, but for a state that the host has yet to copy:
     // a host may answer a display update by reading the state again, into the same buffer.
-    const bool tellsHost = request.opcode != Opcode::Close && !router_.isAudioThread(resumed_);
+    const bool tellsHost = request.opcode != Opcode::Close && !audioThread;
     if (tellsHost) sendWaitingCallbacks();
     const std::intptr_t answer = route == RequestRouter::Route::Here
                                      ? handleRequest(request)
