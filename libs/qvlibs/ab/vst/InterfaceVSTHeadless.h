@@ -77,6 +77,7 @@ protected:
 private:
     static constexpr std::int32_t noProgram = -1;
 
+    std::intptr_t answerOn(RequestRouter::Route route, const Request& request);
     std::intptr_t answerWithoutWaits(const Request& request);
     std::intptr_t handleOnUiThread(const Request& request);
 
