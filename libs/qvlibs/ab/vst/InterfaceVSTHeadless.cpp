@@ -202,9 +202,10 @@ void InterfaceVSTHeadless::programChanged() {
 
 void InterfaceVSTHeadless::sendWaitingCallbacks() {
     if (!hostHasRecord_) return;
-    callbacks_.sendWaiting();
     // One update answers all that were asked for before it.
-    if (takeDisplayUpdate()) callbacks_.send([this] { host().updateDisplay(); });
+    callbacks_.sendWaiting([this] {
+        if (takeDisplayUpdate()) host().updateDisplay();
+    });
 }
 
 void InterfaceVSTHeadless::latencyChanged() {
