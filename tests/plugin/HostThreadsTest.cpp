@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -198,6 +199,87 @@ TEST(DisplayUpdates, ReachAHostThatHandsThemToItsUiThreadAndWaitsThereOnlyOnThre
     EXPECT_EQ(onAThreadOfOurs, 0);
     EXPECT_EQ(unnamed, 0);
     self = nullptr;
+}
+
+/// How many callbacks of the plug-in's the calling thread is inside. A thread that the host sets to work for one of
+/// them, and waits for, is inside it too.
+thread_local int callbacksEntered = 0;
+
+// Hosts answer an update by reading the texts and the program name at once, from inside the callback; the mode,
+// automated in every block, keeps asking for more. A callback that came from any of those reads would come inside
+// another, as deep as the host keeps reading.
+TEST(DisplayUpdates, NeverComeInsideAnotherToAHostThatReadsTextsAndTheProgramNameWithinEach) {
+    std::atomic<std::thread::id> audioThread;
+    std::atomic<InstalledPlugIn*> self = nullptr;
+    std::atomic<int> updates = 0, nested = 0, deepest = 0;
+    InstalledPlugIn plugIn({.onCallback = [&](const HOST::Callback& call) -> std::optional<std::intptr_t> {
+        if (call.opcode == HostOpcode::GetProcessLevel) return std::this_thread::get_id() == audioThread.load() ? 2 : 1;
+        if (call.opcode != HostOpcode::UpdateDisplay || !self) return std::nullopt;
+
+        nested += callbacksEntered > 0;
+        deepest = std::max(deepest.load(), callbacksEntered);
+        const int depth = ++callbacksEntered;
+        std::jthread programName([&, depth] {
+            callbacksEntered = depth;
+            self.load()->text(Opcode::GetProgramName);
+        });
+        for (std::int32_t index = 0; index < self.load()->record().parameterCount; ++index)
+            self.load()->text(Opcode::GetParameterDisplay, index);
+        programName.join();
+        --callbacksEntered;
+        ++updates;
+        return 1;
+    }});
+    self = &plugIn;
+    plugIn.resume(48000, 128);
+    const std::int32_t mode = plugIn.parameterIndex("Mode");
+
+    std::atomic<bool> done = false;
+    std::jthread audio([&] {
+        audioThread = std::this_thread::get_id();
+        std::array<float, 128> left{}, right{};
+        for (int block = 0; (block < 2000 || updates < 200) && block < 200'000 && nested == 0; ++block) {
+            plugIn.setParameter(mode, static_cast<float>(block % 3) / 2);
+            plugIn.process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+        }
+        done = true;
+    });
+    // The host's GUI thread, showing a value.
+    while (!done)
+        plugIn.text(Opcode::GetParameterDisplay, mode);
+    audio.join();
+
+    EXPECT_GE(updates, 200);
+    EXPECT_EQ(nested, 0) << "as deep as " << deepest;
+    self = nullptr;
+}
+
+// The host is never called while a lock of ours is held: its answer for the time may wait for another of its threads,
+// and that one may be changing the rate, which waits for the block.
+TEST(HostAnswers, MayWaitForAnotherOfTheHostsThreadsToChangeTheRate) {
+    std::atomic<std::thread::id> audioThread;
+    std::atomic<InstalledPlugIn*> self = nullptr;
+    std::atomic<bool> asked = false, stuck = false;
+    std::future<void> rateChange; // ends once the block does, at the latest
+    InstalledPlugIn plugIn({.onCallback = [&](const HOST::Callback& call) -> std::optional<std::intptr_t> {
+        if (call.opcode != HostOpcode::GetTime || std::this_thread::get_id() != audioThread.load() ||
+            asked.exchange(true))
+            return std::nullopt;
+        rateChange = std::async(std::launch::async,
+                                [&] { self.load()->dispatch(Opcode::SetSampleRate, 0, 0, nullptr, 44100.0f); });
+        stuck = rateChange.wait_for(10s) != std::future_status::ready;
+        return std::nullopt;
+    }});
+    self = &plugIn;
+    plugIn.resume(48000, 128);
+    std::jthread([&] {
+        audioThread = std::this_thread::get_id();
+        std::array<float, 128> left{}, right{};
+        plugIn.process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+    }).join();
+    rateChange.wait();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(stuck);
 }
 
 } // namespace

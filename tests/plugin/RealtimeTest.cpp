@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace QV::TEST {
 namespace {
@@ -86,6 +87,31 @@ TEST(AudioThreadPool, NeverWaitsNorYieldsForAWriterAtWork) {
         if (pool.realtime) {
             EXPECT_LT(longest, std::chrono::milliseconds(50)) << "the longest block of " << member;
         }
+    }
+}
+
+// Hosts with a thread for each core hand each block to any of them, and tell it the block's events first. A thread
+// that the host calls realtime is an audio thread from its first call on, before it has played any block.
+TEST(AudioThreadPool, OfTwentyThatAreToldTheirEventsFirstNeverWaitsNorIsCalledBack) {
+    constexpr int members = 20;
+    AudioThreadPool pool(members);
+    const PLATFORM::VST2::MidiEvent noteOn{.bytes = {0x90, 60, 100}};
+    const PLATFORM::VST2::EventArrayOf<1> events{.head = {.count = 1}, .events = {&noteOn}};
+    std::vector<Hazards> hazards(members);
+    std::vector<int> rounds(members);
+    pool.play(100, [&](int member, const std::function<void()>& block) {
+        const Hazards seen = watch([&] {
+            pool.plugIn.dispatch(Opcode::ProcessEvents, 0, 0, const_cast<PLATFORM::VST2::EventArrayOf<1>*>(&events));
+            if (rounds[member]++ % 10 == 0) pool.plugIn.dispatch(Opcode::SetProgram, 0, member);
+            block();
+        });
+        hazards[member].blockingCalls += seen.blockingCalls;
+        hazards[member].heapCalls += seen.heapCalls;
+    });
+    EXPECT_EQ(pool.notificationsOfMembers, 0);
+    for (int member = 0; member < members; ++member) {
+        EXPECT_EQ(hazards[member].blockingCalls, 0) << "waits or yields on member " << member;
+        EXPECT_EQ(hazards[member].heapCalls, 0) << member;
     }
 }
 

@@ -16,8 +16,8 @@ std::error_code lowerThreadPriority();
 void rethrowIfThreadEnds();
 
 /// Keeps the calling thread from being cancelled while this lives, and restores what it was before. Around each call
-/// of a host's: a thread cancelled inside one would leave the work that it handed to another thread half done, and
-/// that thread waiting for it. The cancellation takes effect at the host's next cancellation point instead.
+/// of a host's that may hand work to another thread: a thread cancelled inside one would leave that work half done,
+/// and the other thread waiting for it. The cancellation takes effect at the host's next cancellation point instead.
 class CancellationHold {
 public:
     CancellationHold() noexcept;

@@ -61,10 +61,11 @@ struct Effect::Entries {
 
     // The entries below may run on the audio thread, where a failure cannot be reported.
 
+    // Without a `CancellationHold`: a block hands nothing to another thread and waits for nothing, so the only place
+    // where its thread can be cancelled is inside the host's own answers, which come before anything is locked.
     static void processReplacing(EffectRecord* record, float** inputs, float** outputs, std::int32_t frames) {
         Effect* effect = effectOf(record);
         if (!effect || frames < 0) return;
-        const CancellationHold hold;
         try {
             effect->processReplacing(inputs, outputs, static_cast<std::uint32_t>(frames));
         } catch (...) {

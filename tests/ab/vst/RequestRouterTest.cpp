@@ -40,28 +40,33 @@ const AudioThreadCase audioThreadCases[] = {
     {{Opcode::VendorSpecific, AB::readPropertyTag | 5}, ProcessLevel::Prefetch, Route::WithoutWaits},
     {{Opcode::GetChunk}, ProcessLevel::Realtime, Route::UiThread},
     {{Opcode::OpenEditor}, ProcessLevel::Realtime, Route::UiThread},
+    {{Opcode::SetProgram}, ProcessLevel::Unknown, Route::WithoutWaits},
     {{Opcode::SetProgram}, ProcessLevel::Offline, Route::UiThread},
     {{Opcode::SetProgram}, ProcessLevel::User, Route::UiThread},
 };
 
 class Routing : public testing::TestWithParam<AudioThreadCase> {};
 
+// A host that says that a thread is realtime means it from that thread's first call. One that does not say leaves the
+// plug-in to find out, by the blocks that the thread plays.
 TEST_P(Routing, OfAnAudioThreadKeepsItFromWaitingForTheUiThreadOnlyWhereThatMatters) {
     const auto& [request, level, expected] = GetParam();
     levelOfHost = level;
     const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
     RequestRouter router(host);
-    router.routeOf({Opcode::Open}, true, false);
+    router.isAudioThread(true);
+    const auto route = [&](bool resumed) { return router.routeOf(request, router.isAudioThread(resumed), false); };
 
     const Route elsewhere = expected == Route::Here ? Route::Here : Route::UiThread;
-    EXPECT_EQ(onAnotherThread([&] { return router.routeOf(request, true, false); }), elsewhere) << "before any block";
+    const bool toldByTheHost = level != ProcessLevel::Unknown;
+    EXPECT_EQ(onAnotherThread([&] { return route(true); }), toldByTheHost ? expected : elsewhere) << "before any block";
     const auto playOneBlock = [&] { const RequestRouter::BlockScope block(router); };
     onAnotherThread([&] {
         playOneBlock();
         // Another thread of the host's pool plays the next block; this one is still an audio thread.
         onAnotherThread(playOneBlock);
-        EXPECT_EQ(router.routeOf(request, true, false), expected);
-        EXPECT_EQ(router.routeOf(request, false, false), elsewhere) << "while suspended";
+        EXPECT_EQ(route(true), expected);
+        EXPECT_EQ(route(false), toldByTheHost ? expected : elsewhere) << "while suspended";
     });
 }
 
@@ -71,7 +76,7 @@ TEST(Routing, AnswersWithinABlockWithoutWaitsButTakesTheCreatingThreadForNoAudio
     levelOfHost = ProcessLevel::Realtime;
     const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
     RequestRouter router(host);
-    router.routeOf({Opcode::Open}, true, false);
+    EXPECT_FALSE(router.isAudioThread(true));
     {
         const RequestRouter::BlockScope block(router);
         EXPECT_TRUE(router.isAudioThread(false));
@@ -79,7 +84,7 @@ TEST(Routing, AnswersWithinABlockWithoutWaitsButTakesTheCreatingThreadForNoAudio
         EXPECT_EQ(router.routeOf({Opcode::GetParameterName}, true, false), Route::Here);
     }
     EXPECT_FALSE(router.isAudioThread(true));
-    EXPECT_EQ(router.routeOf({Opcode::SetProgram}, true, false), Route::UiThread);
+    EXPECT_EQ(router.routeOf({Opcode::SetProgram}, false, false), Route::UiThread);
 }
 
 TEST(Routing, AnswersAnEditorIdleAtOnceWhenNoEditorIsOpen) {

@@ -135,6 +135,12 @@ TEST_F(Threads, DisplayUpdatesAskedForInBlocksComeAsOneWithTheHostsNextCallElsew
     host->dispatch(Opcode::GetProgram);
     EXPECT_EQ(updates, 1);
 
+    // A host that idles on a timer, with nothing else to ask.
+    updates = 0;
+    playOnAnAudioThread();
+    host->dispatch(Opcode::IdleEditor);
+    EXPECT_EQ(updates, 1) << "with no editor open";
+
     plugIn->openEditor();
     updates = 0;
     playOnAnAudioThread();

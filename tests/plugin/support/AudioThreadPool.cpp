@@ -21,14 +21,24 @@ bool runOnTheFirstCore(bool realtime) {
 
 } // namespace
 
-AudioThreadPool::AudioThreadPool()
-    : plugIn({.onCallback = [this](const HOST::Callback& call) -> std::optional<std::intptr_t> {
-          if (call.opcode != HOST::HostOpcode::GetProcessLevel) return std::nullopt;
-          const auto self = std::this_thread::get_id();
-          return std::ranges::any_of(members_, [&](const auto& member) { return member == self; }) ? 2 : 1;
-      }}) {
+AudioThreadPool::AudioThreadPool(int members)
+    : memberCount_(members),
+      members_(std::make_unique<std::atomic<std::thread::id>[]>(static_cast<std::size_t>(members))),
+      plugIn({.onCallback = [this](const HOST::Callback& call) -> std::optional<std::intptr_t> {
+          using HOST::HostOpcode;
+          if (call.opcode == HostOpcode::GetProcessLevel) return isMember() ? 2 : 1;
+          if (call.opcode != HostOpcode::GetTime && isMember()) ++notificationsOfMembers;
+          return std::nullopt;
+      }}),
+      longestBlock(static_cast<std::size_t>(members)) {
     plugIn.resume(48000, 128);
     plugIn.set("Modulation", 0.5f); // the phaser, whose Sync and Rate are joint too
+}
+
+bool AudioThreadPool::isMember() const {
+    const auto self = std::this_thread::get_id();
+    return std::any_of(members_.get(), members_.get() + memberCount_,
+                       [&](const auto& member) { return member == self; });
 }
 
 void AudioThreadPool::play(int blocksEach, const Around& around) {
@@ -43,7 +53,7 @@ void AudioThreadPool::play(int blocksEach, const Around& around) {
             std::array<float, 128> left{}, right{};
             std::minstd_rand random(self + 1);
             for (int block = 0; block < blocksEach; ++block) {
-                for (int now = turn; now % 2 != self; now = turn)
+                for (int now = turn; now % memberCount_ != self; now = turn)
                     turn.wait(now);
                 around(self, [&] {
                     const auto start = std::chrono::steady_clock::now();
@@ -66,18 +76,20 @@ void AudioThreadPool::play(int blocksEach, const Around& around) {
         });
     };
     {
-        const std::jthread first = member(0), second = member(1);
+        std::vector<std::jthread> pool;
+        for (int self = 0; self < memberCount_; ++self)
+            pool.push_back(member(self));
         const std::jthread modes = writer(timeMode), times = writer(delayTime);
         const std::jthread sync = writer(plugIn.parameterIndex("Sync"));
         cpu_set_t saved;
         pthread_getaffinity_np(pthread_self(), sizeof saved, &saved);
         runOnTheFirstCore(false);
-        while (turn < 2 * blocksEach)
+        while (turn < memberCount_ * blocksEach)
             plugIn.setChunk(plugIn.chunk());
         done = true;
         pthread_setaffinity_np(pthread_self(), sizeof saved, &saved);
     }
-    realtime = prioritised == 2;
+    realtime = prioritised == memberCount_;
 }
 
 } // namespace QV::TEST

@@ -2,33 +2,42 @@
 
 #include "plugin/InstalledPlugIn.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace QV::TEST {
 
-/// A host that hands each block to whichever of two realtime threads is free, as a process graph does, while threads
+/// A host that hands each block to the next of its realtime threads in turn, as a process graph does, while threads
 /// of its own write the joint parameters (Time Mode, Delay Time, the phaser's Sync) and the calling thread saves and
-/// loads the state, all on the first core. The pool's threads get SCHED_FIFO where the machine allows it.
+/// loads the state, all on the first core. The pool's threads get SCHED_FIFO where the machine allows it, and the host
+/// calls them realtime.
 class AudioThreadPool {
-public:
-    AudioThreadPool();
+    // First, as the host may call before the plug-in is made.
+    const int memberCount_;
+    std::unique_ptr<std::atomic<std::thread::id>[]> members_;
 
-    /// Each of the pool's threads plays `blocksEach` blocks in turn with the other, automating Time Mode and Delay
+public:
+    explicit AudioThreadPool(int members = 2);
+
+    /// Callbacks that the members got other than the questions that a block asks: time and process level.
+    std::atomic<int> notificationsOfMembers = 0;
+
+    /// Each of the pool's threads plays `blocksEach` blocks in turn with the others, automating Time Mode and Delay
     /// Time before each. `around` runs each block's work on the member's thread.
     using Around = std::function<void(int member, const std::function<void()>& block)>;
     void play(
         int blocksEach, const Around& around = [](int, const std::function<void()>& block) { block(); });
 
     InstalledPlugIn plugIn;
-    bool realtime = false; ///< whether both members got their priority
-    std::array<std::chrono::nanoseconds, 2> longestBlock{};
+    bool realtime = false; ///< whether every member got its priority
+    std::vector<std::chrono::nanoseconds> longestBlock;
 
 private:
-    std::array<std::atomic<std::thread::id>, 2> members_;
+    bool isMember() const;
 };
 
 } // namespace QV::TEST

@@ -1,3 +1,4 @@
+#include "Validation.h"
 #include "host/OpenEditor.h"
 #include "plugin/InstalledPlugIn.h"
 #include "support/PrivateHome.h"
@@ -6,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <pthread.h>
+#include <semaphore.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -113,6 +115,55 @@ TEST_P(HostExit, AutomatingWithoutClosingEndsCleanlyEveryTime) {
 
 INSTANTIATE_TEST_SUITE_P(, HostExit, testing::Bool(),
                          [](const auto& info) { return info.param ? "WithTheEditorOpen" : "WithoutAnEditor"; });
+
+/// Set on the host's audio thread, which waits in its answer for the time until it is cancelled.
+thread_local bool waitsInItsAnswerForTheTime = false;
+
+// A sound server's client cancels its thread where that waits; a host may do so while the thread is inside its own
+// answer to the plug-in. The thread must end, and leave the instance able to play on another.
+TEST(CancelledAudioThread, EndsInsideTheHostsAnswerForTheTimeAndLeavesTheInstancePlaying) {
+    sem_t never;
+    sem_init(&never, 0, 0);
+    std::atomic<bool> waiting = false, released = false;
+    InstalledPlugIn plugIn({.onCallback = [&](const HOST::Callback& call) -> std::optional<std::intptr_t> {
+        if (call.opcode == HostOpcode::GetTime && waitsInItsAnswerForTheTime && !released) {
+            waiting = true;
+            sem_wait(&never);
+        }
+        return std::nullopt;
+    }});
+    plugIn.resume(48000, 128);
+
+    pthread_t audio;
+    ASSERT_EQ(
+        pthread_create(
+            &audio, nullptr,
+            [](void* argument) -> void* {
+                waitsInItsAnswerForTheTime = true;
+                auto& plugIn = *static_cast<InstalledPlugIn*>(argument);
+                std::array<float, 128> left{}, right{};
+                while (true) {
+                    pthread_testcancel();
+                    plugIn.process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+                }
+            },
+            &plugIn),
+        0);
+    ASSERT_TRUE(waitUntil([&] { return waiting.load(); }));
+    pthread_cancel(audio);
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += 10;
+    const int joined = pthread_timedjoin_np(audio, nullptr, &deadline);
+    if (joined != 0) {
+        released = true;
+        sem_post(&never);
+        pthread_join(audio, nullptr);
+    }
+    sem_destroy(&never);
+    EXPECT_EQ(joined, 0) << "the thread was kept from its cancellation";
+    EXPECT_TRUE(playsNormally(plugIn));
+}
 
 } // namespace
 } // namespace QV::TEST

@@ -54,13 +54,17 @@ void InterfaceBase::addHostMidi(std::int32_t hostOffset, MidiMessage message) {
 void InterfaceBase::process(float* const* inputs, float* const* outputs, std::uint32_t frames) {
     const std::span outputChannels(outputs, outputs ? numOutputs() : 0);
     const bool hasBuffers = areComplete(inputs, numInputs()) && areComplete(outputs, numOutputs());
+    // Before the state is locked: the host is never called under a lock of ours, as it may take its time over an
+    // answer, or cancel the thread inside it.
+    const bool offline = isHostOffline();
+    const TransportInfo time = getHostTime();
     const std::unique_lock stateLock(stateLock_, std::try_to_lock);
     if (!stateLock || !ready_ || !hasBuffers) return writeSilence(outputChannels, frames);
 
-    if (const bool offline = isHostOffline(); std::exchange(offline_, offline) != offline) setOffline(offline);
+    if (std::exchange(offline_, offline) != offline) setOffline(offline);
 
     events_.beginBlock(internalFramesFor(frames));
-    clock_.update(getHostTime(), frames, false);
+    clock_.update(time, frames, false);
     clock_.buildTransportEvents(events_, eventMask_);
     collectHostEvents();
 

@@ -2,37 +2,39 @@
 
 namespace QV::AB {
 
-bool HostCallbackQueue::makeHere(const std::function<bool()>& callback) {
-    std::thread::id nobody;
-    const bool outer = callingHost_.compare_exchange_strong(nobody, std::this_thread::get_id());
-    const bool answer = callback();
-    if (outer) callingHost_ = std::thread::id();
-    return answer;
+void HostCallbackQueue::sendWaiting(const std::function<void()>& last) {
+    const Turn turn;
+    if (!turn) return;
+    makeWaiting();
+    last();
+    makeWaiting(); // what the host caused from inside the last
 }
 
-void HostCallbackQueue::sendWaiting() {
-    if (callingHost_ == std::this_thread::get_id()) return;
-    // One at a time, because the host may call back in and cause more.
-    while (const auto callback = takeNext())
-        PLATFORM::callOnCaller([&] { return makeHere(callback); });
+bool HostCallbackQueue::sendHere(const std::function<bool()>& callback) {
+    const Turn turn;
+    if (!turn) return wait(callback);
+    makeWaiting(); // the earlier ones first
+    return callback();
 }
 
-std::function<bool()> HostCallbackQueue::takeNext() {
+bool HostCallbackQueue::wait(std::function<bool()> callback) {
     const std::scoped_lock lock(mutex_);
-    if (waiting_.empty()) return {};
-    auto next = std::move(waiting_.front());
-    waiting_.pop_front();
-    return next;
+    waiting_.push_back(std::move(callback));
+    return true;
 }
 
-bool HostCallbackQueue::sendFromUiThread(std::function<bool()> callback) {
-    if (!PLATFORM::uiThreadHasCaller()) {
-        const std::scoped_lock lock(mutex_);
-        waiting_.push_back(std::move(callback));
-        return true;
+// One at a time, because the host may call in and cause more.
+void HostCallbackQueue::makeWaiting() {
+    while (true) {
+        std::function<bool()> next;
+        {
+            const std::scoped_lock lock(mutex_);
+            if (waiting_.empty()) return;
+            next = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        next();
     }
-    sendWaiting();
-    return PLATFORM::callOnCaller([&] { return makeHere(callback); });
 }
 
 } // namespace QV::AB

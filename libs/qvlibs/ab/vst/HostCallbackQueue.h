@@ -6,7 +6,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace QV::AB {
 
@@ -17,10 +16,14 @@ namespace QV::AB {
 /// an input event, it waits for the host's next call, which makes it on its own thread with `sendWaiting`. Hosts hand
 /// callbacks to their GUI thread and wait there, and that thread's next request would be routed to ours; so our own
 /// thread never calls a host.
+///
+/// One callback is out at a time in the whole process. A host may call in from inside one, on that thread or on
+/// others that it sets to work for it, and what it calls for then must not call it back again: a callback that finds
+/// another out waits, and goes out after it.
 class HostCallbackQueue {
 public:
-    /// Answers what the host did, or true for a callback that is still to be made. Any thread; only the UI thread
-    /// allocates.
+    /// Answers what the host did, or true for a callback that is still to be made. Any thread; only a callback that
+    /// has to wait allocates.
     template <typename Callback>
     bool send(Callback callback) {
         const auto call = [callback = std::move(callback)] {
@@ -31,22 +34,39 @@ public:
                 return callback();
             }
         };
-        return PLATFORM::isUiThread() ? sendFromUiThread(call) : makeHere(call);
+        if (PLATFORM::isUiThread() && !PLATFORM::uiThreadHasCaller()) return wait(call);
+        return PLATFORM::callOnCaller([&] { return sendHere(call); });
     }
 
-    /// Makes the callbacks that wait. Only at the end of a host's call, on its thread, which may be the UI thread of a
-    /// host that shares its own with us; nothing within a callback, as a host may call in from one.
-    void sendWaiting();
+    /// Makes the callbacks that wait, then `last` (which may call the host), unless a callback is out. Only within a
+    /// host's call, on its thread.
+    void sendWaiting(const std::function<void()>& last);
 
 private:
-    bool sendFromUiThread(std::function<bool()> callback);
-    bool makeHere(const std::function<bool()>& callback);
-    std::function<bool()> takeNext();
+    /// The one callback that is out, while it lasts; false when another is.
+    class Turn {
+    public:
+        Turn() : mine_(!callbackOut_.exchange(true)) {}
+        ~Turn() {
+            if (mine_) callbackOut_ = false;
+        }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        explicit operator bool() const { return mine_; }
+
+    private:
+        const bool mine_;
+    };
+
+    bool sendHere(const std::function<bool()>& callback);
+    bool wait(std::function<bool()> callback);
+    /// With the turn.
+    void makeWaiting();
+
+    static inline std::atomic<bool> callbackOut_ = false;
 
     std::mutex mutex_; ///< never held while the host is called
     std::deque<std::function<bool()>> waiting_;
-    /// A thread inside a callback of ours. Not thread-local: the first touch of one would allocate on the audio thread.
-    std::atomic<std::thread::id> callingHost_;
 };
 
 } // namespace QV::AB

@@ -105,18 +105,26 @@ void InterfaceVSTHeadless::close() {
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     hostHasRecord_ = true;
-    const RequestRouter::Route route = router_.routeOf(request, resumed_, editorOpen_);
-    if (route == RequestRouter::Route::WithoutWaits) return answerWithoutWaits(request);
+    const bool audioThread = router_.isAudioThread(resumed_);
+    const RequestRouter::Route route = router_.routeOf(request, audioThread, editorOpen_);
 
-    // What waits goes out at the start of the call and at its end, but for a state that the host has yet to copy:
-    // a host may answer a display update by reading the state again, into the same buffer.
-    const bool tellsHost = request.opcode != Opcode::Close && !router_.isAudioThread(resumed_);
+    // What waits goes out at the start of every call from a thread that plays no audio, and at its end, but for a
+    // state that the host has yet to copy: a host may answer a display update by reading the state again, into the
+    // same buffer.
+    const bool tellsHost = !audioThread && request.opcode != Opcode::Close;
     if (tellsHost) sendWaitingCallbacks();
-    const std::intptr_t answer = route == RequestRouter::Route::Here
-                                     ? handleRequest(request)
-                                     : PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
+    const std::intptr_t answer = answerOn(route, request);
     if (tellsHost && !RequestRouter::readsState(request)) sendWaitingCallbacks();
     return answer;
+}
+
+std::intptr_t InterfaceVSTHeadless::answerOn(RequestRouter::Route route, const Request& request) {
+    switch (route) {
+    case RequestRouter::Route::WithoutWaits: return answerWithoutWaits(request);
+    case RequestRouter::Route::UiThread: return PLATFORM::callOnUiThread([&] { return handleOnUiThread(request); });
+    case RequestRouter::Route::Here: break;
+    }
+    return handleRequest(request);
 }
 
 std::intptr_t InterfaceVSTHeadless::answerWithoutWaits(const Request& request) {
@@ -194,9 +202,10 @@ void InterfaceVSTHeadless::programChanged() {
 
 void InterfaceVSTHeadless::sendWaitingCallbacks() {
     if (!hostHasRecord_) return;
-    callbacks_.sendWaiting();
     // One update answers all that were asked for before it.
-    if (takeDisplayUpdate()) callbacks_.send([this] { host().updateDisplay(); });
+    callbacks_.sendWaiting([this] {
+        if (takeDisplayUpdate()) host().updateDisplay();
+    });
 }
 
 void InterfaceVSTHeadless::latencyChanged() {

@@ -25,9 +25,10 @@ struct VSTInstanceParams {
 /// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread; `RequestRouter` says
 /// where the host's requests are carried out.
 ///
-/// The host is called back only on a thread that it is calling on (see `HostCallbackQueue`). What waits, a display
-/// update among it, goes out at the end of the host's next call from a thread that is not processing audio, outside
-/// every lock. A program change that the audio thread asks for is carried out at the next timer tick.
+/// The host is called back only on a thread that it is calling on, and never from inside another callback (see
+/// `HostCallbackQueue`). What waits, a display update among it, goes out at the start and the end of the host's next
+/// call from a thread that is not processing audio, outside every lock. A program change that the audio thread asks
+/// for is carried out at the next timer tick.
 class InterfaceVSTHeadless : public PLATFORM::VST2::Effect, public ZPXAwareInterface, private UIA::EventTarget {
 public:
     /// Throws `std::invalid_argument` for a channel count that no host can mean.
@@ -77,6 +78,7 @@ protected:
 private:
     static constexpr std::int32_t noProgram = -1;
 
+    std::intptr_t answerOn(RequestRouter::Route route, const Request& request);
     std::intptr_t answerWithoutWaits(const Request& request);
     std::intptr_t handleOnUiThread(const Request& request);
 
@@ -84,7 +86,7 @@ private:
     std::intptr_t changeState(const std::optional<Request>& request);
     void applyPendingProgram();
 
-    /// At the end of a host's call, on its thread.
+    /// At the start and the end of a host's call, on its thread.
     void sendWaitingCallbacks();
     bool onEvent(UIA::EventId id, void* payload, UIA::EventExtra extra) override;
     void onFailure(PLATFORM::VST2::Opcode opcode, const char* what) noexcept override;

@@ -43,22 +43,28 @@ bool isWorthWaitingFor(Opcode opcode) {
 
 } // namespace
 
-RequestRouter::Route RequestRouter::routeOf(const Request& request, bool resumed, bool editorOpen) {
+bool RequestRouter::isAudioThread(bool resumed) {
+    const auto self = std::this_thread::get_id();
     std::thread::id nobody;
-    firstCaller_.compare_exchange_strong(nobody, std::this_thread::get_id());
+    firstCaller_.compare_exchange_strong(nobody, self);
+    if (isInsideBlock()) return true;
+    if (self == firstCaller_) return false;
+    switch (host_.processLevel()) {
+    case ProcessLevel::Realtime:
+    case ProcessLevel::Prefetch: return true;
+    case ProcessLevel::User:
+    case ProcessLevel::Offline: return false;
+    default: return resumed && hasProcessedBlocks();
+    }
+}
+
+RequestRouter::Route RequestRouter::routeOf(const Request& request, bool audioThread, bool editorOpen) const {
     if (subjectOf(request) == Subject::AnyThread) return Route::Here;
 
     // A host may idle the editor from inside a callback of ours, on any thread; with nothing to idle, nothing waits.
     if (request.opcode == Opcode::IdleEditor && !editorOpen) return Route::WithoutWaits;
-    if (isInsideBlock() || (!isWorthWaitingFor(request.opcode) && isAudioThread(resumed))) return Route::WithoutWaits;
+    if (audioThread && (isInsideBlock() || !isWorthWaitingFor(request.opcode))) return Route::WithoutWaits;
     return Route::UiThread;
-}
-
-bool RequestRouter::isAudioThread(bool resumed) const {
-    if (isInsideBlock()) return true;
-    if (!resumed || std::this_thread::get_id() == firstCaller_ || !hasProcessedBlocks()) return false;
-    const ProcessLevel level = host_.processLevel();
-    return level != ProcessLevel::User && level != ProcessLevel::Offline;
 }
 
 bool RequestRouter::mayWait() const {

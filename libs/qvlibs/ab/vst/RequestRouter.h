@@ -24,13 +24,15 @@ public:
 
     explicit RequestRouter(const PLATFORM::VST2::Host& host) : host_(host) {}
 
-    Route routeOf(const PLATFORM::VST2::Request& request, bool resumed, bool editorOpen);
+    /// Whether the calling thread may be processing audio, and so must neither wait nor call the host back: it is
+    /// inside a block, or the host calls it a realtime or prefetch thread, or, when the host does not say, it has
+    /// processed blocks while the host has the instance `resumed`. Hosts that run blocks on a pool of threads hand
+    /// them to whichever is free. The thread that made the first request never counts outside a block: a host that
+    /// does everything on one thread has no deadline to miss.
+    bool isAudioThread(bool resumed);
 
-    /// Whether the calling thread may be processing audio, and so must never wait: it is inside a block, or, while the
-    /// host has the instance `resumed`, it has processed blocks and the host calls it a realtime thread. Hosts that
-    /// run blocks on a pool of threads hand them to whichever is free. The thread that created the instance never
-    /// counts outside a block: a host that does everything on one thread has no deadline to miss.
-    bool isAudioThread(bool resumed) const;
+    /// `audioThread` as answered above for this call.
+    Route routeOf(const PLATFORM::VST2::Request& request, bool audioThread, bool editorOpen) const;
 
     /// Whether the calling thread is known to be processing no audio, so that it may wait for another: outside a
     /// block, the UI thread, or one that the host calls a user or offline thread. A thread that the host calls
@@ -54,8 +56,9 @@ public:
     };
 
 private:
-    /// Enough for a host's pool; the oldest gives way to a new one.
-    static constexpr std::size_t rememberedAudioThreads = 16;
+    /// For hosts that do not say which threads are realtime: a thread for each core of a large machine. The oldest
+    /// gives way to a new one.
+    static constexpr std::size_t rememberedAudioThreads = 64;
 
     bool isInsideBlock() const { return blockThread_ == std::this_thread::get_id(); }
     bool hasProcessedBlocks() const;
