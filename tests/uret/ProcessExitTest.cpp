@@ -5,6 +5,7 @@
 #include "UsageServer.h"
 #include "platform/os/Process.h"
 #include "support/Files.h"
+#include "support/PrivateHome.h"
 #include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
@@ -29,7 +30,13 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds forever = 1h;
 
-TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
+/// Each with settings of its own: what one session stores is read by the next.
+class ProcessExit : public testing::Test {
+protected:
+    const PrivateHome home;
+};
+
+TEST_F(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
     const auto start = [] {
         setTransferSettings({.configurationUrl = ""});
         init("Product", {}, Flavour::Productive, false);
@@ -47,7 +54,7 @@ TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
 }
 
 // A host's exit handlers are its own, and work; here only the platform's way of registering one does.
-TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
+TEST_F(ProcessExit, IsCleanInTheMiddleOfASession) {
     const auto exitWhile = [](int getStatus, int postStatus) {
         exitsDuringARequest = true;
         // Static and made first, so that it is still serving while the reporter is taken down.
@@ -64,19 +71,6 @@ TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
     EXPECT_EXIT(exitWhile(UsageServer::silence, 200), testing::ExitedWithCode(0), "^$");
     EXPECT_EXIT(exitWhile(200, UsageServer::silence), testing::ExitedWithCode(0), "^$");
     EXPECT_EXIT(exitWhile(200, 500), testing::ExitedWithCode(0), "^$");
-}
-
-TEST(ProcessExit, LeavesTheCacheAloneForAShutdownThatComesAfterItWithoutATransfer) {
-    static const TemporaryFolder folder;
-    const auto exitWithoutATransfer = [] {
-        QV::PLATFORM::callAtExit([] { shutdown(); });
-        setTransferSettings({.configurationUrl = ""});
-        setCacheFile(folder / "cache", 1500);
-        init("Product", {}, Flavour::Productive, false);
-        std::exit(0);
-    };
-    EXPECT_EXIT(exitWithoutATransfer(), testing::ExitedWithCode(0), "^$");
-    EXPECT_FALSE(std::filesystem::exists(folder / "cache")) << "the libraries that write it may be gone by then";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "UsageServer.h"
 #include "support/Files.h"
+#include "support/PrivateHome.h"
 #include "support/WaitUntil.h"
 #include "uret/Reporter.h"
 #include "uret/settings/ReporterSettings.h"
@@ -32,6 +33,9 @@ protected:
         setSendApplicationEnd(false);
         shutdown();
     }
+
+    /// First, so that what a test stores, such as the user's consent, is gone for the next one.
+    const PrivateHome home;
 
     void start(Flavour flavour = Flavour::Productive) {
         setTransferSettings(settings);
