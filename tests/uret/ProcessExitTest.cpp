@@ -10,6 +10,12 @@
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+#include <netdb.h>
+
+#include <atomic>
+#include <thread>
+
 /// What a request holds when the process exits under it is no leak.
 static bool exitsDuringARequest = false;
 
@@ -20,6 +26,20 @@ extern "C" int __lsan_is_turned_off() {
 /// As in the plug-in's module.
 extern "C" int __wrap___cxa_atexit(void (*)(void*), void* /*object*/, void* /*library*/) {
     return 0;
+}
+
+/// A name whose lookup takes longer than any test, as when the resolver's server is out of reach.
+static constexpr std::string_view unanswered = "unanswered.example";
+static std::atomic<bool> lookingUpUnanswered = false;
+
+extern "C" int getaddrinfo(const char* name, const char* service, const addrinfo* hints, addrinfo** found) {
+    if (name && name == unanswered) {
+        lookingUpUnanswered = true;
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        return EAI_AGAIN;
+    }
+    static const auto system = reinterpret_cast<decltype(&getaddrinfo)>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return system(name, service, hints, found);
 }
 
 namespace qv::uret {
@@ -71,6 +91,20 @@ TEST_F(ProcessExit, IsCleanInTheMiddleOfASession) {
     EXPECT_EXIT(exitWhile(UsageServer::silence, 200), testing::ExitedWithCode(0), "^$");
     EXPECT_EXIT(exitWhile(200, UsageServer::silence), testing::ExitedWithCode(0), "^$");
     EXPECT_EXIT(exitWhile(200, 500), testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(ProcessExit, WaitsForNoLookupOfAName) {
+    const auto exitWhileLookingUp = [] {
+        exitsDuringARequest = true;
+        QV::PLATFORM::callAtExit([] { shutdown(); });
+        setTransferSettings({.configurationUrl = "https://" + std::string(unanswered) + "/tracking.cfg"});
+        init("Product", {}, Flavour::Productive, false);
+        std::exit(waitUntil([] { return lookingUpUnanswered.load(); }) ? 0 : 1);
+    };
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EXIT(exitWhileLookingUp(), testing::ExitedWithCode(0), "^$");
+    // Room for a busy machine beyond the half second of patience at exit, but not for the lookup.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 10s);
 }
 
 } // namespace

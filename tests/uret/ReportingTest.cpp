@@ -102,6 +102,20 @@ TEST_F(Reporting, PausesAfterAFailedUploadUntilTheNextEvent) {
     EXPECT_EQ(failures, 2);
 }
 
+TEST_F(Reporting, WaitsForASlowUploadAsLongAsTheExchangeMayLastAndSendsItOnce) {
+    // Slower than the ten seconds that the worker once waited, and well within what an exchange may take.
+    server.answerPostAfter(12s);
+    settings.uploadTimeout = TransferSettings().uploadTimeout;
+    settings.retryDelay = 0ms;
+    setSendApplicationStart(false);
+    const auto result = std::make_shared<AsyncHttpResult>();
+    Reporter::instance()->track(Event("Slow", true), nullptr, AsyncHttpResult::setterFor(result));
+    start();
+    EXPECT_TRUE(result->wait(forever).success);
+    EXPECT_THAT(server.batches(), SizeIs(1));
+    EXPECT_THAT(accepted(), ElementsAre("Slow"));
+}
+
 TEST_F(Reporting, UploadsNothingBeforeItHasAConfigurationAndTriesAgainAfterThePause) {
     openForWriting("Product").writeString("uret-configuration", "1 " + server.url("/events"));
     server.answerGetWith(503);
