@@ -3,6 +3,7 @@ include(GoogleTest)
 
 # Everything that the ThreadSanitizer build compiles.
 add_custom_target(threaded_tests)
+# And for each label, all_LABEL_tests: the programs of its tests.
 
 # vantrel_add_test(<target> LABEL <label> [THREADED] [INSTALLED] SOURCES ... LIBRARIES ...)
 #
@@ -18,6 +19,10 @@ function(vantrel_add_test target)
         target_link_libraries(${target} PRIVATE installed_plugin)
         set(fixtures FIXTURES_REQUIRED installed_plugin)
     endif()
+    if(NOT TARGET all_${arg_LABEL}_tests)
+        add_custom_target(all_${arg_LABEL}_tests)
+    endif()
+    add_dependencies(all_${arg_LABEL}_tests ${target})
     if(arg_THREADED)
         add_dependencies(threaded_tests ${target})
     elseif(VANTREL_SANITIZER STREQUAL "thread")

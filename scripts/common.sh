@@ -20,8 +20,10 @@ install_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# build PRESET FOLDER [TARGET]: configures a preset of CMakePresets.json and builds it.
+# build PRESET FOLDER [TARGET...]: configures a preset of CMakePresets.json and builds it, or the targets named.
 build() {
     cmake -S "$root" --preset "$1" --log-level=WARNING >/dev/null
-    cmake --build "$root/$2" --parallel "$jobs" --target "${3:-all}"
+    local targets=("${@:3}")
+    ((${#targets[@]})) || targets=(all)
+    cmake --build "$root/$2" --parallel "$jobs" --target "${targets[@]}"
 }

@@ -14,7 +14,7 @@ namespace {
 
 using Clock = Worker::Clock;
 
-/// A cancelled request ends at once, unless it is looking up a name.
+/// A cancelled request ends at once.
 constexpr std::chrono::milliseconds exitPatience{500};
 
 struct Holder {
@@ -67,7 +67,7 @@ bool Reporter::end() {
     const bool hadPending = !eventQueue_.empty();
     if (sendEndOnShutdown_) track(applicationEndEvent());
     stopTransfer();
-    // Writing JSON needs the HTTP library's statics too.
+    // Writing JSON needs the JSON library's statics.
     if (!holder().processIsExiting) eventQueue_.saveCache();
     return hadPending;
 }
@@ -99,12 +99,12 @@ void Reporter::startTransfer() {
     const std::scoped_lock lock(transferMutex_);
     if (transferring_ || settings_.configurationUrl.empty() || holder().processIsExiting) return;
 
-    // Once more, and only now: exit handlers run in reverse, and this one must come before the library's own.
+    // Once more, and only now: exit handlers run in reverse, and this one must come before the TLS library's own.
     HttpClient::startLibrary();
     [[maybe_unused]] static const bool registered = (QV::PLATFORM::callAtExit(stopAtExit), true);
 
     transferring_ = true;
-    fetchRemoteConfiguration(client_, settings_.configurationUrl,
+    fetchRemoteConfiguration(client_, settings_.configurationUrl, settings_.configurationTimeout,
                              [this, settings = settings_](bool, const std::string&) { worker_.start(settings); });
 }
 
@@ -125,7 +125,10 @@ void Reporter::settle(LastRequest lastRequest) {
 
 void Reporter::stopAtExit() {
     holder().processIsExiting = true;
-    instance()->stopTransfer();
+    const auto reporter = instance();
+    reporter->stopTransfer();
+    // Its thread goes before the TLS library; a lookup that is still under way is left to the system.
+    reporter->client_.stop();
     HttpClient::waitUntilIdle(exitPatience);
 }
 

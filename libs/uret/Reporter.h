@@ -43,7 +43,7 @@ private:
     void stopTransfer(LastRequest lastRequest = LastRequest::Cancel);
     void settle(LastRequest lastRequest);
 
-    /// For a host that exits without closing its plug-ins: nothing may use the HTTP library once it is taken down.
+    /// For a host that exits without closing its plug-ins: nothing may use the TLS library once it is taken down.
     static void stopAtExit();
 
     EventQueue eventQueue_;

@@ -12,8 +12,9 @@ struct TransferSettings {
     /// While this is empty nothing connects, no thread starts and nobody waits.
     std::string configurationUrl{build::configurationUrl};
 
+    // How long an exchange may last; the worker waits for its outcome as long.
     std::chrono::milliseconds configurationTimeout = std::chrono::seconds(30);
-    std::chrono::milliseconds uploadTimeout = std::chrono::seconds(10);
+    std::chrono::milliseconds uploadTimeout = std::chrono::seconds(30);
     /// The pause after a failure, unless a new event ends it.
     std::chrono::milliseconds retryDelay = std::chrono::seconds(300);
     /// How long a worker that is told to stop may go on making requests.

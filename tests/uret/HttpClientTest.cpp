@@ -99,12 +99,12 @@ private:
 /// A GET, or with a body a POST.
 HttpOutcome request(const std::string& url, const std::optional<std::string>& body = {},
                     std::chrono::milliseconds exchangeLimit = HttpClient::defaultExchangeLimit) {
-    HttpClient client(exchangeLimit);
+    HttpClient client;
     const auto result = std::make_shared<AsyncHttpResult>();
     if (body) {
-        client.post(url, *body, AsyncHttpResult::setterFor(result));
+        client.post(url, *body, AsyncHttpResult::setterFor(result), exchangeLimit);
     } else {
-        client.get(url, AsyncHttpResult::setterFor(result));
+        client.get(url, AsyncHttpResult::setterFor(result), exchangeLimit);
     }
     return result->wait(defaultPatience);
 }
@@ -184,7 +184,8 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
     const TemporaryFolder folder;
     const std::string certificate = folder / "certificate.pem";
     const std::string key = folder / "key.pem";
-    const auto outcomeWith = [&](const std::string& name, bool trusted, const std::string& path = "/") {
+    const auto outcomeWith = [&](const std::string& name, bool trusted, const std::string& path = "/",
+                                 const std::optional<std::string>& body = {}) {
         ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=" + name, "-out",
                               certificate, "-keyout", key});
         EXPECT_EQ(openssl.wait(), 0) << openssl.errors();
@@ -193,7 +194,7 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
 
         const ChildProcess server({"python3", VANTREL_TLS_SERVER, certificate, key});
         EXPECT_TRUE(waitUntil([&] { return server.output().ends_with('\n'); })) << server.errors();
-        return request("https://localhost:" + std::to_string(std::stoi(server.output())) + path);
+        return request("https://localhost:" + std::to_string(std::stoi(server.output())) + path, body);
     };
     setenv("SSL_CERT_FILE", (folder / "trusted.pem").c_str(), 1);
 
@@ -202,6 +203,12 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
     EXPECT_THAT(outcomeWith("other.example", true), FieldsAre(false, HasSubstr("handshake")));
     EXPECT_THAT(outcomeWith("localhost", true, "/moved"), FieldsAre(true, "secure"));
     EXPECT_THAT(outcomeWith("localhost", true, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
+
+    // An upload is delivered where it is accepted, not where a page may be fetched instead.
+    for (const char* path : {"/moved", "/moved-for-good", "/kept"})
+        EXPECT_THAT(outcomeWith("localhost", true, path, "events"), FieldsAre(true, "posted events")) << path;
+    EXPECT_THAT(outcomeWith("localhost", true, "/see-other", "events"),
+                FieldsAre(false, "HTTP status code not in 2xx range"));
 }
 
 TEST(HttpClient, CancelsEveryRequestWithoutCallingBack) {

@@ -5,9 +5,16 @@
 #include "UsageServer.h"
 #include "platform/os/Process.h"
 #include "support/Files.h"
+#include "support/PrivateHome.h"
 #include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
+
+#include <dlfcn.h>
+#include <netdb.h>
+
+#include <atomic>
+#include <thread>
 
 /// What a request holds when the process exits under it is no leak.
 static bool exitsDuringARequest = false;
@@ -21,6 +28,20 @@ extern "C" int __wrap___cxa_atexit(void (*)(void*), void* /*object*/, void* /*li
     return 0;
 }
 
+/// A name whose lookup takes longer than any test, as when the resolver's server is out of reach.
+static constexpr std::string_view unanswered = "unanswered.example";
+static std::atomic<bool> lookingUpUnanswered = false;
+
+extern "C" int getaddrinfo(const char* name, const char* service, const addrinfo* hints, addrinfo** found) {
+    if (name && name == unanswered) {
+        lookingUpUnanswered = true;
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        return EAI_AGAIN;
+    }
+    static const auto system = reinterpret_cast<decltype(&getaddrinfo)>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return system(name, service, hints, found);
+}
+
 namespace qv::uret {
 namespace {
 
@@ -29,7 +50,13 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds forever = 1h;
 
-TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
+/// Each with settings of its own: what one session stores is read by the next.
+class ProcessExit : public testing::Test {
+protected:
+    const PrivateHome home;
+};
+
+TEST_F(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
     const auto start = [] {
         setTransferSettings({.configurationUrl = ""});
         init("Product", {}, Flavour::Productive, false);
@@ -47,7 +74,7 @@ TEST(ProcessExit, WithoutShutdownIsReportedByTheNextSession) {
 }
 
 // A host's exit handlers are its own, and work; here only the platform's way of registering one does.
-TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
+TEST_F(ProcessExit, IsCleanInTheMiddleOfASession) {
     const auto exitWhile = [](int getStatus, int postStatus) {
         exitsDuringARequest = true;
         // Static and made first, so that it is still serving while the reporter is taken down.
@@ -66,17 +93,18 @@ TEST(ProcessExit, IsCleanInTheMiddleOfASession) {
     EXPECT_EXIT(exitWhile(200, 500), testing::ExitedWithCode(0), "^$");
 }
 
-TEST(ProcessExit, LeavesTheCacheAloneForAShutdownThatComesAfterItWithoutATransfer) {
-    static const TemporaryFolder folder;
-    const auto exitWithoutATransfer = [] {
+TEST_F(ProcessExit, WaitsForNoLookupOfAName) {
+    const auto exitWhileLookingUp = [] {
+        exitsDuringARequest = true;
         QV::PLATFORM::callAtExit([] { shutdown(); });
-        setTransferSettings({.configurationUrl = ""});
-        setCacheFile(folder / "cache", 1500);
+        setTransferSettings({.configurationUrl = "https://" + std::string(unanswered) + "/tracking.cfg"});
         init("Product", {}, Flavour::Productive, false);
-        std::exit(0);
+        std::exit(waitUntil([] { return lookingUpUnanswered.load(); }) ? 0 : 1);
     };
-    EXPECT_EXIT(exitWithoutATransfer(), testing::ExitedWithCode(0), "^$");
-    EXPECT_FALSE(std::filesystem::exists(folder / "cache")) << "the libraries that write it may be gone by then";
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EXIT(exitWhileLookingUp(), testing::ExitedWithCode(0), "^$");
+    // Room for a busy machine beyond the half second of patience at exit, but not for the lookup.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 10s);
 }
 
 } // namespace

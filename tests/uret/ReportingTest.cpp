@@ -2,6 +2,7 @@
 
 #include "UsageServer.h"
 #include "support/Files.h"
+#include "support/PrivateHome.h"
 #include "support/WaitUntil.h"
 #include "uret/Reporter.h"
 #include "uret/settings/ReporterSettings.h"
@@ -32,6 +33,9 @@ protected:
         setSendApplicationEnd(false);
         shutdown();
     }
+
+    /// First, so that what a test stores, such as the user's consent, is gone for the next one.
+    const PrivateHome home;
 
     void start(Flavour flavour = Flavour::Productive) {
         setTransferSettings(settings);
@@ -96,6 +100,20 @@ TEST_F(Reporting, PausesAfterAFailedUploadUntilTheNextEvent) {
     EXPECT_TRUE(trackAndWait(Event("New", true), nullptr, forever));
     EXPECT_THAT(accepted(), ElementsAre("Kept", "Application start", "New"));
     EXPECT_EQ(failures, 2);
+}
+
+TEST_F(Reporting, WaitsForASlowUploadAsLongAsTheExchangeMayLastAndSendsItOnce) {
+    // Slower than the ten seconds that the worker once waited, and well within what an exchange may take.
+    server.answerPostAfter(12s);
+    settings.uploadTimeout = TransferSettings().uploadTimeout;
+    settings.retryDelay = 0ms;
+    setSendApplicationStart(false);
+    const auto result = std::make_shared<AsyncHttpResult>();
+    Reporter::instance()->track(Event("Slow", true), nullptr, AsyncHttpResult::setterFor(result));
+    start();
+    EXPECT_TRUE(result->wait(forever).success);
+    EXPECT_THAT(server.batches(), SizeIs(1));
+    EXPECT_THAT(accepted(), ElementsAre("Slow"));
 }
 
 TEST_F(Reporting, UploadsNothingBeforeItHasAConfigurationAndTriesAgainAfterThePause) {

@@ -6,6 +6,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -48,8 +49,10 @@ struct UsageServer::State {
         http::read(socket, buffer, request, error);
         if (error) return;
 
-        const std::scoped_lock lock(mutex);
         const bool isPost = request.method() == http::verb::post;
+        std::unique_lock lock(mutex);
+        if (isPost) stopping.wait_for(lock, postDelay, [this] { return stopped; });
+        if (stopped) return;
         const int status = isPost ? postStatus : getStatus;
         requests.push_back({std::string(request.method_string()), std::string(request.target()),
                             std::string(request[http::field::content_type]), request.body()});
@@ -73,6 +76,9 @@ struct UsageServer::State {
     std::thread thread;
 
     std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+    std::chrono::milliseconds postDelay{};
     int getStatus = 200;
     int postStatus = 200;
     std::vector<Request> requests;
@@ -86,6 +92,11 @@ UsageServer::UsageServer() : state_(std::make_unique<State>()) {
 }
 
 UsageServer::~UsageServer() {
+    {
+        const std::scoped_lock lock(state_->mutex);
+        state_->stopped = true;
+        state_->stopping.notify_all();
+    }
     state_->context.stop();
     state_->thread.join();
 }
@@ -102,6 +113,11 @@ void UsageServer::answerGetWith(int status) {
 void UsageServer::answerPostWith(int status) {
     const std::scoped_lock lock(state_->mutex);
     state_->postStatus = status;
+}
+
+void UsageServer::answerPostAfter(std::chrono::milliseconds delay) {
+    const std::scoped_lock lock(state_->mutex);
+    state_->postDelay = delay;
 }
 
 std::vector<UsageServer::Request> UsageServer::requests() const {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     /// The status of later answers; 200 at first. A redirection leads to "/elsewhere".
     void answerGetWith(int status);
     void answerPostWith(int status);
+    /// Answers each POST that much later, and serves nothing else meanwhile.
+    void answerPostAfter(std::chrono::milliseconds delay);
 
     std::vector<Request> requests() const;
     /// A letter for each request so far: G for GET and P for POST.

@@ -4,6 +4,8 @@
 #include "uret/upload/AsyncHttpResult.h"
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -17,9 +19,10 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <cpprest/base_uri.h>
+#include <netdb.h>
 #include <openssl/ssl.h>
-#include <pplx/threadpool.h>
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -31,11 +34,9 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
+namespace PLATFORM = QV::PLATFORM;
 
 namespace {
-
-/// In place of the library's forty, whose stacks a host that locks its memory would pay for in full.
-constexpr std::size_t libraryThreads = 4;
 
 // Far more than any answer needs: the configuration is two short lines, and an upload is answered with a word. Each
 // bound stops the reading once it is passed, so that an endless answer is never held.
@@ -52,6 +53,7 @@ constexpr auto statusFailure = "HTTP status code not in 2xx range";
 constexpr auto headerTooLong = "The answer's header is too long";
 constexpr auto answerTooLong = "The answer is too long";
 constexpr auto exchangeTooLong = "The exchange took too long";
+constexpr auto clientStopped = "The transfer was stopped";
 
 /// Counts a request of the process as under way for as long as it lives.
 class RequestTicket {
@@ -73,7 +75,7 @@ private:
         int count = 0;
     };
 
-    /// Never destroyed: a request may end as late as in the library's own static destructors.
+    /// Never destroyed: a request may end as late as in the static destructors of the process.
     static Tally& tally() {
         static auto* const instance = new Tally;
         return *instance;
@@ -147,14 +149,62 @@ struct HttpClient::Request {
     std::optional<std::string> body{};
 };
 
+/// Names are looked up on threads of their own, which nobody joins: the system's resolver takes as long as it likes,
+/// and neither a stop nor the host's exit is to wait for it. A lookup that ends after its client has stopped hands its
+/// answer to nobody.
+struct HttpClient::Lookups {
+    using Found = std::function<void(const std::string& error, std::vector<tcp::endpoint> found)>;
+
+    /// `found` runs on the lookup's thread, and only while the client is running; it must not wait.
+    static void start(const std::shared_ptr<Lookups>& lookups, std::string host, std::string port, Found found) {
+        std::thread([lookups, host = std::move(host), port = std::move(port), found = std::move(found)] {
+            try {
+                PLATFORM::setThreadName("URET_Lookup");
+                auto [error, endpoints] = lookUp(host, port);
+                const std::scoped_lock lock(lookups->mutex);
+                if (lookups->running) found(error, std::move(endpoints));
+            } catch (...) {
+                PLATFORM::rethrowIfThreadEnds();
+                // Nobody hears of it; the exchange ends at its limit.
+            }
+        }).detach();
+    }
+
+    static std::pair<std::string, std::vector<tcp::endpoint>> lookUp(const std::string& host, const std::string& port) {
+        // Not only the kinds of address that the machine has beyond loopback: a machine without a network still has
+        // its own server.
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* list = nullptr;
+        if (const int status = getaddrinfo(host.c_str(), port.c_str(), &hints, &list); status != 0)
+            return {gai_strerror(status), {}};
+        std::vector<tcp::endpoint> endpoints;
+        for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
+            tcp::endpoint endpoint;
+            if ((entry->ai_family != AF_INET && entry->ai_family != AF_INET6) ||
+                entry->ai_addrlen > endpoint.capacity())
+                continue;
+            std::memcpy(endpoint.data(), entry->ai_addr, entry->ai_addrlen);
+            endpoint.resize(entry->ai_addrlen);
+            endpoints.push_back(endpoint);
+        }
+        freeaddrinfo(list);
+        return {endpoints.empty() ? "no address" : "", std::move(endpoints)};
+    }
+
+    std::mutex mutex;
+    bool running = true;
+};
+
 struct HttpClient::RequestGroup {
     void deliver(const HttpCallback& callback, const HttpOutcome& outcome) {
         try {
             const std::scoped_lock lock(mutex);
             if (!cancelled) callback(outcome.success, outcome.message);
         } catch (...) {
-            QV::PLATFORM::rethrowIfThreadEnds();
-            // The library's threads would end the process over it.
+            PLATFORM::rethrowIfThreadEnds();
+            // The client's thread would end the process over it.
         }
     }
 
@@ -172,12 +222,12 @@ struct HttpClient::RequestGroup {
 };
 
 /// One request and its answer, with the redirections that lead to it, on one connection after another. Runs on the
-/// library's threads, one step at a time.
+/// client's thread, one step at a time.
 class HttpClient::Exchange : public std::enable_shared_from_this<Exchange> {
 public:
-    Exchange(const std::string& url, Request request, HttpCallback callback, std::shared_ptr<RequestGroup> group,
-             std::chrono::milliseconds limit)
-        : strand_(asio::make_strand(crossplat::threadpool::shared_instance().service())), url_(url), endpoint_(url),
+    Exchange(asio::io_context& context, std::shared_ptr<Lookups> lookups, const std::string& url, Request request,
+             HttpCallback callback, std::shared_ptr<RequestGroup> group, std::chrono::milliseconds limit)
+        : strand_(asio::make_strand(context)), lookups_(std::move(lookups)), url_(url), endpoint_(url),
           request_(std::move(request)), callback_(std::move(callback)), group_(std::move(group)), limit_(limit) {}
 
     void start() {
@@ -206,13 +256,26 @@ private:
                                 [self = shared_from_this()](const ErrorCode& error) { self->connected(error); });
             return;
         }
-        resolver_.async_resolve(endpoint_.host, endpoint_.port,
-                                [self = shared_from_this()](const ErrorCode& error, tcp::resolver::results_type found) {
-                                    if (self->failed(error, "resolve")) return;
-                                    self->tcp_->async_connect(found, [self](const ErrorCode& e, const tcp::endpoint&) {
-                                        self->connected(e);
-                                    });
-                                });
+        const std::weak_ptr<Exchange> weak = weak_from_this();
+        try {
+            Lookups::start(lookups_, endpoint_.host, endpoint_.port,
+                           [weak](const std::string& error, std::vector<tcp::endpoint> found) {
+                               // Only by the exchange: its strand may not outlive the client.
+                               const auto self = weak.lock();
+                               if (!self) return;
+                               asio::post(self->strand_, [self, error, found = std::move(found)] {
+                                   if (self->finished_) return;
+                                   if (!error.empty()) {
+                                       self->finish(HttpOutcome{false, "resolve: " + error});
+                                       return;
+                                   }
+                                   self->tcp_->async_connect(
+                                       found, [self](const ErrorCode& e, const tcp::endpoint&) { self->connected(e); });
+                               });
+                           });
+        } catch (const std::system_error& error) {
+            finish(HttpOutcome{false, std::string("resolve: ") + error.what()});
+        }
     }
 
     void connected(const ErrorCode& error) {
@@ -278,9 +341,11 @@ private:
         });
     }
 
-    /// Whether the answer leads on to another request.
+    /// Whether the answer leads on to another request, which repeats this one: the same method, the same body.
     bool redirect() {
         if (!endpoint_.secure || redirections_ == maxRedirections) return false;
+        // It names where the outcome of an upload may be fetched, which is not an acceptance of the upload.
+        if (request_.method != http::verb::get && parser_->get().result() == http::status::see_other) return false;
         const auto location = parser_->get().find(http::field::location);
         if (location == parser_->get().end()) return false;
         std::string next;
@@ -292,10 +357,6 @@ private:
         if (!web::uri::validate(next) || web::uri(next).scheme() != "https" || !isTrustedUrl(next)) return false;
 
         ++redirections_;
-        if (parser_->get().result() == http::status::see_other ||
-            (request_.method == http::verb::post && parser_->get().result() != http::status::temporary_redirect &&
-             parser_->get().result() != http::status::permanent_redirect))
-            request_ = {http::verb::get};
         url_ = next;
         endpoint_ = Endpoint(next);
         closeConnection();
@@ -329,7 +390,6 @@ private:
     void finish(const std::optional<HttpOutcome>& outcome) {
         if (std::exchange(finished_, true)) return;
         timer_.cancel();
-        resolver_.cancel();
         closeConnection();
         if (outcome) group_->deliver(callback_, *outcome);
     }
@@ -343,7 +403,7 @@ private:
     }
 
     asio::strand<asio::io_context::executor_type> strand_;
-    tcp::resolver resolver_{strand_};
+    const std::shared_ptr<Lookups> lookups_;
     asio::steady_timer timer_{strand_};
     std::optional<beast::tcp_stream> tcp_;
     std::optional<ssl::context> tlsContext_;
@@ -374,27 +434,47 @@ void HttpClient::RequestGroup::cancel() {
         if (const auto alive = exchange.lock()) alive->abort();
 }
 
-HttpClient::HttpClient(std::chrono::milliseconds exchangeLimit) : exchangeLimit_(exchangeLimit) {}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-    cancel();
+    stop();
 }
 
-void HttpClient::get(const std::string& url, HttpCallback callback) {
-    send(url, {http::verb::get}, std::move(callback));
+void HttpClient::get(const std::string& url, HttpCallback callback, std::chrono::milliseconds limit) {
+    send(url, {http::verb::get}, std::move(callback), limit);
 }
 
-void HttpClient::post(const std::string& url, std::string body, HttpCallback callback) {
-    send(url, {http::verb::post, std::move(body)}, std::move(callback));
+void HttpClient::post(const std::string& url, std::string body, HttpCallback callback,
+                      std::chrono::milliseconds limit) {
+    send(url, {http::verb::post, std::move(body)}, std::move(callback), limit);
 }
 
-void HttpClient::send(const std::string& url, Request request, HttpCallback callback) {
+void HttpClient::send(const std::string& url, Request request, HttpCallback callback, std::chrono::milliseconds limit) {
     try {
         if (!isTrustedUrl(url)) throw std::invalid_argument("Not an HTTPS address: " + url);
         startLibrary();
         const std::scoped_lock lock(mutex_);
+        if (stopped_) throw std::runtime_error(clientStopped);
+        if (!context_) {
+            context_ = std::make_unique<asio::io_context>(1);
+            lookups_ = std::make_shared<Lookups>();
+            thread_ = std::thread([context = context_.get()] {
+                PLATFORM::setThreadName("URET_Http");
+                const auto work = asio::make_work_guard(*context);
+                for (;;) {
+                    try {
+                        context->run();
+                        return;
+                    } catch (...) {
+                        PLATFORM::rethrowIfThreadEnds();
+                        // One exchange is lost, and ends at its limit; the others go on.
+                    }
+                }
+            });
+        }
         if (!requests_) requests_ = std::make_shared<RequestGroup>();
-        const auto exchange = std::make_shared<Exchange>(url, std::move(request), callback, requests_, exchangeLimit_);
+        const auto exchange =
+            std::make_shared<Exchange>(*context_, lookups_, url, std::move(request), callback, requests_, limit);
         requests_->add(exchange);
         exchange->start();
     } catch (const std::exception& error) {
@@ -403,21 +483,42 @@ void HttpClient::send(const std::string& url, Request request, HttpCallback call
 }
 
 void HttpClient::cancel() {
-    const std::scoped_lock lock(mutex_);
-    if (const auto requests = std::exchange(requests_, nullptr)) requests->cancel();
+    std::shared_ptr<RequestGroup> requests;
+    {
+        const std::scoped_lock lock(mutex_);
+        requests = std::exchange(requests_, nullptr);
+    }
+    if (requests) requests->cancel();
+}
+
+void HttpClient::stop() {
+    cancel();
+    std::unique_lock lock(mutex_);
+    stopped_ = true;
+    if (!context_) return;
+    {
+        const std::scoped_lock lookupLock(lookups_->mutex);
+        lookups_->running = false;
+    }
+    // What is still queued is dropped with the context; a callback that runs now is the last.
+    context_->stop();
+    std::thread thread = std::move(thread_);
+    lock.unlock();
+    if (thread.get_id() == std::this_thread::get_id()) {
+        // From a callback: the context is still running below it, and is left to the thread as it ends.
+        thread.detach();
+        [[maybe_unused]] const auto* const left = context_.release();
+        return;
+    }
+    if (thread.joinable()) thread.join();
+    lock.lock();
+    context_.reset();
 }
 
 void HttpClient::startLibrary() {
     static std::once_flag started;
-    std::call_once(started, [] {
-        // First, so that at exit OpenSSL is taken down after the threads that use it.
-        OPENSSL_init_ssl(0, nullptr);
-        try {
-            crossplat::threadpool::initialize_with_threads(libraryThreads);
-        } catch (const std::runtime_error&) {
-            // The host or another plug-in uses the library too, and was there first.
-        }
-    });
+    // First, so that at exit OpenSSL is taken down after the handlers that stop its users.
+    std::call_once(started, [] { OPENSSL_init_ssl(0, nullptr); });
 }
 
 void HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {

@@ -13,10 +13,14 @@ std::string buildRequestBody(std::span<const QueuedEvent> batch, const std::stri
     return "ip=1&data=" + QV::GP::toBase64(Json::array(std::move(events)).serialize());
 }
 
-void fetchRemoteConfiguration(HttpClient& client, const std::string& url, HttpCallback done) {
-    client.get(url, [done = std::move(done)](bool ok, const std::string& text) {
-        applyRemoteConfiguration(ok, text, [&](bool applied) { done(applied, text); });
-    });
+void fetchRemoteConfiguration(HttpClient& client, const std::string& url, std::chrono::milliseconds limit,
+                              HttpCallback done) {
+    client.get(
+        url,
+        [done = std::move(done)](bool ok, const std::string& text) {
+            applyRemoteConfiguration(ok, text, [&](bool applied) { done(applied, text); });
+        },
+        limit);
 }
 
 } // namespace qv::uret

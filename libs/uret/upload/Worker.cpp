@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t batchSize = 50;
 constexpr auto stoppedMessage = "The transfer was stopped";
+/// The client ends each exchange at its limit and calls back then; this is only for a client that has been stopped.
+constexpr std::chrono::seconds beyondTheLimit{1};
 
 void setUpThread() {
     PLATFORM::setThreadName("URET_Worker");
@@ -99,7 +101,10 @@ bool Worker::backOff(const std::string& error, std::chrono::milliseconds delay) 
 
 HttpOutcome Worker::fetchConfiguration(const TransferSettings& settings) {
     const HttpOutcome outcome = sendRequest(
-        [&](HttpCallback done) { fetchRemoteConfiguration(client_, settings.configurationUrl, std::move(done)); },
+        [&](HttpCallback done) {
+            fetchRemoteConfiguration(client_, settings.configurationUrl, settings.configurationTimeout,
+                                     std::move(done));
+        },
         settings.configurationTimeout);
     configurationFetched_ = outcome.success;
     return outcome;
@@ -110,7 +115,8 @@ HttpOutcome Worker::sendBatch(const TransferSettings& settings) {
     std::vector<QueuedEvent> batch = queue_.takeBatch(batchSize);
     const HttpOutcome outcome = sendRequest(
         [&](HttpCallback done) {
-            client_.post(configuration.serviceUrl, buildRequestBody(batch, configuration.token), std::move(done));
+            client_.post(configuration.serviceUrl, buildRequestBody(batch, configuration.token), std::move(done),
+                         settings.uploadTimeout);
         },
         settings.uploadTimeout);
 
@@ -128,7 +134,7 @@ HttpOutcome Worker::sendBatch(const TransferSettings& settings) {
     return outcome;
 }
 
-HttpOutcome Worker::sendRequest(const std::function<void(HttpCallback)>& request, std::chrono::milliseconds timeout) {
+HttpOutcome Worker::sendRequest(const std::function<void(HttpCallback)>& request, std::chrono::milliseconds limit) {
     const auto result = std::make_shared<AsyncHttpResult>();
     {
         const std::scoped_lock lock(mutex_);
@@ -136,7 +142,8 @@ HttpOutcome Worker::sendRequest(const std::function<void(HttpCallback)>& request
         awaited_ = result;
     }
     request(AsyncHttpResult::setterFor(result));
-    const HttpOutcome outcome = result->wait(timeout);
+    // As long as the exchange may last, and no less: a batch is never sent again while it may still be accepted.
+    const HttpOutcome outcome = result->wait(limit + beyondTheLimit);
     // A request that was given up must not go on beside the next one.
     if (!outcome.success) client_.cancel();
     return outcome;

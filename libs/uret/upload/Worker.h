@@ -44,8 +44,8 @@ private:
 
     HttpOutcome fetchConfiguration(const TransferSettings& settings);
     HttpOutcome sendBatch(const TransferSettings& settings);
-    /// Makes a request with the callback that it is given, and waits for it.
-    HttpOutcome sendRequest(const std::function<void(HttpCallback)>& request, std::chrono::milliseconds timeout);
+    /// Makes a request with the callback that it is given and the limit, and waits for its outcome.
+    HttpOutcome sendRequest(const std::function<void(HttpCallback)>& request, std::chrono::milliseconds limit);
 
     EventQueue& queue_;
     HttpClient& client_;
