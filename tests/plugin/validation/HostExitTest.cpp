@@ -55,7 +55,9 @@ TEST_P(HostExit, AutomatingWithoutClosingEndsCleanlyEveryTime) {
         // Each host gives up by itself after a minute of playing or of waiting for its threads.
         ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(hosts, ended); }, 3 * defaultPatience));
         for (auto& [run, host] : hosts) {
-            if (!host->running()) EXPECT_EQ(host->wait(), 0) << "run " << run << ": " << host->errors();
+            if (!host->running()) {
+                EXPECT_EQ(host->wait(), 0) << "run " << run << ": " << host->errors();
+            }
         }
         std::erase_if(hosts, ended);
     }
