@@ -45,7 +45,6 @@ TEST(HostingToTheEnd, LeavesNoTimerForTheExitingThreadToStop) {
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Two of the hosts leave the plug-in behind.
-    setenv("TMPDIR", homeFolder().c_str(), 1);   // The child tidies nothing up.
     for (const auto& [leaves, name] : {std::pair{Leaves::Nothing, "nothing open"},
                                        {Leaves::ThePlugIn, "the plug-in"},
                                        {Leaves::TheEditorOpen, "the editor open"}})
