@@ -7,32 +7,33 @@
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
-/// A TMPDIR for this process alone. When it goes, whatever a test has left in it fails the program.
-class OwnTemporaryFolder {
-public:
-    OwnTemporaryFolder() { setenv("TMPDIR", folder_.path().c_str(), 1); }
+/// Never destroyed by itself: a forked child that exits must not take it away while its parent still works there.
+QV::TEST::TemporaryFolder* ownTemporaryFolder = nullptr;
+pid_t owner = 0;
 
-    ~OwnTemporaryFolder() {
-        bool found = false;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
-            std::fprintf(stderr, "Left behind in TMPDIR: %s\n", entry.path().filename().c_str());
-            found = true;
-        }
-        if (!found) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_.path(), ignored);
-        std::_Exit(EXIT_FAILURE);
-    }
-
-    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
-    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
-
-private:
-    QV::TEST::TemporaryFolder folder_;
-};
+/// Gives this process a TMPDIR of its own. What is left there when the process exits fails it: the check runs after
+/// the statics that the tests make later are gone. Some programs are linked so that `std::atexit` does nothing.
+void watchOwnTemporaryFolder() {
+    ownTemporaryFolder = new QV::TEST::TemporaryFolder;
+    owner = getpid();
+    setenv("TMPDIR", ownTemporaryFolder->path().c_str(), 1);
+    on_exit(
+        [](int /*status*/, void*) {
+            if (getpid() != owner) return;
+            bool found = false;
+            for (const auto& entry : std::filesystem::directory_iterator(ownTemporaryFolder->path())) {
+                std::fprintf(stderr, "Left behind in TMPDIR: %s\n", entry.path().filename().c_str());
+                found = true;
+            }
+            delete ownTemporaryFolder;
+            if (found) std::_Exit(EXIT_FAILURE);
+        },
+        nullptr);
+}
 
 /// The child of a death test runs this program again, and mostly ends without returning from `main`.
 bool isDeathTestChild(int argc, char** argv) {
@@ -48,8 +49,7 @@ int main(int argc, char** argv) {
         // What it leaves goes with its parent's home.
         setenv("TMPDIR", QV::TEST::homeFolder().c_str(), 1);
     } else {
-        // Static, so that it is looked at only after the tests' own statics, which come later, are gone.
-        static const OwnTemporaryFolder temporary;
+        watchOwnTemporaryFolder();
     }
     const QV::TEST::PrivateHome home;
     testing::InitGoogleMock(&argc, argv);
