@@ -69,6 +69,14 @@ TEST_P(CrashReport, NamesTheCrashingFunctionWithItsLineAndWhereTheOtherThreadsAr
     EXPECT_THAT(report, testing::ContainsRegex(R"(waitForeverInTheOtherThread\(\) .*CrashingProgram.cpp:[0-9]+)"));
 }
 
+TEST(TestMain, FailsAProgramThatLeavesSomethingInItsTemporaryFolder) {
+    const TemporaryFolder outer;
+    ChildProcess program({LEAVING_TEST}, {"TMPDIR=" + outer.path().string()});
+    EXPECT_EQ(program.wait(), EXIT_FAILURE);
+    EXPECT_THAT(program.errors(), testing::HasSubstr("Left behind in TMPDIR: left over"));
+    EXPECT_TRUE(std::filesystem::is_empty(outer.path()));
+}
+
 TEST(VirtualDisplay, TakesRealInput) {
     const VirtualDisplay display(VirtualDisplay::WindowManager::Openbox);
     EXPECT_THAT(display.xdotool({"mousemove", "12", "34", "getmouselocation"}), testing::StartsWith("x:12 y:34"));

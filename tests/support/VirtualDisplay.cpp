@@ -35,10 +35,14 @@ VirtualDisplay::~VirtualDisplay() {
     unsetenv("DISPLAY");
 }
 
-std::string VirtualDisplay::xdotool(std::vector<std::string> arguments) const {
+std::string VirtualDisplay::xdotool(std::vector<std::string> arguments, const std::function<void()>& meanwhile) const {
     arguments.insert(arguments.begin(), "xdotool");
     ChildProcess tool(std::move(arguments), {"DISPLAY=" + name_});
-    if (tool.wait() != 0) throw std::runtime_error("xdotool failed: " + tool.errors());
+    const auto finished = [&] {
+        if (meanwhile) meanwhile();
+        return !tool.running();
+    };
+    if (!waitUntil(finished) || tool.wait() != 0) throw std::runtime_error("xdotool failed: " + tool.errors());
     return tool.output();
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/ChildProcess.h"
 
+#include <functional>
+
 namespace QV::TEST {
 
 /// A private X server that DISPLAY names while this object lives. Close every connection to it first: Qt and Xlib
@@ -16,7 +18,8 @@ public:
     const std::string& name() const { return name_; }
 
     /// Sends real input through xdotool, for example {"mousemove", "10", "20", "click", "1"}, and answers its output.
-    std::string xdotool(std::vector<std::string> arguments) const;
+    /// Calls `meanwhile` again and again until xdotool has finished.
+    std::string xdotool(std::vector<std::string> arguments, const std::function<void()>& meanwhile = {}) const;
 
 private:
     ChildProcess server_;

@@ -19,8 +19,9 @@ namespace {
 using namespace QV::TEST;
 
 TEST(ProcessExit, LeavesTheCacheAloneForAShutdownThatComesAfterItWithoutATransfer) {
-    static const TemporaryFolder folder;
-    const auto exitWithoutATransfer = [] {
+    // Not static, since statics are never destroyed here.
+    const TemporaryFolder folder;
+    const auto exitWithoutATransfer = [&] {
         QV::PLATFORM::callAtExit([] { shutdown(); });
         setTransferSettings({.configurationUrl = ""});
         setCacheFile(folder / "cache", 1500);

@@ -24,27 +24,39 @@ void finish(xcb_connection_t* connection, xcb_void_cookie_t request) {
 
 } // namespace
 
-Window::Window(std::string_view title) : connection_(nullptr, xcb_disconnect) {
-    int screenNumber = 0;
-    connection_.reset(xcb_connect(nullptr, &screenNumber));
+Window::Window(int* screenNumber) : connection_(nullptr, xcb_disconnect) {
+    connection_.reset(xcb_connect(nullptr, screenNumber));
     if (xcb_connection_has_error(connection())) throw std::runtime_error("Cannot open the display");
+    closeMessage_ = atom("WM_DELETE_WINDOW");
+}
 
+Window::Window(std::string_view title) : Window(&screenNumber_) {
     xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection()));
-    while (screenNumber-- > 0)
+    for (int skipped = 0; skipped < screenNumber_; ++skipped)
         xcb_screen_next(&screen);
 
     id_ = xcb_generate_id(connection());
-    const std::array<std::uint32_t, 2> attributes{screen.data->black_pixel,
-                                                  XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+    const std::array<std::uint32_t, 1> attributes{screen.data->black_pixel};
     xcb_create_window(connection(), XCB_COPY_FROM_PARENT, id_, screen.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                      attributes.data());
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, attributes.data());
+    listenForKeys();
     xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, bitsPerCharacter,
                         static_cast<std::uint32_t>(title.size()), title.data());
-
-    closeMessage_ = atom("WM_DELETE_WINDOW");
     finish(connection(), xcb_change_property_checked(connection(), XCB_PROP_MODE_REPLACE, id_, atom("WM_PROTOCOLS"),
                                                      XCB_ATOM_ATOM, bitsPerNumber, 1, &closeMessage_));
+}
+
+Window Window::around(std::uint32_t existing) {
+    Window window(nullptr);
+    window.id_ = existing;
+    window.listenForKeys();
+    return window;
+}
+
+/// Each client has its own event mask on a window, so this takes nothing from the window's maker.
+void Window::listenForKeys() const {
+    const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+    finish(connection(), xcb_change_window_attributes_checked(connection(), id_, XCB_CW_EVENT_MASK, &events));
 }
 
 std::uint32_t Window::atom(std::string_view name) const {

@@ -30,6 +30,9 @@ class Window {
 public:
     /// Throws `std::runtime_error` when there is no display.
     explicit Window(std::string_view title);
+    /// The top-level window that another client of the display made and keeps, as a host with a toolkit of its own
+    /// does: this one only looks at it, resizes it and hears its keys.
+    static Window around(std::uint32_t existing);
 
     std::uint32_t id() const { return id_; }
     xcb_connection_t* connection() const { return connection_.get(); }
@@ -47,10 +50,13 @@ public:
     const std::vector<KeyStroke>& keys() const { return keys_; }
 
 private:
+    explicit Window(int* screenNumber);
+    void listenForKeys() const;
     std::uint32_t atom(std::string_view name) const;
 
-    /// The server destroys the window with it.
+    /// The server destroys the window with it, unless another client made the window.
     std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection_;
+    int screenNumber_ = 0;
     std::uint32_t id_ = 0;
     std::uint32_t closeMessage_ = 0;
     bool closeRequested_ = false;

@@ -17,6 +17,14 @@ namespace {
 
 constexpr int sceneWidth = 712;
 
+std::unique_ptr<QWindow> qtTopLevel() {
+    auto window = std::make_unique<QWindow>();
+    window->setTitle("Vantrel");
+    window->resize(sceneWidth, 277);
+    window->show();
+    return window;
+}
+
 } // namespace
 
 EditorTest::EditorTest() {
@@ -29,13 +37,14 @@ EditorTest::~EditorTest() {
     EXPECT_THAT(warnings.take(), testing::IsEmpty());
 }
 
-EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners) : display_(display), manners_(manners) {
+EditorRig::EditorRig(const VirtualDisplay& display, HostManners manners)
+    : display_(display), manners_(manners), qtTopLevel_(manners.framesInQt ? qtTopLevel() : nullptr),
+      window_(qtTopLevel_ ? Window::around(static_cast<std::uint32_t>(qtTopLevel_->winId())) : Window("Vantrel")) {
     HostSettings settings{.onCallback = [this](const Callback& callback) { return receive(callback); }};
     if (!manners.offersSizeWindow) std::erase(settings.capabilities, "sizeWindow");
 
-    if (manners.framesInQt) {
-        hostWindow_.reset(QWindow::fromWinId(window_.id()));
-        qtFrame_ = std::make_unique<QWindow>(hostWindow_.get());
+    if (qtTopLevel_) {
+        qtFrame_ = std::make_unique<QWindow>(qtTopLevel_.get());
         // Larger than any view size, so that it never needs to follow the host's window.
         qtFrame_->resize(2000, 1000);
         qtFrame_->show();
@@ -108,7 +117,20 @@ bool EditorRig::waitFor(const std::function<bool()>& condition) {
 void EditorRig::idle() {
     if (editor_) editor_->idle();
     // A host with a Qt application of its own runs the editor's events too.
-    if (qApp && qApp->thread() == QThread::currentThread()) QCoreApplication::processEvents();
+    if (runsQt()) QCoreApplication::processEvents();
+}
+
+bool EditorRig::runsQt() const {
+    return qApp && qApp->thread() == QThread::currentThread();
+}
+
+void EditorRig::input(std::vector<std::string> xdotoolArguments) {
+    // Qt takes a window that has lost the focus for a while for the application gone inactive, and closes its menus.
+    // The focus comes back at once, but only an event loop that keeps running hears of it in time.
+    const auto runEvents = [this] {
+        if (runsQt()) QCoreApplication::processEvents();
+    };
+    display_.xdotool(std::move(xdotoolArguments), runEvents);
 }
 
 bool EditorRig::waitUntilDrawn() {
@@ -132,12 +154,12 @@ bool EditorRig::showsDialog() const {
     return colourAt({215, 200}) == 0x4B4B4B;
 }
 
-void EditorRig::moveTo(Spot spot) const {
+void EditorRig::moveTo(Spot spot) {
     const auto [x, y] = inPixels(spot);
     input({"mousemove", "--window", to_string(window_.id()), to_string(x), to_string(y)});
 }
 
-void EditorRig::click(Spot spot) const {
+void EditorRig::click(Spot spot) {
     moveTo(spot);
     input({"mousedown", "1", "mouseup", "1"});
 }

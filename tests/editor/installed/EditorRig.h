@@ -59,7 +59,7 @@ struct HostManners {
     bool reenters = false;
     bool offersSizeWindow = true;
     bool refusesSizeWindow = false;
-    /// Opens the editor in a window of its own Qt application, inside its window, as a Qt host does.
+    /// Opens the editor in a Qt window of its own application, inside its Qt top-level, as a Qt host does.
     bool framesInQt = false;
     /// Answers a display update by idling the open editor from inside the callback, as older hosts did. A Qt host runs
     /// its events there too.
@@ -86,9 +86,10 @@ public:
     std::uint32_t colourAt(Spot spot) const;
     bool showsDialog() const;
 
-    void input(std::vector<std::string> xdotoolArguments) const { display_.xdotool(std::move(xdotoolArguments)); }
-    void moveTo(Spot spot) const;
-    void click(Spot spot) const;
+    /// Sends real input. A Qt host runs its events meanwhile, as its event loop would.
+    void input(std::vector<std::string> xdotoolArguments);
+    void moveTo(Spot spot);
+    void click(Spot spot);
 
     /// Presses the button there and waits for the host to hear of it.
     void grab(Spot spot);
@@ -124,6 +125,7 @@ private:
 
     std::optional<std::intptr_t> receive(const HOST::Callback& callback);
     void idle();
+    bool runsQt() const;
     std::vector<Menu> menus() const;
     void waitForMenus(std::size_t count);
     Spot inPixels(Spot spot) const;
@@ -131,8 +133,9 @@ private:
     const VirtualDisplay& display_;
     const HostManners manners_;
     const std::thread::id uiThread_ = std::this_thread::get_id();
-    HOST::Window window_{"Vantrel"};
-    std::unique_ptr<QWindow> hostWindow_;
+    /// A Qt host's own top-level, which the window manager gives the focus to.
+    std::unique_ptr<QWindow> qtTopLevel_;
+    HOST::Window window_;
     std::unique_ptr<QWindow> qtFrame_;
     std::unique_ptr<InstalledPlugIn> plugIn_;
     std::optional<HOST::OpenEditor> editor_;

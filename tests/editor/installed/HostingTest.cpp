@@ -3,8 +3,6 @@
 #include "EditorRig.h"
 #include "support/PrivateHome.h"
 
-#include <QApplication>
-
 namespace QV::TEST {
 namespace {
 
@@ -47,7 +45,6 @@ TEST(HostingToTheEnd, LeavesNoTimerForTheExitingThreadToStop) {
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Two of the hosts leave the plug-in behind.
-    setenv("TMPDIR", homeFolder().c_str(), 1);   // The child tidies nothing up.
     for (const auto& [leaves, name] : {std::pair{Leaves::Nothing, "nothing open"},
                                        {Leaves::ThePlugIn, "the plug-in"},
                                        {Leaves::TheEditorOpen, "the editor open"}})
@@ -116,37 +113,6 @@ TEST_F(Hosting, TheCompactViewOfTheMakersHostsHasNoHeader) {
         EXPECT_EQ(rig.plugIn().dispatch(Opcode::VendorSpecific, writeViewMode, sizeof mode, &mode), 1);
         EXPECT_TRUE(rig.waitFor([&, height = height] { return rig.window().size() == Extent{890, height}; }));
     }
-}
-
-TEST_F(Hosting, WorksInAHostWithAQtApplicationOfItsOwn) {
-    int argumentCount = 0;
-    const QApplication application(argumentCount, nullptr);
-    EditorRig rig(display);
-    rig.click(Spots::stereoMode);
-    EXPECT_EQ(rig.takeGesture("Stereo Mode"), 0.5f);
-}
-
-// The press moves the focus into the editor through the host's window, which its Qt activates on the way.
-TEST_F(Hosting, AQtHostThatFramesTheEditorKeepsTheFirstDragUntilAnotherWindowTakesTheFocus) {
-    int argumentCount = 0;
-    const QApplication application(argumentCount, nullptr);
-    EditorRig rig(display, {.framesInQt = true});
-
-    QWindow form;
-    form.setGeometry(50, 50, 200, 200);
-    form.show();
-    rig.input({"mousemove", "--window", std::to_string(form.winId()), "100", "100", "click", "1"});
-    ASSERT_TRUE(rig.waitFor([&] { return QGuiApplication::focusWindow() == &form; }));
-
-    // 240 steps of two pixels.
-    const float feedback = rig.plugIn().get("Feedback");
-    rig.drag(Spots::feedback, 30);
-    EXPECT_NEAR(rig.takeGesture("Feedback"), feedback + 15.0f / 240, 1e-4f);
-
-    rig.grab(Spots::feedback);
-    form.requestActivate();
-    EXPECT_TRUE(std::isnan(rig.takeGesture("Feedback")));
-    rig.input({"mouseup", "1"});
 }
 
 TEST_F(Hosting, LoadsTheSceneFromASourceFolderWithTheDevelopersSwitch) {

@@ -4,7 +4,6 @@
 #include "support/PrivateHome.h"
 #include "support/Signals.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -254,36 +253,6 @@ TEST_P(UsingTheEditor, TheHostsWindowFollowsTheViewSizeWithoutShrinking) {
     rig->close();
     rig->open();
     EXPECT_EQ(HOST::editorSize(plugIn()), (Extent{712, 277}));
-}
-
-/// Older hosts idle the editor from inside a display update, and a Qt host runs its events there. A choice in the
-/// preset menu, which changes the menu it was made in, sends one.
-class AHostThatIdlesInsideDisplayUpdates : public EditorTest, public testing::WithParamInterface<bool> {
-protected:
-    bool presetBecomes(const std::string& name) {
-        const bool told = rig.waitFor(
-            [&] { return rig.plugIn().text(Opcode::GetProgramName) == name && rig.idlesInsideDisplayUpdates > 0; });
-        rig.idlesInsideDisplayUpdates = 0;
-        return told;
-    }
-
-private:
-    int argumentCount_ = 0;
-    std::optional<QApplication> qtHost_ =
-        GetParam() ? std::make_optional<QApplication>(argumentCount_, nullptr) : std::nullopt;
-
-protected:
-    EditorRig rig{display, {.framesInQt = GetParam(), .idlesOnDisplayUpdate = true}};
-};
-
-INSTANTIATE_TEST_SUITE_P(, AHostThatIdlesInsideDisplayUpdates, testing::Bool(),
-                         [](const auto& each) { return each.param ? "WithQt" : "WithoutQt"; });
-
-TEST_P(AHostThatIdlesInsideDisplayUpdates, GetsThePresetsChosenInTheMenuWithTheMouse) {
-    rig.clickLastEntry(Spots::presetName);
-    ASSERT_TRUE(presetBecomes("Clouds"));
-    rig.clickFirstEntryOfFirstSubmenu(Spots::presetName); // Factory Presets, the first
-    EXPECT_TRUE(presetBecomes("INIT - Vantrel"));
 }
 
 } // namespace

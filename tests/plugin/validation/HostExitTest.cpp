@@ -1,6 +1,6 @@
 #include "Validation.h"
-#include "host/OpenEditor.h"
 #include "plugin/InstalledPlugIn.h"
+#include "support/ChildProcess.h"
 #include "support/PrivateHome.h"
 #include "support/VirtualDisplay.h"
 #include "support/WaitUntil.h"
@@ -9,108 +9,58 @@
 #include <pthread.h>
 #include <semaphore.h>
 
+#include <array>
 #include <atomic>
-#include <cstdlib>
-#include <thread>
+#include <memory>
 
 namespace QV::TEST {
 namespace {
 
 using HOST::HostOpcode;
-using HOST::Opcode;
 
-/// What the host's exit status says went wrong.
-enum ExitFault { CalledBackWhileExiting = 3, HostThreadsKeptOn = 4 };
-
-/// A thread of the host's that calls the plug-in until it is cancelled. Between its calls it reaches a cancellation
-/// point, as a sound card's thread does while it waits for the next block.
-std::thread cancellableLoop(std::function<void(int round)> work) {
-    return std::thread([work = std::move(work)] {
-        for (int round = 0;; ++round) {
-            pthread_testcancel();
-            work(round);
-        }
-    });
-}
-
-/// A host that goes without closing the plug-in. On its way out it cancels its audio thread and its other thread
-/// that automates, wherever they are, as a sound server's client library does with its thread, then asks for a few
-/// more things from an exit handler of its own. Any callback from then on reaches a program that is coming apart.
-[[noreturn]] void automateAndExit(bool withEditor) {
-    static std::atomic<HOST::Instance*> self = nullptr;
-    static std::atomic<bool> exiting = false;
-    static std::atomic<int> lateCallbacks = 0;
-    auto* const plugIn =
-        new InstalledPlugIn({.onCallback = [](const HOST::Callback& call) -> std::optional<std::intptr_t> {
-            if (exiting) ++lateCallbacks;
-            if (call.opcode == HostOpcode::UpdateDisplay && self) self.load()->text(Opcode::GetParameterName, 9);
-            return std::nullopt;
-        }});
-    self = plugIn;
-    plugIn->resume(48000, 128);
-    const std::int32_t count = plugIn->record().parameterCount;
-
-    // Modes and switches too, so that display updates keep going out to the host.
-    static std::atomic<int> blocks = 0;
-    std::thread audio = cancellableLoop([=](int round) {
-        static std::array<float, 128> left{}, right{};
-        plugIn->setParameter(round % count, static_cast<float>(round % 3) / 2);
-        plugIn->process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
-        ++blocks;
-    });
-    std::thread automation = cancellableLoop([=](int round) {
-        plugIn->setParameter((round * 7) % count, static_cast<float>(round % 5) / 4);
-        plugIn->text(Opcode::GetParameterDisplay, round % count);
-        if (round % 8 == 0) plugIn->chunk();
-    });
-
-    std::optional<HOST::Window> window;
-    std::optional<HOST::OpenEditor> editor;
-    if (withEditor) {
-        window.emplace("Host");
-        editor.emplace(*plugIn, *window);
-    }
-    const bool played = waitUntil([&] {
-        if (editor) editor->idle();
-        return blocks >= 400;
-    });
-
-    pthread_cancel(audio.native_handle());
-    pthread_cancel(automation.native_handle());
-    // A thread that the plug-in kept from its cancellation would never end.
-    std::atomic<bool> joined = false;
-    std::thread watchdog([&] {
-        if (!waitUntil([&] { return joined.load(); })) std::_Exit(HostThreadsKeptOn);
-    });
-    audio.join();
-    automation.join();
-    joined = true;
-    watchdog.join();
-
-    std::atexit([] {
-        exiting = true;
-        HOST::Instance& plugIn = *self;
-        plugIn.dispatch(Opcode::SetProgram, 0, 3);
-        plugIn.setParameter(0, 0.5f);
-        plugIn.dispatch(Opcode::IdleEditor);
-        if (lateCallbacks > 0) std::_Exit(CalledBackWhileExiting);
-    });
-    std::exit(played ? 0 : 1);
+/// Starts the host of ExitingHost.cpp, in a home of its own.
+std::unique_ptr<ChildProcess> startExitingHost(bool withEditor, int run) {
+    const auto home = homeFolder() / ("host " + std::to_string(run));
+    std::filesystem::create_directories(home);
+    std::vector<std::string> command{EXITING_HOST};
+    if (withEditor) command.emplace_back("--with-editor");
+    return std::make_unique<ChildProcess>(
+        command, std::vector<std::string>{"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                          "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                                          "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                          // Leaving the instance behind is the point.
+                                          "LSAN_OPTIONS=detect_leaks=0",
+                                          // Compiling the software renderer's shaders would take much of each run.
+                                          "MESA_SHADER_CACHE_DIR=" VANTREL_SHADER_CACHE});
 }
 
 class HostExit : public testing::TestWithParam<bool> {};
 
 // Each run is a host process of its own. The faults that this looks for show in some runs and not in others.
 TEST_P(HostExit, AutomatingWithoutClosingEndsCleanlyEveryTime) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Leaving the instance behind is the point.
-    setenv("TMPDIR", homeFolder().c_str(), 1);   // The children tidy nothing up.
+    const bool withEditor = GetParam();
     std::optional<VirtualDisplay> display;
-    if (GetParam()) display.emplace();
-    // Opening the editor takes much of each run's time.
-    const int runs = GetParam() ? 10 : 20;
-    for (int run = 0; run < runs; ++run)
-        EXPECT_EXIT(automateAndExit(GetParam()), testing::ExitedWithCode(0), "") << "run " << run;
+    if (withEditor) display.emplace();
+    // Opening the editor takes much of each run's time. Under ThreadSanitizer a host with the editor open also takes
+    // about a gigabyte, one without it a tenth of that.
+    const int runs = withEditor ? 10 : 20;
+    const std::size_t hostsAtOnce = withEditor ? 3 : 6;
+    std::vector<std::pair<int, std::unique_ptr<ChildProcess>>> hosts;
+    for (int started = 0; started < runs || !hosts.empty();) {
+        while (started < runs && hosts.size() < hostsAtOnce) {
+            hosts.emplace_back(started, startExitingHost(withEditor, started));
+            ++started;
+        }
+        const auto ended = [](auto& host) { return !host.second->running(); };
+        // Each host gives up by itself after a minute of playing or of waiting for its threads.
+        ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(hosts, ended); }, 3 * defaultPatience));
+        for (auto& [run, host] : hosts) {
+            if (!host->running()) {
+                EXPECT_EQ(host->wait(), 0) << "run " << run << ": " << host->errors();
+            }
+        }
+        std::erase_if(hosts, ended);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostExit, testing::Bool(),

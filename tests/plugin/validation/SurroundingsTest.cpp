@@ -130,7 +130,6 @@ TEST(LoadingAndUnloading, LeavesNoThreadOrDescriptorBehind) {
 TEST(HostProcess, MayExitWithTheEditorOpenAndCloseItFromAGlobal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1); // Leaving Qt behind is the point.
-    setenv("TMPDIR", homeFolder().c_str(), 1);   // The child tidies nothing up.
     EXPECT_EXIT(exitWithTheEditorOpen(), testing::ExitedWithCode(0), "");
 }
 
