@@ -33,6 +33,13 @@ int ParameterBase::hostIndex() const {
     return owner_.audio()->hostIndexOf(*this);
 }
 
+float ParameterBase::getNormalizedValue() const {
+    // The write left behind first: once it has run, the slot shows it.
+    if (isJoined())
+        if (const std::optional<float> leftBehind = owner_.audio()->leftBehindValue(*this)) return *leftBehind;
+    return shownValue();
+}
+
 void ParameterBase::setValue(double value, ChangeSource source) {
     if (std::isnan(value)) return;
     value = limited(value);

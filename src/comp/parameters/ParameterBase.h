@@ -93,8 +93,11 @@ public:
         return as<T>(loadedOrDefault());
     }
 
-    /// The DSP's view, which counts writes that are still on their way.
-    float getNormalizedValue() const { return shownValue(); }
+    /// The DSP's view, which counts writes that are still on their way, those that wait for another writer's turn
+    /// included.
+    float getNormalizedValue() const;
+    /// The same without the writes that wait for another writer's turn: what the writer whose turn it is converts.
+    float getPostedValue() const { return shownValue(); }
     float getDefaultNormalized() const { return toNormalized(defaultValue_); }
     float getLoadedOrDefaultNormalized() const { return toNormalized(loadedOrDefault()); }
 
