@@ -46,7 +46,7 @@ void ParameterBase::setValue(double value, ChangeSource source) {
     // Hosts restore a project by setting each parameter again, some from the text of the value that they saved.
     const bool fromHost = source == ChangeSource::Host || source == ChangeSource::AudioThread;
     if (fromHost && holdsAlready(value)) return;
-    if (differ(value, value_) || differ(value, readDspValue())) change(value, source);
+    if (differ(value, value_) || differ(value, readNewestValue())) change(value, source);
 }
 
 void ParameterBase::setNormalizedValue(float normalized, ChangeSource source) {
@@ -166,7 +166,7 @@ bool ParameterBase::holdsAlready(double value) const {
         };
         return step(toNormalized(value)) == step(toNormalized(held));
     };
-    return same(value_) && same(readDspValue());
+    return same(value_) && same(readNewestValue());
 }
 
 void ParameterBase::writeDspValue(double value, ChangeSource source) {

@@ -164,6 +164,9 @@ private:
     double loadedOrDefault() const { return hasLoadedValue_ ? loadedValue_ : defaultValue_; }
     std::optional<double> storedValue(const DB::PresetValueMap& record) const;
     double readDspValue() const { return fromNormalized(shownValue()); }
+    /// The same once the writes that wait for another writer's turn have run, which a write that would bring back the
+    /// value before them must not be taken to hold already.
+    double readNewestValue() const { return fromNormalized(getNormalizedValue()); }
     bool holdsAlready(double value) const;
     void writeDspValue(double value, ChangeSource source);
     void change(double value, ChangeSource source);
