@@ -59,6 +59,9 @@ public:
 
     void writeToDsp(ParameterBase& parameter, float normalized, ChangeSource source) override;
     void rewriteToDsp(ParameterBase& parameter) override { mailbox_.repost(parameter); }
+    std::optional<float> leftBehindValue(const ParameterBase& parameter) const override {
+        return jointWrites_.leftBehind(parameter);
+    }
     bool parameterValueChanged(const ParameterBase& parameter) override;
     void onParameterChanged(ParameterBase&) override {}
 
@@ -83,11 +86,13 @@ protected:
     /// Whether a block has run, so that the DSP's tempo is the host's and no longer a guess. Any thread.
     bool knowsHostTempo() const { return !mailbox_.isProvisional(); }
 
-    /// From now on writes to `parameter` take turns with those to the others joined, through `writeJoint`, and the DSP
-    /// object and a saved state get either all of the writes that one of them makes or none. Within `createParameters`.
-    void joinWrites(ParameterBase& parameter) {
-        jointWrites_.add(parameter);
-        mailbox_.join(parameter);
+    /// From now on writes to a switch and to the value converted for it take turns with those to the others joined,
+    /// through `writeJoint`, and the DSP object and a saved state get either all of the writes that one of them makes
+    /// or none. Within `createParameters`.
+    void joinWrites(ParameterBase& switchParameter, ParameterBase& valueParameter) {
+        jointWrites_.add(switchParameter, valueParameter);
+        mailbox_.join(switchParameter);
+        mailbox_.join(valueParameter);
     }
     /// What `writeToDsp` does for a parameter whose writes are joined.
     virtual void writeJoint(ParameterBase& parameter, float normalized) { postToDsp(parameter, normalized); }

@@ -85,6 +85,8 @@ public:
     /// `ChangeSource::AudioThread` never waits.
     virtual void writeToDsp(ParameterBase& parameter, float normalized, ChangeSource source) = 0;
     virtual void rewriteToDsp(ParameterBase& parameter) = 0;
+    /// The newest write of a joint parameter that waits for another writer's turn to run, if any. Any thread.
+    virtual std::optional<float> leftBehindValue(const ParameterBase& parameter) const = 0;
     virtual bool parameterValueChanged(const ParameterBase& parameter) = 0;
     virtual void onParameterChanged(ParameterBase& parameter) = 0;
 };

@@ -30,7 +30,7 @@ void DspMailbox::post(Slot& slot, float value) {
 }
 
 void DspMailbox::repost(Slot& slot) {
-    Slot::Cell cell = slot.cell_;
+    TicketedValue cell = slot.cell_;
     if (cell.ticket == delivered && slot.cell_.compare_exchange_strong(cell, {takeTicket(), cell.value}))
         hasMail_ = true;
 }
@@ -42,7 +42,7 @@ void DspMailbox::deliver(Joined joined) {
     const std::uint32_t firstLateTicket = nextTicket_;
     due_.clear();
     for (Slot* slot : slots_) {
-        const Slot::Cell cell = slot->cell_;
+        const TicketedValue cell = slot->cell_;
         if (cell.ticket == delivered || !isEarlier(cell.ticket, firstLateTicket)) continue;
         if (joined == Joined::Keep && slot->joined_) {
             hasMail_ = true;
@@ -65,12 +65,12 @@ void DspMailbox::deliver(Joined joined) {
 
 void DspMailbox::publish() {
     for (Slot* slot : followers_) {
-        const Slot::Cell cell = slot->cell_;
+        const TicketedValue cell = slot->cell_;
         if (cell.ticket == delivered) showDspValue(*slot, cell);
     }
 }
 
-void DspMailbox::showDspValue(Slot& slot, Slot::Cell unlessChangedFrom) {
+void DspMailbox::showDspValue(Slot& slot, TicketedValue unlessChangedFrom) {
     const float value = slot.readFromDsp();
     if (unlessChangedFrom.ticket == delivered && unlessChangedFrom.value == value) return;
     slot.cell_.compare_exchange_strong(unlessChangedFrom, {delivered, value});

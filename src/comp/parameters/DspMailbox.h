@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fxf/comp/parameters/TicketedValue.h"
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -21,22 +23,17 @@ public:
     protected:
         /// Normalised. Any thread.
         float shownValue() const { return cell_.load().value; }
+        bool isJoined() const { return joined_; }
 
     private:
         friend DspMailbox;
-
-        struct alignas(std::uint64_t) Cell {
-            std::uint32_t ticket; ///< The write's place in line, or `delivered`.
-            float value;
-        };
-        static_assert(std::atomic<Cell>::is_always_lock_free);
 
         virtual void applyToDsp(float value) = 0;
         virtual float readFromDsp() const = 0;
         /// Whether the DSP may change the value on its own.
         virtual bool followsDsp() const = 0;
 
-        std::atomic<Cell> cell_{Cell{delivered, 0}};
+        AtomicTicketedValue cell_{{delivered, 0}}; ///< Ticket `delivered` once the DSP has it.
         bool joined_ = false;
     };
 
@@ -65,14 +62,14 @@ public:
 private:
     struct Delivery {
         Slot* slot;
-        Slot::Cell cell;
+        TicketedValue cell;
     };
 
     /// Tickets are odd, so none equals this even when they wrap around.
     static constexpr std::uint32_t delivered = 0;
 
     std::uint32_t takeTicket() { return nextTicket_.fetch_add(2); }
-    static void showDspValue(Slot& slot, Slot::Cell unlessChangedFrom);
+    static void showDspValue(Slot& slot, TicketedValue unlessChangedFrom);
 
     std::vector<Slot*> slots_;
     std::vector<Slot*> followers_;

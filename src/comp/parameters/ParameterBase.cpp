@@ -33,13 +33,20 @@ int ParameterBase::hostIndex() const {
     return owner_.audio()->hostIndexOf(*this);
 }
 
+float ParameterBase::getNormalizedValue() const {
+    // The write left behind first: once it has run, the slot shows it.
+    if (isJoined())
+        if (const std::optional<float> leftBehind = owner_.audio()->leftBehindValue(*this)) return *leftBehind;
+    return shownValue();
+}
+
 void ParameterBase::setValue(double value, ChangeSource source) {
     if (std::isnan(value)) return;
     value = limited(value);
     // Hosts restore a project by setting each parameter again, some from the text of the value that they saved.
     const bool fromHost = source == ChangeSource::Host || source == ChangeSource::AudioThread;
     if (fromHost && holdsAlready(value)) return;
-    if (differ(value, value_) || differ(value, readDspValue())) change(value, source);
+    if (differ(value, value_) || differ(value, readNewestValue())) change(value, source);
 }
 
 void ParameterBase::setNormalizedValue(float normalized, ChangeSource source) {
@@ -159,7 +166,7 @@ bool ParameterBase::holdsAlready(double value) const {
         };
         return step(toNormalized(value)) == step(toNormalized(held));
     };
-    return same(value_) && same(readDspValue());
+    return same(value_) && same(readNewestValue());
 }
 
 void ParameterBase::writeDspValue(double value, ChangeSource source) {

@@ -93,8 +93,11 @@ public:
         return as<T>(loadedOrDefault());
     }
 
-    /// The DSP's view, which counts writes that are still on their way.
-    float getNormalizedValue() const { return shownValue(); }
+    /// The DSP's view, which counts writes that are still on their way, those that wait for another writer's turn
+    /// included.
+    float getNormalizedValue() const;
+    /// The same without the writes that wait for another writer's turn: what the writer whose turn it is converts.
+    float getPostedValue() const { return shownValue(); }
     float getDefaultNormalized() const { return toNormalized(defaultValue_); }
     float getLoadedOrDefaultNormalized() const { return toNormalized(loadedOrDefault()); }
 
@@ -161,6 +164,9 @@ private:
     double loadedOrDefault() const { return hasLoadedValue_ ? loadedValue_ : defaultValue_; }
     std::optional<double> storedValue(const DB::PresetValueMap& record) const;
     double readDspValue() const { return fromNormalized(shownValue()); }
+    /// The same once the writes that wait for another writer's turn have run, which a write that would bring back the
+    /// value before them must not be taken to hold already.
+    double readNewestValue() const { return fromNormalized(getNormalizedValue()); }
     bool holdsAlready(double value) const;
     void writeDspValue(double value, ChangeSource source);
     void change(double value, ChangeSource source);

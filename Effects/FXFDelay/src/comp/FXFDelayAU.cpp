@@ -53,10 +53,9 @@ void FXFDelayAU::createParameters() {
     for (const ParameterRow& row : parameterTable())
         addRow(row);
     // Each switch with the value converted for it, and each value with the switch that decides its meaning.
-    for (const std::string_view identifier :
-         {ParameterId::timeMode, ParameterId::delayTime, ParameterId::phaserSync, ParameterId::phaserRate,
-          ParameterId::filterSync, ParameterId::filterRate})
-        joinWrites(parameter(identifier));
+    joinWrites(parameter(ParameterId::timeMode), parameter(ParameterId::delayTime));
+    joinWrites(parameter(ParameterId::phaserSync), parameter(ParameterId::phaserRate));
+    joinWrites(parameter(ParameterId::filterSync), parameter(ParameterId::filterRate));
     // Only now, as a parameter's change may concern one further down. Those of Mode and Modulation build the host list.
     for (const ParameterRow& row : parameterTable())
         parameter(row.description.identifier).setValueAndDefault(row.defaultValue);
@@ -92,8 +91,8 @@ void FXFDelayAU::writeJoint(ParameterBase& target, float normalized) {
 void FXFDelayAU::writeTimeMode(ParameterBase& timeMode, float value) {
     ParameterBase& delayTime = parameter(ParameterId::delayTime);
     // Read first: once the mode is posted, the time may show the core's own conversion at any moment.
-    const float oldTime = delayTime.getNormalizedValue();
-    const TimeMode oldMode = QV::DSP::timeModeOf(timeMode.getNormalizedValue());
+    const float oldTime = delayTime.getPostedValue();
+    const TimeMode oldMode = QV::DSP::timeModeOf(timeMode.getPostedValue());
     const TimeMode newMode = QV::DSP::timeModeOf(value);
 
     postToDsp(timeMode, value);
@@ -101,13 +100,13 @@ void FXFDelayAU::writeTimeMode(ParameterBase& timeMode, float value) {
 }
 
 void FXFDelayAU::writeDelayTime(ParameterBase& delayTime, float value) {
-    const TimeMode mode = QV::DSP::timeModeOf(parameter(ParameterId::timeMode).getNormalizedValue());
+    const TimeMode mode = QV::DSP::timeModeOf(parameter(ParameterId::timeMode).getPostedValue());
     postToDsp(delayTime, knowsHostTempo() ? settledTime(value, mode, effect().tempo()) : value);
 }
 
 void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value) {
-    const bool wasOn = isSyncOn(sync.getNormalizedValue());
-    const float oldRate = rate.getNormalizedValue();
+    const bool wasOn = isSyncOn(sync.getPostedValue());
+    const float oldRate = rate.getPostedValue();
     QV::DSP::SyncHelper lfo;
     lfo.setTempo(effect().tempo());
     lfo.setSync(wasOn);
