@@ -43,6 +43,44 @@ protected:
     PresetRig rig;
 };
 
+/// Another process that keeps a preset file's lock, as its save does from reading the file to renaming the new one
+/// over it, until this ends.
+class SaveUnderWay {
+public:
+    explicit SaveUnderWay(const fs::path& file) {
+        if (pipe(locked_) != 0 || pipe(release_) != 0) return;
+        saver_ = fork();
+        if (saver_ == 0) {
+            close(release_[1]);
+            const auto attempt = GP::ReplacementLock::acquire(file, std::chrono::milliseconds(0));
+            char byte = attempt.lock ? 1 : 0;
+            const bool told = write(locked_[1], &byte, 1) == 1;
+            // Until the other end closes.
+            while (told && read(release_[0], &byte, 1) != 0) {
+            }
+            std::_Exit(0);
+        }
+        close(release_[0]);
+        char byte = 0;
+        holds = saver_ > 0 && read(locked_[0], &byte, 1) == 1 && byte == 1;
+    }
+    ~SaveUnderWay() {
+        close(release_[1]);
+        close(locked_[0]);
+        close(locked_[1]);
+        if (saver_ > 0) waitpid(saver_, nullptr, 0);
+    }
+    SaveUnderWay(const SaveUnderWay&) = delete;
+    SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+
+    bool holds = false;
+
+private:
+    int locked_[2]{-1, -1};
+    int release_[2]{-1, -1};
+    pid_t saver_ = -1;
+};
+
 TEST_F(SoundContainerPresets, ReadAndWriteTheStateRecordAsLaidOut) {
     const std::string tail = words({3, 1}) + byteString(slot) + entryRecord() + text("Shown");
     ASSERT_TRUE(rig.restore(u32(2) + tree + tail));
@@ -306,6 +344,21 @@ TEST_F(SoundContainerPresets, SavedOverAFileThatAnotherProcessKeepsFailWithAMess
     EXPECT_THAT([&] { rig->savePreset(file, rows, true); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
     EXPECT_EQ(readFile(file), before);
+}
+
+TEST_F(SoundContainerPresets, ThatWereRenamedAreRewrittenByTheScanOnlyWhileNoSaveHoldsTheirFile) {
+    const std::string old = presetFile("Old", componentState(0.25f));
+    const fs::path file = library.userFile("New");
+    writeFile(file, old);
+    {
+        const SaveUnderWay save(file);
+        ASSERT_TRUE(save.holds);
+        ASSERT_TRUE(library.database.rescan());
+        EXPECT_EQ(readFile(file), old) << "written over while another process saved";
+        EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("New"));
+    }
+    ASSERT_TRUE(library.database.rescan());
+    EXPECT_THAT(readFile(file), testing::HasSubstr(text("New")));
 }
 
 TEST_F(SoundContainerPresets, ThatAreUnusableDoNotSpoilLaterSaves) {
