@@ -39,6 +39,9 @@ SOUND::Uuid uuidOf(const std::string& id) {
 
 class SoundContainerPresets : public testing::Test {
 protected:
+    float loadedGain(const PresetRig& instance) const { return instance.component["G"].getLoadedOrDefault<float>(); }
+    float defaultGain() const { return rig.component["G"].getDefault<float>(); }
+
     const PresetLibrary library;
     PresetRig rig;
 };
@@ -86,7 +89,7 @@ TEST_F(SoundContainerPresets, ReadAndWriteTheStateRecordAsLaidOut) {
     ASSERT_TRUE(rig.restore(u32(2) + tree + tail));
     EXPECT_EQ(rig.gain(), 0.25f);
     EXPECT_EQ(rig->presetName(), "Shown");
-    EXPECT_FALSE(rig.component.isChanged());
+    EXPECT_TRUE(rig.component.isChanged()) << "no listed preset";
     EXPECT_THAT(rig.state(), testing::AllOf(testing::StartsWith(u32(2)), testing::EndsWith(tail)));
 
     ASSERT_TRUE(rig->selectSlotA());
@@ -131,7 +134,7 @@ TEST_F(SoundContainerPresets, RefuseDamagedStateRecordsWithoutApplyingAnyOfThem)
     EXPECT_EQ(rig.gain(), 0.25f);
     EXPECT_EQ(rig->presetName(), "Shown");
     EXPECT_EQ(rig->currentEntry().name, "Lead");
-    EXPECT_FALSE(rig.component.isChanged());
+    EXPECT_TRUE(rig.component.isChanged()) << "as the record left it";
 }
 
 TEST_F(SoundContainerPresets, OfAFileWithSeveralAreEachLoadedAndSavedInTheirOwnPlace) {
@@ -422,15 +425,63 @@ TEST_F(SoundContainerPresets, ComeBackFromAProjectMarkedAsChangedJustWhenTheSoun
         EXPECT_EQ(reopened.component["G"].getLoadedOrDefault<float>(), presetGain) << "what a double click goes to";
     }
 
-    const PresetRig saved;
-    ASSERT_TRUE(saved->loadPresetFile(library.userFile("Lead")));
-    saved.setGain(0.5f);
-    fs::remove(library.userFile("Lead"));
-    library.database.rescan();
+    // A sound whose preset cannot be found is not that preset, edited or not, and has no values of it to return to.
+    const std::function<void(const fs::path&)> goings[] = {
+        [](const fs::path& file) { fs::remove(file); },
+        [](const fs::path& file) { fs::rename(file, file.parent_path() / "Renamed.qvfx"); },
+    };
+    for (const auto& go : goings) {
+        for (const bool edited : {true, false}) {
+            library.fill({}, {"Lead"});
+            const PresetRig saved;
+            ASSERT_TRUE(saved->loadPresetFile(library.userFile("Lead")));
+            if (edited) saved.setGain(0.5f);
+            go(library.userFile("Lead"));
+            library.database.rescan();
+            const PresetRig reopened;
+            ASSERT_TRUE(reopened.restore(saved.state()));
+            EXPECT_TRUE(reopened.component.isChanged()) << edited;
+            EXPECT_EQ(reopened.gain(), saved.gain());
+            EXPECT_EQ(loadedGain(reopened), defaultGain()) << "what a double click goes to";
+            EXPECT_EQ(reopened->presetName(), "Lead");
+            fs::remove(library.userFolder / "Renamed.qvfx");
+        }
+    }
+}
+
+TEST_F(SoundContainerPresets, EnteredCompareSlotsAreMarkedAgainstTheirPresetAsItsFileHoldsIt) {
+    library.fill({"One"}, {"Lead", "Pad"});
+    ASSERT_TRUE(rig->loadPresetFile(library.userFile("Lead")));
+    rig.setGain(0.5f);
+    EXPECT_FALSE(rig->selectSlotB()) << "never filled";
+    ASSERT_TRUE(rig->loadPresetFile(library.userFile("Pad")));
+
+    ASSERT_TRUE(rig->selectSlotA());
+    EXPECT_EQ(rig.gain(), 0.5f);
+    EXPECT_TRUE(rig.component.isChanged());
+    EXPECT_EQ(loadedGain(rig), 9.0f / 16) << "the edit is no preset of its own";
+    ASSERT_TRUE(rig->selectSlotB());
+    EXPECT_FALSE(rig.component.isChanged());
+    EXPECT_EQ(loadedGain(rig), 10.0f / 16);
+    ASSERT_TRUE(rig->selectSlotA());
+    const std::string project = rig.state();
+
+    // Before the project is reopened, another instance saves over the preset of the slot that is not shown.
+    {
+        const PresetRig other;
+        ASSERT_TRUE(other->loadPresetFile(library.userFile("Pad")));
+        other.setGain(0.75f);
+        std::vector<Preset> rows;
+        ASSERT_TRUE(other->savePreset(library.userFile("Pad"), rows, true));
+    }
     const PresetRig reopened;
-    ASSERT_TRUE(reopened.restore(saved.state()));
-    EXPECT_FALSE(reopened.component.isChanged()) << "nothing to compare with";
-    EXPECT_EQ(reopened.component["G"].getLoadedOrDefault<float>(), 0.5f);
+    ASSERT_TRUE(reopened.restore(project));
+    EXPECT_TRUE(reopened.component.isChanged());
+    EXPECT_EQ(loadedGain(reopened), 9.0f / 16);
+    ASSERT_TRUE(reopened->selectSlotB());
+    EXPECT_EQ(reopened.gain(), 10.0f / 16);
+    EXPECT_TRUE(reopened.component.isChanged()) << "Pad is not what it was";
+    EXPECT_EQ(loadedGain(reopened), 0.75f);
 }
 
 TEST_F(SoundContainerPresets, TellTheHostOfTheirControllerAssignments) {
