@@ -87,9 +87,10 @@ TEST_P(Presets, KeepTheirPlaceWhenAnotherInstanceChangesTheList) {
     const PresetRig other;
     ASSERT_TRUE(other->loadPresetFile(library.userFile("Lead")));
     ASSERT_TRUE(save(library.userFile("Early")));
-    ASSERT_TRUE(save(library.userFile("Lead")));
     EXPECT_EQ(other->currentEntry().index, 2U);
-    EXPECT_EQ(other->nextPresetName(), "Pad");
+    // Another sound in its file, which may be another preset, keeps the place for a step.
+    ASSERT_TRUE(save(library.userFile("Lead")));
+    EXPECT_EQ(other->previousPresetName() + other->nextPresetName(), "EarlyPad");
 }
 
 TEST_P(Presets, AreNotSavedWithoutANameOrOutsideTheUserFolder) {

@@ -46,6 +46,21 @@ protected:
     PresetRig rig;
 };
 
+/// As another host would, in a process of its own: the exit code, or -1 when it did not end by itself.
+int inAnotherProcess(const std::function<bool()>& act) {
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            std::_Exit(act() ? 0 : 1);
+        } catch (...) {
+            std::_Exit(2);
+        }
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 /// Another process that keeps a preset file's lock, as its save does from reading the file to renaming the new one
 /// over it, until this ends.
 class SaveUnderWay {
@@ -482,6 +497,41 @@ TEST_F(SoundContainerPresets, EnteredCompareSlotsAreMarkedAgainstTheirPresetAsIt
     EXPECT_EQ(reopened.gain(), 10.0f / 16);
     EXPECT_TRUE(reopened.component.isChanged()) << "Pad is not what it was";
     EXPECT_EQ(loadedGain(reopened), 0.75f);
+}
+
+// Another host deletes a preset that a project names, from a file that holds another one.
+TEST_F(SoundContainerPresets, TakenOutOfTheirFileByAnotherProcessAreNotCurrentAndStandForNoOther) {
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, presetOf(29, "first own preset", componentState(0.25f))),
+                          child(1, presetOf(29, "second own one 2", componentState(0.75f)))}));
+    ASSERT_TRUE(library.database.rescan());
+    const auto rows = library.database.userList();
+    const auto second = std::ranges::find(rows, uuidOf("second own one 2"), &Preset::uuid);
+    ASSERT_NE(second, rows.end());
+    ASSERT_TRUE(rig->loadPresetEntry(*second));
+    // Edited so that it sounds like the first, which the file keeps.
+    rig.setGain(0.25f);
+    const std::string project = rig.state();
+
+    ASSERT_EQ(inAnotherProcess([&] {
+                  const PresetRig other;
+                  return other->loadPresetEntry(*second) && other->deleteCurrentPreset();
+              }),
+              0);
+    ASSERT_TRUE(library.database.rescan());
+    EXPECT_FALSE(rig->deleteCurrentPreset()) << "in the live project";
+
+    const PresetRig reopened;
+    ASSERT_TRUE(reopened.restore(project));
+    EXPECT_TRUE(reopened.component.isChanged());
+    EXPECT_EQ(loadedGain(reopened), defaultGain());
+    EXPECT_FALSE(reopened->deleteCurrentPreset()) << "in the reopened project";
+
+    ASSERT_EQ(library.database.userList().size(), 1U);
+    const PresetRig reader;
+    ASSERT_TRUE(reader->loadPresetEntry(library.database.userList().front()));
+    EXPECT_EQ(reader.gain(), 0.25f);
+    EXPECT_EQ(reader->currentEntry().uuid, uuidOf("first own preset"));
 }
 
 TEST_F(SoundContainerPresets, TellTheHostOfTheirControllerAssignments) {
