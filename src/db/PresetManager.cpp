@@ -98,7 +98,9 @@ std::optional<fs::path> PresetManager::saveFolder() const {
 }
 
 bool PresetManager::savePreset(const fs::path& path, std::vector<Preset>& rows, bool addToDatabase) {
-    if (!hasPresetExtension(path) || (addToDatabase && !liesBelow(path, database().userFolder()))) return false;
+    // A preset called "." or ".." would hide as "...qvfx", or stand for a folder where its name is used.
+    if (!hasPresetExtension(path) || !isUsablePresetName(presetNameOf(path))) return false;
+    if (addToDatabase && !liesBelow(path, database().userFolder())) return false;
     if (!writePresetFile(path)) return false;
     if (!addToDatabase) return true;
 

@@ -95,7 +95,8 @@ TEST_P(Presets, KeepTheirPlaceWhenAnotherInstanceChangesTheList) {
 
 TEST_P(Presets, AreNotSavedWithoutANameOrOutsideTheUserFolder) {
     for (const fs::path& file : {library.userFile(""), library.userFile("../Out"), library.userFile("Bass/../../Out"),
-                                 library.factoryFile("Out"), library.userFolder / "notes.txt"}) {
+                                 library.factoryFile("Out"), library.userFolder / "notes.txt", library.userFile("."),
+                                 library.userFile("..")}) {
         EXPECT_FALSE(save(file)) << file;
         EXPECT_FALSE(fs::exists(file));
     }
