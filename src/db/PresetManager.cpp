@@ -7,6 +7,7 @@
 #include "fxf/db/value/Packing.h"
 #include "fxf/db/zpx/ZPXPresetManager.h"
 #include "gp/text/Utf.h"
+#include "platform/os/File.h"
 #include "sound/support/StreamAccess.h"
 
 #include <algorithm>
@@ -128,6 +129,8 @@ bool PresetManager::deleteCurrentPreset() {
 
 bool PresetManager::removeFromFile(const Preset& row) {
     std::error_code error;
+    // A file that a save may not change is not removed either.
+    if (fs::exists(row.path, error) && !PLATFORM::isWritable(row.path)) return false;
     fs::remove(row.path, error);
     return !error;
 }

@@ -130,6 +130,11 @@ TEST_P(Presets, AreDeletedOnlyWhenTheyAreTheUsersAndTheFileGoes) {
         const Restricted readOnly(library.userFolder, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(rig->deleteCurrentPreset());
     }
+    {
+        const Restricted writeProtected(library.userFile("Lead"), fs::perms::owner_read);
+        EXPECT_FALSE(save(library.userFile("Lead")));
+        EXPECT_FALSE(rig->deleteCurrentPreset()) << "what a save may not change";
+    }
     EXPECT_THAT(userNames(), ElementsAre("Sub", "Lead", "Pad"));
 
     EXPECT_TRUE(rig->deleteCurrentPreset());
