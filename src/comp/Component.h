@@ -76,6 +76,8 @@ public:
     /// the controls return to. Answers whether the sound differs from it, by more than a host's text rounds. Nothing,
     /// with nothing taken, for a preset that `loadPreset` would refuse.
     std::optional<bool> adoptPreset(const SOUND::Repository& repository, SOUND::HPreset preset);
+    /// Takes the sound as one that comes from no preset: the controls return to the defaults.
+    void forgetPreset();
 
     /// In percent.
     const std::set<int>& viewSizes() const { return viewSizes_; }

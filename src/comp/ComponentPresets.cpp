@@ -31,6 +31,12 @@ std::optional<bool> Component::adoptPreset(const SOUND::Repository& repository, 
     return differs;
 }
 
+void Component::forgetPreset() {
+    if (!audio_) return;
+    for (const auto& parameter : audio_->parameterList())
+        parameter->forgetLoadedValue();
+}
+
 bool Component::acceptsPreset(const SOUND::Repository& repository, SOUND::HPreset preset) {
     const SOUND::SoundMetadata* metadata = repository.soundMetadata(preset);
     const auto check = [&](GP::Stream& stream, std::uint64_t /*size*/) { return acceptsStateInStream(stream); };

@@ -51,37 +51,38 @@ std::optional<Preset> PresetDatabase::findByPath(const std::filesystem::path& pa
 }
 
 std::optional<Preset> PresetDatabase::findRowOf(const Preset& preset) const {
-    if (preset.isEmpty) return std::nullopt;
     const std::scoped_lock lock(mutex_);
-    const auto position = ringPositionOf(preset);
-    return position ? ringRow(*position) : findByPath(preset.path);
+    const auto position = ringPositionOf(preset, Place::First);
+    return position ? std::optional(ringRow(*position)) : std::nullopt;
 }
 
 std::optional<Preset> PresetDatabase::nextEntry(const Preset& current) const {
     const std::scoped_lock lock(mutex_);
     if (ringSize() == 0) return std::nullopt;
-    const auto position = ringPositionOf(current);
+    const auto position = stepOrigin(current, Place::First);
     return ringRow(position ? (*position + 1) % ringSize() : 0);
 }
 
 std::optional<Preset> PresetDatabase::previousEntry(const Preset& current) const {
     const std::scoped_lock lock(mutex_);
     if (ringSize() == 0) return std::nullopt;
-    // A preset that is listed twice counts at its last place. One that is not found ends up at the first row.
-    std::size_t position = current.isEmpty ? 0 : ringSize() - 1;
-    while (position > 0 && !ringRow(position).isSamePreset(current))
-        --position;
+    // One that is not found goes back from the first row.
+    const std::size_t position = stepOrigin(current, Place::Last).value_or(0);
     return ringRow((position + ringSize() - 1) % ringSize());
 }
 
-std::optional<std::size_t> PresetDatabase::ringPositionOf(const Preset& preset) const {
+std::optional<std::size_t> PresetDatabase::ringPositionOf(const Preset& preset, Place place) const {
     if (preset.isEmpty) return std::nullopt;
-    std::size_t rowsBefore = 0;
-    for (const std::span<const Preset> list : {std::span(factoryList_), std::span(userList_)}) {
-        const auto row = findSamePreset(list, preset);
-        if (row != list.end()) return rowsBefore + static_cast<std::size_t>(row - list.begin());
-        rowsBefore += list.size();
-    }
+    std::optional<std::size_t> found;
+    for (std::size_t position = 0; position < ringSize() && !(found && place == Place::First); ++position)
+        if (ringRow(position).isSamePreset(preset)) found = position;
+    return found;
+}
+
+std::optional<std::size_t> PresetDatabase::stepOrigin(const Preset& preset, Place place) const {
+    if (const auto position = ringPositionOf(preset, place); position || preset.isEmpty) return position;
+    for (std::size_t position = 0; position < ringSize(); ++position)
+        if (ringRow(position).path == preset.path) return position;
     return std::nullopt;
 }
 

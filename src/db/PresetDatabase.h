@@ -86,11 +86,12 @@ public:
     std::optional<Preset> findByPath(PresetList list, const std::filesystem::path& path) const;
     /// The factory list goes first.
     std::optional<Preset> findByPath(const std::filesystem::path& path) const;
-    /// The row that stands for the preset today: its own, or that of the preset that has taken over its file.
+    /// The preset's own row. Nothing once it has left its file, even while other presets of the file are listed.
     std::optional<Preset> findRowOf(const Preset& preset) const;
 
-    /// The neighbours in the ring of factory and then user presets. From a preset that is not in it they are the
-    /// first and the last row; there are none when both lists are empty.
+    /// The neighbours in the ring of factory and then user presets. A preset that has left its file keeps that file's
+    /// place; from one that is not in it they are the first and the last row; there are none when both lists are
+    /// empty.
     std::optional<Preset> nextEntry(const Preset& current) const;
     std::optional<Preset> previousEntry(const Preset& current) const;
 
@@ -113,7 +114,11 @@ private:
     static void renumberList(std::vector<Preset>& list);
 
     const std::vector<Preset>& listOf(PresetList list) const;
-    std::optional<std::size_t> ringPositionOf(const Preset& preset) const;
+    enum class Place { First, Last };
+    /// Where a preset that is listed twice stands first or last.
+    std::optional<std::size_t> ringPositionOf(const Preset& preset, Place place) const;
+    /// Where a step from the preset starts: its own place, or that of its file's first row.
+    std::optional<std::size_t> stepOrigin(const Preset& preset, Place place) const;
     std::size_t ringSize() const { return factoryList_.size() + userList_.size(); }
     const Preset& ringRow(std::size_t position) const;
 

@@ -7,6 +7,7 @@
 #include "fxf/db/value/Packing.h"
 #include "fxf/db/zpx/ZPXPresetManager.h"
 #include "gp/text/Utf.h"
+#include "platform/os/File.h"
 #include "sound/support/StreamAccess.h"
 
 #include <algorithm>
@@ -98,7 +99,9 @@ std::optional<fs::path> PresetManager::saveFolder() const {
 }
 
 bool PresetManager::savePreset(const fs::path& path, std::vector<Preset>& rows, bool addToDatabase) {
-    if (!hasPresetExtension(path) || (addToDatabase && !liesBelow(path, database().userFolder()))) return false;
+    // A preset called "." or ".." would hide as "...qvfx", or stand for a folder where its name is used.
+    if (!hasPresetExtension(path) || !isUsablePresetName(presetNameOf(path))) return false;
+    if (addToDatabase && !liesBelow(path, database().userFolder())) return false;
     if (!writePresetFile(path)) return false;
     if (!addToDatabase) return true;
 
@@ -126,6 +129,8 @@ bool PresetManager::deleteCurrentPreset() {
 
 bool PresetManager::removeFromFile(const Preset& row) {
     std::error_code error;
+    // A file that a save may not change is not removed either.
+    if (fs::exists(row.path, error) && !PLATFORM::isWritable(row.path)) return false;
     fs::remove(row.path, error);
     return !error;
 }

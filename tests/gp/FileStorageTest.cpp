@@ -251,22 +251,33 @@ TEST_F(ReplacementLocks, KeepOthersOutUntilReleasedAndFollowTheFileThatReplacedT
     EXPECT_TRUE(ReplacementLock::acquire(path, none).busy) << "the lock is on the file that has the name now";
 }
 
-TEST_F(ReplacementLocks, MakeAMissingFileThatGoesAgainUnlessItWasWritten) {
-    for (const bool written : {false, true}) {
-        const fs::path missing = folder / "missing";
-        {
-            const auto attempt = ReplacementLock::acquire(missing, std::chrono::milliseconds(0));
-            ASSERT_TRUE(attempt.lock);
-            EXPECT_TRUE(fs::exists(missing));
-            if (written) {
-                ASSERT_TRUE(replaceFile(missing, "saved"));
-            }
-        }
-        EXPECT_EQ(fs::exists(missing), written);
+TEST_F(ReplacementLocks, HoldAMissingFileThroughItsFolderAndMakeNothingThemselves) {
+    constexpr std::chrono::milliseconds none{0};
+    const fs::path missing = folder / "missing";
+    {
+        const auto first = ReplacementLock::acquire(missing, none);
+        ASSERT_TRUE(first.lock);
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_TRUE(ReplacementLock::acquire(missing, none).busy);
+        EXPECT_TRUE(ReplacementLock::acquire(path, none).lock) << "a file that is there has a lock of its own";
     }
-    EXPECT_EQ(readFile(folder / "missing"), "saved");
-    const auto inFolder = ReplacementLock::acquire(folder / "no/such/folder", std::chrono::milliseconds(0));
+    EXPECT_FALSE(fs::exists(missing));
+
+    // A waiter for a missing file that is made meanwhile locks the file that has been made.
+    auto first = ReplacementLock::acquire(missing, none);
+    ASSERT_TRUE(first.lock);
+    auto waiter =
+        std::async(std::launch::async, [&] { return ReplacementLock::acquire(missing, std::chrono::minutes(1)); });
+    ASSERT_TRUE(replaceFile(missing, "saved"));
+    first.lock.reset();
+    const auto second = waiter.get();
+    ASSERT_TRUE(second.lock);
+    EXPECT_TRUE(ReplacementLock::acquire(missing, none).busy);
+    EXPECT_TRUE(ReplacementLock::acquire(folder / "other", none).lock) << "the folder is free again";
+
+    const auto inFolder = ReplacementLock::acquire(folder / "no/such/folder", none);
     EXPECT_FALSE(inFolder.lock || inFolder.busy);
+    EXPECT_EQ(readFile(missing), "saved");
     EXPECT_EQ(fileCount(), 2);
 }
 

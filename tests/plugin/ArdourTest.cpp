@@ -1,11 +1,13 @@
 #include "fxf/app/PresetSetUp.h"
 #include "fxf/app/Product.h"
 #include "fxf/db/PresetManager.h"
+#include "fxf/db/qvs/QVSPresetFile.h"
 #include "fxf_support/ComponentState.h"
 #include "fxf_support/RecordingHost.h"
 #include "fxfdelay/Product.h"
 #include "fxfdelay/comp/FXFDelay.h"
 #include "plugin/InstalledPlugIn.h"
+#include "sound/Repository.h"
 #include "sound/support/MemoryStreams.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateHome.h"
@@ -74,8 +76,13 @@ struct Delay {
         component.init(host);
     }
 
+    /// With the entry that a host's instance lists for the file, which knows a preset by its file and its id.
     void load(const std::filesystem::path& file) const {
-        ASSERT_TRUE(presets->loadPresetEntry({.isEmpty = false, .path = file}));
+        const auto repository = FXF::DB::createRepository();
+        ASSERT_TRUE(isSuccess(repository->readFile(file)));
+        const SOUND::HPreset preset = FXF::DB::findOwnPreset(*repository);
+        ASSERT_TRUE(preset.isValid());
+        ASSERT_TRUE(presets->loadPresetEntry({.isEmpty = false, .path = file, .uuid = *repository->itemUuid(preset)}));
     }
 
     auto shown() {

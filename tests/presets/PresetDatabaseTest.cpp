@@ -159,22 +159,26 @@ TEST(PresetScan, RemovesWhatKilledSavesLeftAndNothingThatASaveOrAnotherProgramHo
     };
     for (const fs::path& folder : {library.userFolder, sub}) {
         library.write(folder / "Kept.qvfx");
-        const pid_t saver = fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            // The file size limit kills the save half-way, before its sibling can take the file's name.
-            const rlimit noCore{0, 0};
-            const rlimit quota{64, 64};
-            setrlimit(RLIMIT_CORE, &noCore);
-            setrlimit(RLIMIT_FSIZE, &quota);
-            std::vector<Preset> rows;
-            PresetRig().manager->savePreset(folder / "Kept.qvfx", rows, false);
-            std::_Exit(0);
+        // Over a preset, and under a new name.
+        for (const char* name : {"Kept.qvfx", "Fresh.qvfx"}) {
+            const pid_t saver = fork();
+            ASSERT_GE(saver, 0);
+            if (saver == 0) {
+                // The file size limit kills the save half-way, before its sibling can take the file's name.
+                const rlimit noCore{0, 0};
+                const rlimit quota{64, 64};
+                setrlimit(RLIMIT_CORE, &noCore);
+                setrlimit(RLIMIT_FSIZE, &quota);
+                std::vector<Preset> rows;
+                PresetRig().manager->savePreset(folder / name, rows, false);
+                std::_Exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(saver, &status, 0), saver);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-        ASSERT_EQ(leftovers(folder).size(), 1U);
+        ASSERT_EQ(leftovers(folder).size(), 2U);
+        EXPECT_FALSE(fs::exists(folder / "Fresh.qvfx")) << "nothing in the new preset's place";
     }
 
     // What the scan must leave: a save still writing, one just begun, and files that are not ours.

@@ -87,14 +87,16 @@ TEST_P(Presets, KeepTheirPlaceWhenAnotherInstanceChangesTheList) {
     const PresetRig other;
     ASSERT_TRUE(other->loadPresetFile(library.userFile("Lead")));
     ASSERT_TRUE(save(library.userFile("Early")));
-    ASSERT_TRUE(save(library.userFile("Lead")));
     EXPECT_EQ(other->currentEntry().index, 2U);
-    EXPECT_EQ(other->nextPresetName(), "Pad");
+    // Another sound in its file, which may be another preset, keeps the place for a step.
+    ASSERT_TRUE(save(library.userFile("Lead")));
+    EXPECT_EQ(other->previousPresetName() + other->nextPresetName(), "EarlyPad");
 }
 
 TEST_P(Presets, AreNotSavedWithoutANameOrOutsideTheUserFolder) {
     for (const fs::path& file : {library.userFile(""), library.userFile("../Out"), library.userFile("Bass/../../Out"),
-                                 library.factoryFile("Out"), library.userFolder / "notes.txt"}) {
+                                 library.factoryFile("Out"), library.userFolder / "notes.txt", library.userFile("."),
+                                 library.userFile("..")}) {
         EXPECT_FALSE(save(file)) << file;
         EXPECT_FALSE(fs::exists(file));
     }
@@ -127,6 +129,11 @@ TEST_P(Presets, AreDeletedOnlyWhenTheyAreTheUsersAndTheFileGoes) {
     {
         const Restricted readOnly(library.userFolder, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(rig->deleteCurrentPreset());
+    }
+    {
+        const Restricted writeProtected(library.userFile("Lead"), fs::perms::owner_read);
+        EXPECT_FALSE(save(library.userFile("Lead")));
+        EXPECT_FALSE(rig->deleteCurrentPreset()) << "what a save may not change";
     }
     EXPECT_THAT(userNames(), ElementsAre("Sub", "Lead", "Pad"));
 

@@ -39,8 +39,64 @@ SOUND::Uuid uuidOf(const std::string& id) {
 
 class SoundContainerPresets : public testing::Test {
 protected:
+    float loadedGain(const PresetRig& instance) const { return instance.component["G"].getLoadedOrDefault<float>(); }
+    float defaultGain() const { return rig.component["G"].getDefault<float>(); }
+
     const PresetLibrary library;
     PresetRig rig;
+};
+
+/// As another host would, in a process of its own: the exit code, or -1 when it did not end by itself.
+int inAnotherProcess(const std::function<bool()>& act) {
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            std::_Exit(act() ? 0 : 1);
+        } catch (...) {
+            std::_Exit(2);
+        }
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+/// Another process that keeps a preset file's lock, as its save does from reading the file to renaming the new one
+/// over it, until this ends.
+class SaveUnderWay {
+public:
+    explicit SaveUnderWay(const fs::path& file) {
+        if (pipe(locked_) != 0 || pipe(release_) != 0) return;
+        saver_ = fork();
+        if (saver_ == 0) {
+            close(release_[1]);
+            const auto attempt = GP::ReplacementLock::acquire(file, std::chrono::milliseconds(0));
+            char byte = attempt.lock ? 1 : 0;
+            const bool told = write(locked_[1], &byte, 1) == 1;
+            // Until the other end closes.
+            while (told && read(release_[0], &byte, 1) != 0) {
+            }
+            std::_Exit(0);
+        }
+        close(release_[0]);
+        char byte = 0;
+        holds = saver_ > 0 && read(locked_[0], &byte, 1) == 1 && byte == 1;
+    }
+    ~SaveUnderWay() {
+        close(release_[1]);
+        close(locked_[0]);
+        close(locked_[1]);
+        if (saver_ > 0) waitpid(saver_, nullptr, 0);
+    }
+    SaveUnderWay(const SaveUnderWay&) = delete;
+    SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+
+    bool holds = false;
+
+private:
+    int locked_[2]{-1, -1};
+    int release_[2]{-1, -1};
+    pid_t saver_ = -1;
 };
 
 TEST_F(SoundContainerPresets, ReadAndWriteTheStateRecordAsLaidOut) {
@@ -48,7 +104,7 @@ TEST_F(SoundContainerPresets, ReadAndWriteTheStateRecordAsLaidOut) {
     ASSERT_TRUE(rig.restore(u32(2) + tree + tail));
     EXPECT_EQ(rig.gain(), 0.25f);
     EXPECT_EQ(rig->presetName(), "Shown");
-    EXPECT_FALSE(rig.component.isChanged());
+    EXPECT_TRUE(rig.component.isChanged()) << "no listed preset";
     EXPECT_THAT(rig.state(), testing::AllOf(testing::StartsWith(u32(2)), testing::EndsWith(tail)));
 
     ASSERT_TRUE(rig->selectSlotA());
@@ -93,7 +149,7 @@ TEST_F(SoundContainerPresets, RefuseDamagedStateRecordsWithoutApplyingAnyOfThem)
     EXPECT_EQ(rig.gain(), 0.25f);
     EXPECT_EQ(rig->presetName(), "Shown");
     EXPECT_EQ(rig->currentEntry().name, "Lead");
-    EXPECT_FALSE(rig.component.isChanged());
+    EXPECT_TRUE(rig.component.isChanged()) << "as the record left it";
 }
 
 TEST_F(SoundContainerPresets, OfAFileWithSeveralAreEachLoadedAndSavedInTheirOwnPlace) {
@@ -308,6 +364,21 @@ TEST_F(SoundContainerPresets, SavedOverAFileThatAnotherProcessKeepsFailWithAMess
     EXPECT_EQ(readFile(file), before);
 }
 
+TEST_F(SoundContainerPresets, ThatWereRenamedAreRewrittenByTheScanOnlyWhileNoSaveHoldsTheirFile) {
+    const std::string old = presetFile("Old", componentState(0.25f));
+    const fs::path file = library.userFile("New");
+    writeFile(file, old);
+    {
+        const SaveUnderWay save(file);
+        ASSERT_TRUE(save.holds);
+        ASSERT_TRUE(library.database.rescan());
+        EXPECT_EQ(readFile(file), old) << "written over while another process saved";
+        EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("New"));
+    }
+    ASSERT_TRUE(library.database.rescan());
+    EXPECT_THAT(readFile(file), testing::HasSubstr(text("New")));
+}
+
 TEST_F(SoundContainerPresets, ThatAreUnusableDoNotSpoilLaterSaves) {
     library.fill({"One"}, {});
     ASSERT_TRUE(rig->loadFirstPreset());
@@ -369,15 +440,98 @@ TEST_F(SoundContainerPresets, ComeBackFromAProjectMarkedAsChangedJustWhenTheSoun
         EXPECT_EQ(reopened.component["G"].getLoadedOrDefault<float>(), presetGain) << "what a double click goes to";
     }
 
-    const PresetRig saved;
-    ASSERT_TRUE(saved->loadPresetFile(library.userFile("Lead")));
-    saved.setGain(0.5f);
-    fs::remove(library.userFile("Lead"));
-    library.database.rescan();
+    // A sound whose preset cannot be found is not that preset, edited or not, and has no values of it to return to.
+    const std::function<void(const fs::path&)> goings[] = {
+        [](const fs::path& file) { fs::remove(file); },
+        [](const fs::path& file) { fs::rename(file, file.parent_path() / "Renamed.qvfx"); },
+    };
+    for (const auto& go : goings) {
+        for (const bool edited : {true, false}) {
+            library.fill({}, {"Lead"});
+            const PresetRig saved;
+            ASSERT_TRUE(saved->loadPresetFile(library.userFile("Lead")));
+            if (edited) saved.setGain(0.5f);
+            go(library.userFile("Lead"));
+            library.database.rescan();
+            const PresetRig reopened;
+            ASSERT_TRUE(reopened.restore(saved.state()));
+            EXPECT_TRUE(reopened.component.isChanged()) << edited;
+            EXPECT_EQ(reopened.gain(), saved.gain());
+            EXPECT_EQ(loadedGain(reopened), defaultGain()) << "what a double click goes to";
+            EXPECT_EQ(reopened->presetName(), "Lead");
+            fs::remove(library.userFolder / "Renamed.qvfx");
+        }
+    }
+}
+
+TEST_F(SoundContainerPresets, EnteredCompareSlotsAreMarkedAgainstTheirPresetAsItsFileHoldsIt) {
+    library.fill({"One"}, {"Lead", "Pad"});
+    ASSERT_TRUE(rig->loadPresetFile(library.userFile("Lead")));
+    rig.setGain(0.5f);
+    EXPECT_FALSE(rig->selectSlotB()) << "never filled";
+    ASSERT_TRUE(rig->loadPresetFile(library.userFile("Pad")));
+
+    ASSERT_TRUE(rig->selectSlotA());
+    EXPECT_EQ(rig.gain(), 0.5f);
+    EXPECT_TRUE(rig.component.isChanged());
+    EXPECT_EQ(loadedGain(rig), 9.0f / 16) << "the edit is no preset of its own";
+    ASSERT_TRUE(rig->selectSlotB());
+    EXPECT_FALSE(rig.component.isChanged());
+    EXPECT_EQ(loadedGain(rig), 10.0f / 16);
+    ASSERT_TRUE(rig->selectSlotA());
+    const std::string project = rig.state();
+
+    // Before the project is reopened, another instance saves over the preset of the slot that is not shown.
+    {
+        const PresetRig other;
+        ASSERT_TRUE(other->loadPresetFile(library.userFile("Pad")));
+        other.setGain(0.75f);
+        std::vector<Preset> rows;
+        ASSERT_TRUE(other->savePreset(library.userFile("Pad"), rows, true));
+    }
     const PresetRig reopened;
-    ASSERT_TRUE(reopened.restore(saved.state()));
-    EXPECT_FALSE(reopened.component.isChanged()) << "nothing to compare with";
-    EXPECT_EQ(reopened.component["G"].getLoadedOrDefault<float>(), 0.5f);
+    ASSERT_TRUE(reopened.restore(project));
+    EXPECT_TRUE(reopened.component.isChanged());
+    EXPECT_EQ(loadedGain(reopened), 9.0f / 16);
+    ASSERT_TRUE(reopened->selectSlotB());
+    EXPECT_EQ(reopened.gain(), 10.0f / 16);
+    EXPECT_TRUE(reopened.component.isChanged()) << "Pad is not what it was";
+    EXPECT_EQ(loadedGain(reopened), 0.75f);
+}
+
+// Another host deletes a preset that a project names, from a file that holds another one.
+TEST_F(SoundContainerPresets, TakenOutOfTheirFileByAnotherProcessAreNotCurrentAndStandForNoOther) {
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, presetOf(29, "first own preset", componentState(0.25f))),
+                          child(1, presetOf(29, "second own one 2", componentState(0.75f)))}));
+    ASSERT_TRUE(library.database.rescan());
+    const auto rows = library.database.userList();
+    const auto second = std::ranges::find(rows, uuidOf("second own one 2"), &Preset::uuid);
+    ASSERT_NE(second, rows.end());
+    ASSERT_TRUE(rig->loadPresetEntry(*second));
+    // Edited so that it sounds like the first, which the file keeps.
+    rig.setGain(0.25f);
+    const std::string project = rig.state();
+
+    ASSERT_EQ(inAnotherProcess([&] {
+                  const PresetRig other;
+                  return other->loadPresetEntry(*second) && other->deleteCurrentPreset();
+              }),
+              0);
+    ASSERT_TRUE(library.database.rescan());
+    EXPECT_FALSE(rig->deleteCurrentPreset()) << "in the live project";
+
+    const PresetRig reopened;
+    ASSERT_TRUE(reopened.restore(project));
+    EXPECT_TRUE(reopened.component.isChanged());
+    EXPECT_EQ(loadedGain(reopened), defaultGain());
+    EXPECT_FALSE(reopened->deleteCurrentPreset()) << "in the reopened project";
+
+    ASSERT_EQ(library.database.userList().size(), 1U);
+    const PresetRig reader;
+    ASSERT_TRUE(reader->loadPresetEntry(library.database.userList().front()));
+    EXPECT_EQ(reader.gain(), 0.25f);
+    EXPECT_EQ(reader->currentEntry().uuid, uuidOf("first own preset"));
 }
 
 TEST_F(SoundContainerPresets, TellTheHostOfTheirControllerAssignments) {

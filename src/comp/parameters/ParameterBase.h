@@ -78,6 +78,8 @@ public:
     void setValueAndDefault(double value, ChangeSource source = ChangeSource::State);
     /// Sets the value and remembers it as the one that the present preset has.
     void setLoadedValue(double value, ChangeSource source = ChangeSource::State);
+    /// For a sound that comes from no preset that can be found: the default stands in for the preset's value.
+    void forgetLoadedValue() { hasLoadedValue_ = false; }
 
     /// An int is cut toward zero, and a bool is true from 0.5.
     template <ParameterType T>

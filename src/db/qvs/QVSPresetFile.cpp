@@ -36,6 +36,31 @@ SOUND::HPreset presetOfRow(const SOUND::Repository& repository, const std::optio
     return preset.isValid() ? preset : findOwnPreset(repository);
 }
 
+namespace {
+
+/// Gives each of the application's presets the file's name, and answers whether any had another.
+bool nameAfterFile(SOUND::Repository& repository, const std::string& name, std::uint32_t applicationId) {
+    bool renamed = false;
+    for (PresetIterator presets(repository.root()); presets.current().isValid(); presets.next()) {
+        SOUND::SoundMetadata* metadata = repository.soundMetadata(presets.current());
+        if (!metadata || repository.presetAuthoringApp(presets.current()) != applicationId) continue;
+        renamed = renamed || metadata->soundName != name;
+        metadata->soundName = name;
+    }
+    return renamed;
+}
+
+/// Like a save, under the file's lock and from the file as it is then, so that no save of another process is undone.
+/// One that is under way says the right name itself.
+void rewriteWithName(const std::filesystem::path& file, const std::string& name, std::uint32_t applicationId) {
+    const auto lock = GP::ReplacementLock::acquire(file, std::chrono::milliseconds(0)).lock;
+    const auto current = createRepository();
+    if (lock && isSuccess(current->readFile(file)) && nameAfterFile(*current, name, applicationId))
+        current->writeFile(file);
+}
+
+} // namespace
+
 bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,
                         std::uint32_t applicationId) {
     const auto repository = createRepository();
@@ -45,12 +70,11 @@ bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& 
     bool mustRewrite = false;
     for (PresetIterator presets(repository->root()); presets.current().isValid(); presets.next()) {
         const SOUND::HPreset preset = presets.current();
-        SOUND::SoundMetadata* metadata = repository->soundMetadata(preset);
+        const SOUND::SoundMetadata* metadata = repository->soundMetadata(preset);
         if (!metadata || repository->presetAuthoringApp(preset) != applicationId) continue;
 
         const bool factory = isFactory || repository->isFactoryPreset(preset);
         if (metadata->soundName != name && !factory) mustRewrite = true;
-        metadata->soundName = name;
         rows.push_back({.isFactory = factory,
                         .isEmpty = false,
                         .index = static_cast<std::uint32_t>(rows.size()),
@@ -60,7 +84,7 @@ bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& 
     }
     // A link's name is not its target's, which may be a factory preset or have a row of its own.
     // A failure leaves the old file, and the row has the right name all the same.
-    if (std::error_code ignored; mustRewrite && !is_symlink(file, ignored)) repository->writeFile(file);
+    if (std::error_code ignored; mustRewrite && !is_symlink(file, ignored)) rewriteWithName(file, name, applicationId);
     return true;
 }
 

@@ -170,11 +170,15 @@ std::optional<QVSPresetManager::RecordTail> QVSPresetManager::readRecordTail(GP:
 }
 
 bool QVSPresetManager::differsFromPresetOf(const Preset& entry) {
-    // Only a listed preset is read: a project may name any file.
+    // Only a listed preset is read, since a project may name any file, and only the one with the entry's id: the
+    // file's other presets are other sounds.
     const std::optional<Preset> row = database().findRowOf(entry);
     auto file = createRepository();
-    if (!row || !isSuccess(file->readFile(row->path))) return false;
-    return component().adoptPreset(*file, presetOfRow(*file, row->uuid)).value_or(false);
+    std::optional<bool> differs;
+    if (row && isSuccess(file->readFile(row->path)))
+        differs = component().adoptPreset(*file, findOwnPreset(*file, row->uuid));
+    if (!differs) component().forgetPreset();
+    return differs.value_or(true);
 }
 
 QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
@@ -186,17 +190,18 @@ QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
     return {stream.written().begin(), stream.written().end()};
 }
 
-bool QVSPresetManager::applySlot(const SlotBuffer& slot) {
+bool QVSPresetManager::applySlot(const SlotBuffer& slot, SlotUse use) {
     // The sound is applied last, once the rest of the slot has proved readable.
     SOUND::SpanReader stream(slot);
     if (slot.empty() || !component().acceptsStateInStream(stream)) return false;
     Preset entry = Preset::read(stream);
     std::string name = stream.readUtf16String();
-    const bool changed = SOUND::readBool(stream);
+    const bool storedChanged = SOUND::readBool(stream);
     if (!stream.ok()) return false;
 
     SOUND::SpanReader sound(slot);
     if (!component().loadStateFromStream(sound, StateMode::CompareSlot)) return false;
+    const bool changed = use == SlotUse::Enter ? differsFromPresetOf(entry) : storedChanged;
     onSoundRestored(std::move(entry), std::move(name), changed);
     return true;
 }
@@ -204,12 +209,12 @@ bool QVSPresetManager::applySlot(const SlotBuffer& slot) {
 bool QVSPresetManager::copyActiveSlotToOther() {
     otherSlot_ = captureSlot();
     // The copy counts as loaded: its values become the ones that the editor's controls return to.
-    applySlot(otherSlot_);
+    applySlot(otherSlot_, SlotUse::Copy);
     return true;
 }
 
 bool QVSPresetManager::switchSlot() {
-    return applySlot(std::exchange(otherSlot_, captureSlot()));
+    return applySlot(std::exchange(otherSlot_, captureSlot()), SlotUse::Enter);
 }
 
 void QVSPresetManager::pushControllerAssignments() {

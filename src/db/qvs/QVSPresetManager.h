@@ -54,11 +54,15 @@ private:
     bool storeComponentState();
     static std::optional<RecordTail> readRecordTail(GP::Stream& stream, std::uint32_t recordVersion);
     /// Whether the sound differs from the listed preset that the entry names, as its file holds it now, whose values
-    /// become the ones that the controls return to. A sound from a preset that cannot be read counts as unchanged.
+    /// become the ones that the controls return to. A sound whose preset is not listed or cannot be read is not that
+    /// preset: it counts as changed, and the controls return to the defaults.
     bool differsFromPresetOf(const Preset& entry);
 
+    /// A copy counts as loaded, with the mark that it had. A slot that is entered is compared with its preset, whose
+    /// file may have changed meanwhile, or come from a project.
+    enum class SlotUse { Copy, Enter };
     SlotBuffer captureSlot() const;
-    bool applySlot(const SlotBuffer& slot);
+    bool applySlot(const SlotBuffer& slot, SlotUse use);
 
     /// The file or project that the sound came from, with whatever else it holds, which is written back as it was.
     std::unique_ptr<SOUND::Repository> repository_;

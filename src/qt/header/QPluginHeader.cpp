@@ -49,7 +49,8 @@ QString unfitnessOf(const QString& name) {
     if (sign != name.end()) return QString("Preset name cannot contain %1").arg(*sign);
     if (name.startsWith(' ')) return "Preset name cannot start with a space";
     if (name.endsWith(' ')) return "Preset name cannot end with a space";
-    if (name.endsWith('.') && name != "." && name != "..") return "Preset name cannot end with a dot";
+    // Also "." and "..", which name folders.
+    if (name.endsWith('.')) return "Preset name cannot end with a dot";
     return {};
 }
 

@@ -149,6 +149,8 @@ TEST_F(Header, TellsAFreeNameFromATakenOrUnfitOneAndSaysWhatUnfitsIt) {
         {" x", 2, "Preset name cannot start with a space"},
         {"x ", 2, "Preset name cannot end with a space"},
         {"x.", 2, "Preset name cannot end with a dot"},
+        {".", 2, "Preset name cannot end with a dot"},
+        {"..", 2, "Preset name cannot end with a dot"},
         {"../x", 2, "Preset name cannot contain /"},
         {"a:b/c", 2, "Preset name cannot contain :"},
         {"a<b", 2, "Preset name cannot contain <"},

@@ -10,55 +10,53 @@ namespace {
 
 namespace fs = std::filesystem;
 using PLATFORM::File;
+using PLATFORM::FolderLock;
 
 /// Holders keep the lock for one read and one write of a file, so a short wait between tries costs little.
 constexpr std::chrono::milliseconds retryInterval{2};
 
-/// Another process may create or remove the file between the two tries.
-std::optional<File> openToLock(const fs::path& path, bool& created) {
-    for (int tries = 0; tries < 2; ++tries) {
-        if (auto existing = File::open(path, File::Access::Read)) {
-            created = false;
-            return existing;
-        }
-        if (auto made = File::open(path, File::Access::CreateNew)) {
-            created = true;
-            return made;
-        }
-    }
-    return std::nullopt;
+/// Whatever stands at the path, a link to nothing included.
+bool isTaken(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
 }
 
 } // namespace
 
 ReplacementLock::Attempt ReplacementLock::acquire(const fs::path& path, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        bool created = false;
-        auto file = openToLock(path, created);
-        if (!file) return {};
-        while (!FileLock(*file).tryLockExclusive()) {
-            if (std::chrono::steady_clock::now() >= deadline) return {.lock = std::nullopt, .busy = true};
+    const auto tryUntilDeadline = [&](const auto& tryLock) {
+        while (!tryLock()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(retryInterval);
         }
-        // The holder before may have replaced or removed the file that was opened.
-        if (file->isAt(path)) return {.lock = ReplacementLock(path, std::move(*file), created), .busy = false};
-        FileLock(*file).unlock();
+        return true;
+    };
+    for (;;) {
+        if (auto file = File::open(path, File::Access::Read)) {
+            if (!tryUntilDeadline([&] { return FileLock(*file).tryLockExclusive(); }))
+                return {.lock = std::nullopt, .busy = true};
+            // The holder before may have replaced or removed the file that was opened.
+            if (file->isAt(path)) return {.lock = ReplacementLock(std::move(*file)), .busy = false};
+            FileLock(*file).unlock();
+            continue;
+        }
+        if (isTaken(path)) return {};
+        auto folder = FolderLock::open(path.parent_path());
+        if (!folder) return {};
+        if (!tryUntilDeadline([&] { return folder->lock(/*wait=*/false); }))
+            return {.lock = std::nullopt, .busy = true};
+        // The holder before may have made it.
+        if (!isTaken(path)) return {.lock = ReplacementLock(std::move(*folder)), .busy = false};
     }
 }
 
-ReplacementLock::ReplacementLock(fs::path path, File file, bool created)
-    : path_(std::move(path)), file_(std::move(file)), created_(created) {}
-
 ReplacementLock::ReplacementLock(ReplacementLock&& other) noexcept
-    : path_(std::move(other.path_)), file_(std::exchange(other.file_, std::nullopt)), created_(other.created_) {}
+    : file_(std::exchange(other.file_, std::nullopt)), folder_(std::exchange(other.folder_, std::nullopt)) {}
 
 ReplacementLock::~ReplacementLock() {
-    if (!file_) return;
-    std::error_code ignored;
-    if (created_ && file_->isAt(path_) && file_->size() == 0) fs::remove(path_, ignored);
     // A child process forked meanwhile shares the lock, so closing alone might not release it.
-    FileLock(*file_).unlock();
+    if (file_) FileLock(*file_).unlock();
 }
 
 } // namespace QV::GP

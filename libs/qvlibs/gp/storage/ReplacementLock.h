@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/os/File.h"
+#include "platform/os/FolderLock.h"
 
 #include <chrono>
 #include <filesystem>
@@ -10,13 +11,15 @@ namespace QV::GP {
 
 /// Holds a file against every other holder of this lock for it, from before it is read until it has been replaced
 /// (`replaceFile`) or removed, so that no read, change and write of another process comes in between. The lock is
-/// the file's own and takes no file beside it: a file that was replaced while this waited is locked anew. A missing
-/// file is made, empty, to carry the lock, and removed again unless something has taken its name by the release.
+/// the file's own and takes no file beside it: a file that was replaced while this waited is locked anew. For a
+/// missing file the folder is locked instead, until the file has been made, so that a process that dies on its way
+/// leaves nothing behind.
 class ReplacementLock {
 public:
     struct Attempt;
 
-    /// No lock when the file cannot be opened, or when another holder keeps it for longer than `patience`.
+    /// No lock when the file or its folder cannot be opened, or when another holder keeps it for longer than
+    /// `patience`.
     static Attempt acquire(const std::filesystem::path& path, std::chrono::milliseconds patience);
 
     ReplacementLock(ReplacementLock&& other) noexcept;
@@ -24,11 +27,11 @@ public:
     ~ReplacementLock();
 
 private:
-    ReplacementLock(std::filesystem::path path, PLATFORM::File file, bool created);
+    explicit ReplacementLock(PLATFORM::File file) : file_(std::move(file)) {}
+    explicit ReplacementLock(PLATFORM::FolderLock folder) : folder_(std::move(folder)) {}
 
-    std::filesystem::path path_;
     std::optional<PLATFORM::File> file_;
-    bool created_;
+    std::optional<PLATFORM::FolderLock> folder_; ///< Unlocks itself.
 };
 
 struct ReplacementLock::Attempt {
