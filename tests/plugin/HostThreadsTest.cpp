@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace QV::TEST {
 namespace {
@@ -134,6 +136,43 @@ TEST(DisplayUpdates, OfModesAutomatedOnTheAudioThreadReachTheHostElsewhereAndNev
     EXPECT_EQ(seen.withoutProgramName, 0);
     EXPECT_EQ(seen.stuck, 0);
     self = nullptr; // the host's UI thread serves no more
+}
+
+// An autosave thread and the host's UI thread read the state at once, while another loads one of two states in turn:
+// each copy must be whole, one of the two byte for byte, however the reads and loads fall.
+TEST(StateChunk, IsWholeForEachOfSeveralHostThreadsThatReadItAtOnce) {
+    InstalledPlugIn plugIn;
+    plugIn.resume(48000, 128);
+    std::array<HOST::Chunk, 2> states;
+    for (std::size_t state = 0; state < states.size(); ++state) {
+        plugIn.set("Feedback", state == 0 ? 0.25f : 0.75f);
+        states[state] = plugIn.chunk();
+    }
+    ASSERT_NE(states[0], states[1]);
+    ASSERT_EQ(plugIn.setChunk(states[0]), std::ssize(states[0]));
+    ASSERT_EQ(plugIn.chunk(), states[0]) << "a state loaded is saved as it was";
+
+    constexpr int readsEach = 1500;
+    std::atomic<int> torn = 0, refused = 0;
+    std::atomic<bool> readersDone = false;
+    {
+        std::jthread loader([&] {
+            for (std::size_t load = 0; !readersDone; ++load)
+                refused += plugIn.setChunk(states[load % 2]) != std::ssize(states[load % 2]);
+        });
+        std::vector<std::jthread> readers;
+        for (int reader = 0; reader < 3; ++reader)
+            readers.emplace_back([&] {
+                for (int read = 0; read < readsEach; ++read) {
+                    const HOST::Chunk copy = plugIn.chunk();
+                    torn += copy != states[0] && copy != states[1];
+                }
+            });
+        readers.clear();
+        readersDone = true;
+    }
+    EXPECT_EQ(torn, 0) << "of " << 3 * readsEach << " copies";
+    EXPECT_EQ(refused, 0);
 }
 
 // Under ThreadSanitizer too: the pool's members, the writers and the state calls share no unguarded data.

@@ -72,7 +72,7 @@ protected:
     virtual void setProgramName(std::string_view name) = 0;
     virtual std::optional<std::string> getProgramNameIndexed(std::int32_t index) = 0;
 
-    /// The state, in storage that lasts until the next `getChunk`; empty on failure.
+    /// The state, in storage that lasts until the same thread asks again; empty on failure.
     virtual std::span<const std::uint8_t> getChunk(bool isPreset) = 0;
 
     /// The number of bytes consumed; 0 on failure.

@@ -2,6 +2,10 @@
 
 #include "gp/runtime/Module.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace QV::TEST {
 namespace {
 
@@ -79,6 +83,31 @@ TEST_F(VendorRequest, CarriesStateAndMetadataBothWays) {
         EXPECT_EQ(write(loadId, &record), loadId == 8);
         EXPECT_EQ(record.result, loadId == 8 ? 2 : 0);
     }
+}
+
+// Each of the host's threads copies what it was handed after the answer, while another may be asking already.
+TEST_F(VendorRequest, HandsEachThreadThatReadsStateOrMetadataBytesOfItsOwn) {
+    host->setParameter(0, 0.5f);
+    const auto readBytes = [&](int id) {
+        AB::HostStateRecord record;
+        EXPECT_EQ(read(id, &record), 1);
+        const auto* first = static_cast<const std::uint8_t*>(record.state.data);
+        return std::vector<std::uint8_t>(first, first + record.state.size);
+    };
+    const std::vector<std::uint8_t> alone = readBytes(9);
+    ASSERT_EQ(alone.size(), 4u);
+    ASSERT_EQ(readBytes(48), alone);
+
+    std::atomic<int> differing = 0;
+    {
+        std::vector<std::jthread> readers;
+        for (const int id : {9, 48, 9, 48})
+            readers.emplace_back([&, id] {
+                for (int round = 0; round < 500; ++round)
+                    differing += readBytes(id) != alone;
+            });
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(VendorRequest, PassesOnWholeRecordsOnly) {

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <future>
+#include <span>
 
 namespace QV::TEST {
 
@@ -186,12 +187,16 @@ void EditorRig::drag(Spot spot, int pixelsUp) {
 float EditorRig::takeGesture(std::string_view parameter) {
     const auto end = [&] { return std::ranges::find(edits, HostOpcode::EndEdit, &Callback::opcode); };
     if (!waitFor([&] { return end() != edits.end(); })) throw std::runtime_error("No gesture ended");
-    const std::vector gesture(edits.begin(), end() + 1);
+    const std::int32_t index = plugIn_->parameterIndex(parameter);
+    std::vector<Callback> gesture;
+    toldAlong.clear();
+    for (const Callback& edit : std::span(edits.begin(), end() + 1))
+        (edit.index == index || edit.opcode != HostOpcode::Automate ? gesture : toldAlong).push_back(edit);
     edits.erase(edits.begin(), end() + 1);
 
     EXPECT_EQ(gesture.front().opcode, HostOpcode::BeginEdit);
     EXPECT_EQ(std::ranges::count(gesture, HostOpcode::Automate, &Callback::opcode), std::ssize(gesture) - 2);
-    EXPECT_THAT(gesture, testing::Each(testing::Field(&Callback::index, plugIn_->parameterIndex(parameter))));
+    EXPECT_THAT(gesture, testing::Each(testing::Field(&Callback::index, index)));
     return gesture.size() > 2 ? gesture.end()[-2].option : NAN;
 }
 

@@ -98,7 +98,9 @@ public:
     void drag(Spot spot, int pixelsUp);
 
     /// Waits for the end of a gesture, checks that it is whole and about that parameter, and answers its last value.
+    /// Other values that the host was told of meanwhile, without gestures of their own, go to `toldAlong`.
     float takeGesture(std::string_view parameter);
+    std::vector<HOST::Callback> toldAlong;
 
     void openMenu(Spot spot);
     /// Each group of keys but the last opens a submenu.

@@ -119,6 +119,10 @@ TEST_P(UsingTheEditor, EveryKindOfControlMakesOneGesture) {
     const int timeMode = static_cast<int>(std::lround(plugIn().get("Time Mode") * 3));
     rig->click(Spots::nextTimeMode);
     EXPECT_NEAR(rig->takeGesture("Time Mode"), static_cast<float>((timeMode + 1) % 4) / 3, tolerance);
+    // Hosts that re-read nothing on a display update must not go on showing the time as it was before.
+    ASSERT_EQ(rig->toldAlong.size(), 1u);
+    EXPECT_EQ(rig->toldAlong[0].index, plugIn().parameterIndex("Delay Time"));
+    EXPECT_EQ(rig->toldAlong[0].option, plugIn().get("Delay Time"));
 
     rig->drag(Spots::styleLever, -45);
     EXPECT_EQ(rig->takeGesture("Mode"), 0.5f);

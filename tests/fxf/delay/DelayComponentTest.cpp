@@ -49,6 +49,40 @@ TEST(DelayHostList, FollowsModeAndModulationAndTellsTheHostOnce) {
     EXPECT_THAT(rig.host.takeCalls(), ElementsAre("display"));
 }
 
+// A host that re-reads no value on a display update learns of the value converted with a switch that the user turned,
+// but not of one converted with a switch that it wrote itself, which may be its automation playing.
+TEST(DelayHostList, HearsOfAValueConvertedWithASwitchOnlyWhenTheUserTurnedIt) {
+    struct Pair {
+        double modulation;
+        const char* switched;
+        const char* converted;
+        int switchIndex;
+        float turned;
+    };
+    for (const auto& [modulation, switched, converted, switchIndex, turned] :
+         {Pair{0.0, "T7", "D6", 0, 0.0f}, Pair{0.5, "P12", "P11", 15, 1.0f}, Pair{0.9, "F30", "F26", 15, 1.0f}}) {
+        DelayRig rig;
+        rig["M8"].setValue(modulation, ChangeSource::Host);
+        rig.runBlock();
+        rig.host.takeCalls();
+        const float before = rig[converted].getNormalizedValue();
+
+        rig[switched].setValue(turned);
+        const float after = rig[converted].getNormalizedValue();
+        EXPECT_NE(after, before) << switched;
+        const int convertedIndex = rig[converted].hostIndex();
+        EXPECT_EQ(convertedIndex, switchIndex + 1);
+        EXPECT_THAT(rig.host.takeCalls(), ElementsAre("set " + std::to_string(switchIndex),
+                                                      "set " + std::to_string(convertedIndex), "display"))
+            << switched;
+        EXPECT_EQ(rig.host.lastValue(), after) << switched;
+
+        rig[switched].setNormalizedValue(1 - turned, ChangeSource::Host);
+        EXPECT_NE(rig[converted].getNormalizedValue(), after) << switched;
+        EXPECT_THAT(rig.host.takeCalls(), ElementsAre("display")) << switched;
+    }
+}
+
 TEST(DelayState, StartsFromTheDefaults) {
     constexpr double unity = 0.7624049782752991f;
     // clang-format off

@@ -252,7 +252,7 @@ TEST(HandOver, AnEditOfTimeModeIsWhatTheHostHearsWhileTheTimeIsAutomated) {
             for (int trial = 0; trial < 20000; ++trial) {
                 const float mode = trial % 2 ? 1.0f : 0.0f;
                 timeMode.setValue(mode, ChangeSource::Editor);
-                toldOther += rig.host.lastValue() != mode;
+                toldOther += rig.host.lastValueOf(timeMode.hostIndex()) != mode;
                 readOther += timeMode.getNormalizedValue() != mode;
                 rig.host.takeCalls();
             }

@@ -117,6 +117,25 @@ void FXFDelayAU::writeSync(ParameterBase& sync, ParameterBase& rate, float value
     postToDsp(rate, lfo.isSync() != wasOn ? static_cast<float>(lfo.value()) : oldRate);
 }
 
+const FXF::COMP::ParameterBase* FXFDelayAU::convertedWith(const ParameterBase& changed) const {
+    const std::string_view identifier = changed.identifier();
+    if (identifier == ParameterId::timeMode) return &parameter(ParameterId::delayTime);
+    if (identifier == ParameterId::phaserSync) return &parameter(ParameterId::phaserRate);
+    if (identifier == ParameterId::filterSync) return &parameter(ParameterId::filterRate);
+    return nullptr;
+}
+
+// Hosts that re-read no value on a display update would go on showing the old one. The converted value goes without a
+// gesture of its own, so that a host records it only where it records every value, as in a write pass. A switch that
+// the host writes itself is not followed so: that may be its automation playing, which would then record a lane that
+// nobody touched.
+bool FXFDelayAU::parameterValueChanged(const ParameterBase& changed) {
+    const bool told = ComponentAudio::parameterValueChanged(changed);
+    if (const ParameterBase* converted = told ? convertedWith(changed) : nullptr)
+        ComponentAudio::parameterValueChanged(*converted);
+    return told;
+}
+
 void FXFDelayAU::onParameterChanged(ParameterBase& changed) {
     const std::string_view identifier = changed.identifier();
     if (identifier == ParameterId::style) {

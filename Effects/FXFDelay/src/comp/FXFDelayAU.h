@@ -21,6 +21,7 @@ public:
     FXFDelayAU(FXF::COMP::Component& component, AB::InterfaceBase& host);
 
     void onParameterChanged(FXF::COMP::ParameterBase& changed) override;
+    bool parameterValueChanged(const FXF::COMP::ParameterBase& changed) override;
 
 private:
     using ParameterBase = FXF::COMP::ParameterBase;
@@ -33,6 +34,8 @@ private:
     void writeTimeMode(ParameterBase& timeMode, float value);
     void writeDelayTime(ParameterBase& delayTime, float value);
     void writeSync(ParameterBase& sync, ParameterBase& rate, float value);
+    /// The value that a change of this switch converts; null for any other parameter.
+    const ParameterBase* convertedWith(const ParameterBase& changed) const;
 
     void showChosenGroup(const ParameterBase& selector, std::span<const ShownWith::Mask> groups);
 

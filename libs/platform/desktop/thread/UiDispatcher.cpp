@@ -36,6 +36,7 @@ struct UiDispatcher::Job {
     Job* request = nullptr;
     bool done = false;
     std::exception_ptr error = nullptr;
+    std::thread::id caller = std::this_thread::get_id();
 };
 
 thread_local UiDispatcher::Job* UiDispatcher::currentJob_ = nullptr;
@@ -54,6 +55,10 @@ bool UiDispatcher::isUiThread() {
 // The audio thread may ask, and its first touch of a thread-local variable would allocate.
 bool UiDispatcher::hasCaller() {
     return isUiThread() && currentJob_;
+}
+
+std::thread::id UiDispatcher::callerThread() {
+    return hasCaller() ? currentJob_->caller : std::this_thread::get_id();
 }
 
 void UiDispatcher::runOnUiThread(const Work& work) {

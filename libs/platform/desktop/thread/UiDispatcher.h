@@ -26,6 +26,7 @@ public:
 
     static bool isUiThread();
     static bool hasCaller();
+    static std::thread::id callerThread();
     void runOnUiThread(const Work& work);
     void runOnCaller(const Work& work);
 

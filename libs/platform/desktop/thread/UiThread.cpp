@@ -12,6 +12,10 @@ bool uiThreadHasCaller() {
     return UiDispatcher::hasCaller();
 }
 
+std::thread::id callerThread() {
+    return UiDispatcher::callerThread();
+}
+
 void DETAIL::runOnUiThread(const std::function<void()>& work) {
     UiDispatcher::instance().runOnUiThread(work);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 #include <type_traits>
 
 /// The one thread on which Qt and the UI framework live.
@@ -17,6 +18,10 @@ bool isUiThread();
 /// Whether the work now running on the UI thread is a `callOnUiThread`, as opposed to a timer or an input event.
 /// False on every other thread.
 bool uiThreadHasCaller();
+
+/// The thread that the work now running on the UI thread is done for: the one that waits for it in `callOnUiThread`.
+/// The calling thread itself when that is not the UI thread, or when the UI thread works for nobody.
+std::thread::id callerThread();
 
 namespace DETAIL {
 

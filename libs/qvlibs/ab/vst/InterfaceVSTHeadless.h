@@ -2,6 +2,7 @@
 
 #include "ab/vst/HostCallbackQueue.h"
 #include "ab/vst/RequestRouter.h"
+#include "ab/vst/StateCopies.h"
 #include "ab/vst/VendorTags.h"
 #include "ab/vst/ZPXAwareInterface.h"
 #include "platform/vst2/Effect.h"
@@ -141,7 +142,7 @@ private:
 
     // UI thread.
     HostCallbackQueue callbacks_;
-    GP::MemoryStream chunkStream_;
+    StateCopies chunkCopies_;
     const UIA::TimerEntry* timer_ = nullptr;
 };
 

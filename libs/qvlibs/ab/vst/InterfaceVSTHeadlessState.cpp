@@ -102,12 +102,13 @@ std::optional<std::string> InterfaceVSTHeadless::getProgramNameIndexed(std::int3
 }
 
 std::span<const std::uint8_t> InterfaceVSTHeadless::getChunk(bool isPreset) {
-    if (!instrument() || !instrument()->saveState(openForSaving(chunkStream_), isPreset)) return {};
-    return chunkStream_.storage().written();
+    GP::MemoryStream state;
+    if (!instrument() || !instrument()->saveState(openForSaving(state), isPreset)) return {};
+    return chunkCopies_.keep(state);
 }
 
 std::size_t InterfaceVSTHeadless::setChunk(std::span<const std::uint8_t> chunk, bool isPreset) {
-    // Not through `chunkStream_`: hosts pass its bytes straight back.
+    // Read where they are: hosts pass the bytes of a copy straight back.
     GP::MemoryStream state;
     if (!instrument() || !instrument()->loadState(openForLoading(state, chunk), isPreset)) return 0;
     return state.storage().written().size();

@@ -4,7 +4,7 @@
 
 namespace QV::AB {
 
-/// Gives the stream a fresh buffer, in place of the one that the host was handed last time.
+/// Gives the stream a fresh buffer to write a state into.
 inline GP::Stream& openForSaving(GP::MemoryStream& stream) {
     constexpr std::uint64_t growthStep = 0x40000;
     stream.storage().close();

@@ -59,8 +59,9 @@ bool ZPXAwareInterface::setVendorProperty(VendorProperty id, void* data, std::ui
 
 bool ZPXAwareInterface::saveHostState(HostStateRecord* record) {
     if (!record || !instrument()) return false;
-    record->result = static_cast<std::int32_t>(instrument()->saveHostState(openForSaving(hostStateStream_)));
-    record->state = recordOf(hostStateStream_.storage().written());
+    GP::MemoryStream state;
+    record->result = static_cast<std::int32_t>(instrument()->saveHostState(openForSaving(state)));
+    record->state = recordOf(hostStateCopies_.keep(state));
     return true;
 }
 
@@ -73,8 +74,9 @@ bool ZPXAwareInterface::loadHostState(HostStateRecord* record) {
 }
 
 bool ZPXAwareInterface::savePresetMetadata(DataRecord* record) {
-    if (!record || !instrument() || !instrument()->savePresetMetadata(openForSaving(hostStateStream_))) return false;
-    *record = recordOf(hostStateStream_.storage().written());
+    GP::MemoryStream metadata;
+    if (!record || !instrument() || !instrument()->savePresetMetadata(openForSaving(metadata))) return false;
+    *record = recordOf(hostStateCopies_.keep(metadata));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ab/instrument/InterfaceBase.h"
-#include "gp/storage/StorageStreams.h"
+#include "ab/vst/StateCopies.h"
 
 namespace QV::AB {
 
@@ -20,7 +20,7 @@ private:
     bool savePresetMetadata(DataRecord* record);
     bool loadPresetMetadata(const DataRecord* record);
 
-    GP::MemoryStream hostStateStream_;
+    StateCopies hostStateCopies_; ///< of the host state and the preset metadata
 };
 
 } // namespace QV::AB
