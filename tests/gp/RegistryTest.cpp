@@ -167,6 +167,30 @@ TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     EXPECT_EQ(values.size(), 2 * valuesEach);
 }
 
+TEST_F(RegistryKeys, GiveUpWritesWhileAStoppedProcessHoldsTheLockAndLoseNothing) {
+    setProductValues(Hive::User, R"("DefaultViewSize": 150)");
+    const std::string before = readFile(hiveFile(Hive::User));
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    const auto timedWrite = [&](std::string_view name) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = key.writeDWORDValue(name, 1);
+        return std::pair{written, std::chrono::steady_clock::now() - start};
+    };
+    {
+        const TEST::StoppedLockHolder holder(std::filesystem::path(hiveFile(Hive::User)) += ".lock");
+        const auto [firstWritten, firstWait] = timedWrite("first");
+        const auto [nextWritten, nextWait] = timedWrite("next");
+        EXPECT_FALSE(firstWritten);
+        EXPECT_FALSE(nextWritten);
+        EXPECT_LT(nextWait, firstWait / 2) << "a lock kept for a whole wait is not waited for again";
+        EXPECT_EQ(number("DefaultViewSize"), 150);
+        EXPECT_EQ(readFile(hiveFile(Hive::User)), before);
+    }
+    ASSERT_TRUE(key.writeDWORDValue("after", 1));
+    EXPECT_EQ(number("DefaultViewSize"), 150);
+    EXPECT_FALSE(number("first"));
+}
+
 TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {
     const auto link = hiveFile(Hive::User);
     std::filesystem::create_directories(link.parent_path());

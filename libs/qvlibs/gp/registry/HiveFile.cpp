@@ -1,7 +1,7 @@
 #include "gp/registry/HiveFile.h"
 
 #include "gp/registry/HiveKey.h"
-#include "gp/storage/FileStorage.h"
+#include "gp/storage/FileLock.h"
 #include "gp/storage/WholeFile.h"
 #include "gp/text/Text.h"
 #include "gp/text/Utf.h"
@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace QV::GP::DETAIL {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = HiveDocument;
+using namespace std::chrono_literals;
 
 constexpr std::string_view indentStep = "    ";
 
@@ -45,6 +48,9 @@ int nestingDepth(std::string_view text) {
     }
     return deepest;
 }
+
+/// Writers keep a hive's lock for one read and one write of a small file, while a host may be waiting for the write.
+constexpr auto lockPatience = std::chrono::seconds(2);
 
 /// Null for bytes that are no hive.
 std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
@@ -135,6 +141,43 @@ std::string hiveText(const Json& document) {
     return membersText(document, indentStep, keyText) + '\n';
 }
 
+/// The lock beside a hive, which its own file cannot carry, as saving replaces it. A process that keeps it for a whole
+/// wait is probably stopped, and is not waited for again until the lock has been found free, so that one stopped
+/// writer costs the process one wait and not one for each of its writes.
+class HiveLock {
+public:
+    explicit HiveLock(const fs::path& hive) : path_(fs::path(hive) += ".lock") {
+        const std::scoped_lock lock(registryMutex());
+        file_ = PLATFORM::File::open(path_, PLATFORM::File::Access::ReadWrite);
+        if (!file_) return;
+        const bool kept = keptByOthers().contains(path_);
+        const auto result = FileLock(*file_).lockBefore(std::chrono::steady_clock::now() + (kept ? 0s : lockPatience));
+        if (result == FileLock::Result::Busy) {
+            keptByOthers().insert(path_);
+        } else {
+            keptByOthers().erase(path_);
+        }
+        if (result != FileLock::Result::Taken) file_.reset();
+    }
+    ~HiveLock() {
+        // A child process forked meanwhile shares the lock, so closing alone might not release it.
+        if (file_) FileLock(*file_).unlock();
+    }
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
+
+    bool held() const { return file_.has_value(); }
+
+    static std::set<fs::path>& keptByOthers() {
+        static std::set<fs::path> paths;
+        return paths;
+    }
+
+private:
+    fs::path path_;
+    std::optional<PLATFORM::File> file_;
+};
+
 } // namespace
 
 std::string foldedName(std::string_view name) {
@@ -155,9 +198,8 @@ std::shared_ptr<const LoadedHive> loadHive(const fs::path& file) {
 bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& change) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    // The hive's own file cannot carry the lock, as saving replaces it.
-    FileStorage lock;
-    if (!lock.open(fs::path(file) += ".lock", OpenMode::ReadWrite, LockKind::Wait)) return false;
+    const HiveLock lock(file);
+    if (!lock.held()) return false;
 
     // A stamp cannot show every change that another process makes, and a write must undo none.
     const auto current = currentHive(file, Reading::Always);
@@ -173,6 +215,7 @@ bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& 
 void forgetHives() {
     const std::scoped_lock lock(registryMutex());
     readHives().clear();
+    HiveLock::keptByOthers().clear();
 }
 
 } // namespace QV::GP::DETAIL

@@ -36,7 +36,8 @@ struct LoadedHive {
 std::shared_ptr<const LoadedHive> loadHive(const std::filesystem::path& file);
 
 /// Saves the hive if `change` answers true. Under the hive's lock, the file is read afresh and changed as it is then,
-/// so that no process undoes another's write. A file that is no hive is never overwritten.
+/// so that no process undoes another's write. A file that is no hive is never overwritten. False, with nothing written,
+/// when another process keeps the lock for longer than any write takes, or when the system cannot lock it at all.
 bool updateHive(const std::filesystem::path& file, const std::function<bool(HiveDocument&)>& change);
 
 /// Lets go of what the hives held.
