@@ -191,6 +191,30 @@ TEST_F(RegistryKeys, GiveUpWritesWhileAStoppedProcessHoldsTheLockAndLoseNothing)
     EXPECT_FALSE(number("first"));
 }
 
+TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
+    // As a text editor saves: it empties the file, then writes its own bytes into it.
+    const auto file = hiveFile(Hive::User);
+    TEST::writeFile(file, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 150}, "Software\\Other": {"a": 1}})");
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    ASSERT_EQ(number("DefaultViewSize"), 150);
+
+    TEST::writeFile(file, "");
+    EXPECT_FALSE(key.writeDWORD("TouchScreenMode", true));
+    EXPECT_EQ(readFile(file), "");
+    EXPECT_EQ(number("DefaultViewSize"), 150) << "as last read";
+
+    TEST::writeFile(file, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 200}, "Software\\Other": {"a": 2}})");
+    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+    EXPECT_EQ(number("DefaultViewSize"), 200);
+    EXPECT_THAT(readFile(file), HasSubstr(R"("a": 2)"));
+
+    // Once the hives have been let go of, as when the last instance has closed, an empty file is an empty hive.
+    TEST::writeFile(file, "");
+    Registry::shutdown();
+    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+    EXPECT_EQ(number("DefaultViewSize"), std::nullopt);
+}
+
 TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {
     const auto link = hiveFile(Hive::User);
     std::filesystem::create_directories(link.parent_path());

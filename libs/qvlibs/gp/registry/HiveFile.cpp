@@ -52,11 +52,15 @@ int nestingDepth(std::string_view text) {
 /// Writers keep a hive's lock for one read and one write of a small file, while a host may be waiting for the write.
 constexpr auto lockPatience = std::chrono::seconds(2);
 
+bool isBlank(const std::string& text) {
+    return trimmed(text).empty();
+}
+
 /// Null for bytes that are no hive.
 std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
     // The parser takes a NUL for the end of its input, and would read a valid start and pass over what follows.
     if (text.find('\0') != text.npos) return nullptr;
-    if (trimmed(text).empty()) return std::make_shared<const LoadedHive>(Json::object());
+    if (isBlank(text)) return std::make_shared<const LoadedHive>(Json::object());
 
     // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth. The
     // parser could stop there itself, but only by a callback that costs the square of an object's members.
@@ -105,6 +109,9 @@ std::shared_ptr<const LoadedHive> currentHive(const fs::path& file, Reading read
         hives.erase(found);
         return nullptr;
     }
+    // Another program may be saving the file as text editors do, emptying it before it writes. Until it has, readers
+    // see the hive as it was, writers must not take it for an empty one, and each access looks again.
+    if (!isNew && isBlank(*bytes) && !isBlank(read.bytes)) return reading == Reading::Always ? nullptr : read.hive;
     if (isNew || *bytes != read.bytes) read.hive = parsed(*bytes);
     read.bytes = *std::move(bytes);
     read.stamp = *stamp;
