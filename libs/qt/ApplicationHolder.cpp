@@ -2,8 +2,6 @@
 
 #include "gp/runtime/Module.h"
 #include "platform/desktop/GuiApplication.h"
-#include "platform/desktop/thread/ExitHandler.h"
-#include "qt/ImageCache.h"
 #include "qt/MessageBox.h"
 
 #include <QAbstractEventDispatcher>
@@ -30,13 +28,6 @@ ApplicationHolder::ApplicationHolder(const std::string& applicationName, const s
         QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
         if (const QString path = moduleFilePath(); !path.isEmpty())
             QCoreApplicationPrivate::setApplicationFilePath(path);
-        prepareImageCache();
-        // A host that exits with instances open keeps the application, and what Qt Quick holds for it, to the end.
-        // Made before any editor, this runs after their handlers have closed them.
-        exitHandler_ = std::make_unique<QV::PLATFORM::ExitHandler>([] {
-            flushDeferredDeletes();
-            releaseImageCache();
-        });
     }
     QV::GP::setMessageBoxHandler(showMessageBox);
     if (startUp) startUp();
@@ -55,9 +46,7 @@ void ApplicationHolder::reset() {
     if (isOurs_) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         flushDeferredDeletes();
-        releaseImageCache();
     }
-    exitHandler_.reset();
     application_.reset();
 }
 

@@ -7,9 +7,8 @@
 class QString;
 
 namespace QV::PLATFORM {
-class ExitHandler;
 class GuiApplication;
-} // namespace QV::PLATFORM
+}
 
 namespace qv::qt {
 
@@ -27,7 +26,6 @@ public:
 private:
     bool isOurs_ = false;
     std::unique_ptr<QV::PLATFORM::GuiApplication> application_;
-    std::unique_ptr<QV::PLATFORM::ExitHandler> exitHandler_;
 };
 
 /// Makes `deleteLater` work although no Qt event loop runs: deletions happen whenever the UI thread goes to sleep.

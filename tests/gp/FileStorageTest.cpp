@@ -37,6 +37,19 @@ struct DigitsFile : testing::Test {
     FileStorage file;
 };
 using FileAccess = DigitsFile;
+
+/// Makes the kernel answer one system call of this process with an error from now on, as a sandbox may.
+bool refuseSystemCall(unsigned number, unsigned error) {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{std::size(program), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 using MappedAccess = DigitsFile;
 using FileReplacement = DigitsFile;
 using ReplacementLocks = DigitsFile;
@@ -140,15 +153,7 @@ TEST_F(MappedAccess, FailsWhereAFileThatShrankNoLongerBacksIt) {
 TEST_F(MappedAccess, WritesThroughTheFileWhereTheKernelRefusesToCopyWithinAProcess) {
     const auto writeInASandbox = [&] {
         // Sandboxes forbid such copies, since they may reach into other processes.
-        sock_filter program[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_process_vm_writev, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog filter{std::size(program), program};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
-            std::_Exit(2);
+        if (!refuseSystemCall(SYS_process_vm_writev, EPERM)) std::_Exit(2);
         MemoryMappedStorage view;
         std::_Exit(view.open(path, OpenMode::ReadWrite) && put(view, "ab") == 2);
     };
@@ -279,6 +284,19 @@ TEST_F(ReplacementLocks, HoldAMissingFileThroughItsFolderAndMakeNothingThemselve
     EXPECT_FALSE(inFolder.lock || inFolder.busy);
     EXPECT_EQ(readFile(missing), "saved");
     EXPECT_EQ(fileCount(), 2);
+}
+
+TEST_F(ReplacementLocks, GiveUpAtOnceWhereTheSystemCannotLockAtAll) {
+    // As on a network file system without its lock service: no other holder is there to wait for.
+    const auto lockWithoutLocks = [&] {
+        using enum PLATFORM::File::LockResult;
+        auto file = PLATFORM::File::open(path, PLATFORM::File::Access::Read);
+        if (!file || !refuseSystemCall(SYS_flock, ENOLCK)) std::_Exit(2);
+        const bool refused = file->lock(false) == Failed && file->lock(true) == Failed;
+        const auto attempt = ReplacementLock::acquire(path, std::chrono::seconds(30));
+        std::_Exit(refused && !attempt.lock && !attempt.busy ? 0 : 1);
+    };
+    EXPECT_EXIT(lockWithoutLocks(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

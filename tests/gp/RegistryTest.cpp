@@ -167,6 +167,54 @@ TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     EXPECT_EQ(values.size(), 2 * valuesEach);
 }
 
+TEST_F(RegistryKeys, GiveUpWritesWhileAStoppedProcessHoldsTheLockAndLoseNothing) {
+    setProductValues(Hive::User, R"("DefaultViewSize": 150)");
+    const std::string before = readFile(hiveFile(Hive::User));
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    const auto timedWrite = [&](std::string_view name) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = key.writeDWORDValue(name, 1);
+        return std::pair{written, std::chrono::steady_clock::now() - start};
+    };
+    {
+        const TEST::StoppedLockHolder holder(std::filesystem::path(hiveFile(Hive::User)) += ".lock");
+        const auto [firstWritten, firstWait] = timedWrite("first");
+        const auto [nextWritten, nextWait] = timedWrite("next");
+        EXPECT_FALSE(firstWritten);
+        EXPECT_FALSE(nextWritten);
+        EXPECT_LT(nextWait, firstWait / 2) << "a lock kept for a whole wait is not waited for again";
+        EXPECT_EQ(number("DefaultViewSize"), 150);
+        EXPECT_EQ(readFile(hiveFile(Hive::User)), before);
+    }
+    ASSERT_TRUE(key.writeDWORDValue("after", 1));
+    EXPECT_EQ(number("DefaultViewSize"), 150);
+    EXPECT_FALSE(number("first"));
+}
+
+TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
+    // As a text editor saves: it empties the file, then writes its own bytes into it.
+    const auto file = hiveFile(Hive::User);
+    TEST::writeFile(file, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 150}, "Software\\Other": {"a": 1}})");
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    ASSERT_EQ(number("DefaultViewSize"), 150);
+
+    TEST::writeFile(file, "");
+    EXPECT_FALSE(key.writeDWORD("TouchScreenMode", true));
+    EXPECT_EQ(readFile(file), "");
+    EXPECT_EQ(number("DefaultViewSize"), 150) << "as last read";
+
+    TEST::writeFile(file, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 200}, "Software\\Other": {"a": 2}})");
+    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+    EXPECT_EQ(number("DefaultViewSize"), 200);
+    EXPECT_THAT(readFile(file), HasSubstr(R"("a": 2)"));
+
+    // Once the hives have been let go of, as when the last instance has closed, an empty file is an empty hive.
+    TEST::writeFile(file, "");
+    Registry::shutdown();
+    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+    EXPECT_EQ(number("DefaultViewSize"), std::nullopt);
+}
+
 TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {
     const auto link = hiveFile(Hive::User);
     std::filesystem::create_directories(link.parent_path());

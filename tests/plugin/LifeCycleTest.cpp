@@ -1,5 +1,6 @@
 #include "plugin/InstalledPlugIn.h"
 #include "support/ChildProcess.h"
+#include "support/PrivateHome.h"
 #include "support/Signals.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <future>
 #include <list>
+#include <optional>
 #include <thread>
 
 namespace QV::TEST {
@@ -125,6 +127,19 @@ TEST(Instances, WriteEveryOutputOfAnyChannelCount) {
             EXPECT_EQ(peakOf(outputs[channel]) > 0, inputCount > 0 && channel < 2) << inputCount << ' ' << channel;
         }
     }
+}
+
+TEST(Instances, AreMadeAndClosedWhileAStoppedProcessHoldsTheSettingsLock) {
+    const auto settings = homeFolder() / ".config/Quorvel/registry.json";
+    writeFile(settings, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 150}, "Software\\Other": {"a": 1}})");
+    const std::string before = readFile(settings);
+    std::optional<StoppedLockHolder> holder(std::in_place, std::filesystem::path(settings) += ".lock");
+    auto made = std::async(std::launch::async, [] { return plays(*std::make_unique<InstalledPlugIn>()); });
+    const bool returned = made.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    EXPECT_EQ(readFile(settings), before);
+    holder.reset();
+    ASSERT_TRUE(returned) << "the host waited for the stopped process";
+    EXPECT_TRUE(made.get());
 }
 
 TEST(HostProcess, MayExitWithAnInstanceOpen) {

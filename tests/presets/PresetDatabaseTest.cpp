@@ -192,7 +192,7 @@ TEST(PresetScan, RemovesWhatKilledSavesLeftAndNothingThatASaveOrAnotherProgramHo
         for (const std::string& name : leftovers(folder))
             if (name != begun) fs::last_write_time(folder / name, longAgo);
     auto held = PLATFORM::File::open(sub / writing, PLATFORM::File::Access::Read);
-    ASSERT_TRUE(held && held->lock(false));
+    ASSERT_TRUE(held && held->lock(false) == PLATFORM::File::LockResult::Taken);
 
     ASSERT_TRUE(library.database.rescan());
     EXPECT_THAT(leftovers(library.userFolder), IsEmpty());

@@ -21,6 +21,19 @@ private:
     std::filesystem::path path_;
 };
 
+/// Another process, which holds the exclusive lock of a file as a writer does and is then stopped, as if in the middle
+/// of its work. It is killed with this object, or with the thread that made it.
+class StoppedLockHolder {
+public:
+    explicit StoppedLockHolder(const std::filesystem::path& file);
+    ~StoppedLockHolder();
+    StoppedLockHolder(const StoppedLockHolder&) = delete;
+    StoppedLockHolder& operator=(const StoppedLockHolder&) = delete;
+
+private:
+    int id_ = 0;
+};
+
 /// The whole file; throws when it cannot be opened.
 std::string readFile(const std::filesystem::path& path);
 

@@ -98,11 +98,8 @@ bool File::close() {
     return std::fclose(stream_.release()) == 0;
 }
 
-bool File::lock(bool wait) {
-    while (flock(descriptor(), wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
+File::LockResult File::lock(bool wait) {
+    return lockDescriptor(descriptor(), wait);
 }
 
 bool File::unlock() {
@@ -117,6 +114,14 @@ bool File::isAt(const std::filesystem::path& path) const {
 
 int File::descriptor() const {
     return fileno(stream_.get());
+}
+
+File::LockResult lockDescriptor(int descriptor, bool wait) {
+    while (flock(descriptor, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return File::LockResult::Busy;
+        if (errno != EINTR) return File::LockResult::Failed;
+    }
+    return File::LockResult::Taken;
 }
 
 void synchronizeFolder(const std::filesystem::path& folder) {

@@ -41,8 +41,13 @@ public:
     /// False when buffered bytes were lost. Nothing else may be called afterwards.
     bool close();
 
+    enum class LockResult {
+        Taken,
+        Busy,   ///< Another holder keeps the lock; only when not waiting.
+        Failed, ///< The system could not lock the file at all.
+    };
     /// An exclusive lock of the whole file. It holds against every other `File`, also within this process.
-    bool lock(bool wait);
+    LockResult lock(bool wait);
     bool unlock();
 
     /// Whether the path names this file, which a rename over it or a removal may have taken the name from.
@@ -63,6 +68,9 @@ private:
     std::unique_ptr<std::FILE, Closer> stream_;
     Direction direction_ = Direction::None;
 };
+
+/// An exclusive lock of what the descriptor stands for, by the rules of `File::lock`.
+File::LockResult lockDescriptor(int descriptor, bool wait);
 
 /// Waits until the names in a folder are on the medium, where its file system can tell.
 void synchronizeFolder(const std::filesystem::path& folder);

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 
 namespace QV::PLATFORM {
@@ -23,11 +22,8 @@ FolderLock::~FolderLock() {
     close(descriptor_);
 }
 
-bool FolderLock::lock(bool wait) {
-    while (flock(descriptor_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
+File::LockResult FolderLock::lock(bool wait) {
+    return lockDescriptor(descriptor_, wait);
 }
 
 bool FolderLock::unlock() {

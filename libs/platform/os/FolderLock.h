@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/File.h"
+
 #include <filesystem>
 #include <optional>
 
@@ -17,7 +19,7 @@ public:
     /// Unlocks too: a child process forked meanwhile shares the lock, so closing alone might not release it.
     ~FolderLock();
 
-    bool lock(bool wait);
+    File::LockResult lock(bool wait);
     bool unlock();
 
 private:

@@ -1,7 +1,7 @@
 #include "gp/registry/HiveFile.h"
 
 #include "gp/registry/HiveKey.h"
-#include "gp/storage/FileStorage.h"
+#include "gp/storage/FileLock.h"
 #include "gp/storage/WholeFile.h"
 #include "gp/text/Text.h"
 #include "gp/text/Utf.h"
@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace QV::GP::DETAIL {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = HiveDocument;
+using namespace std::chrono_literals;
 
 constexpr std::string_view indentStep = "    ";
 
@@ -46,11 +49,18 @@ int nestingDepth(std::string_view text) {
     return deepest;
 }
 
+/// Writers keep a hive's lock for one read and one write of a small file, while a host may be waiting for the write.
+constexpr auto lockPatience = std::chrono::seconds(2);
+
+bool isBlank(const std::string& text) {
+    return trimmed(text).empty();
+}
+
 /// Null for bytes that are no hive.
 std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
     // The parser takes a NUL for the end of its input, and would read a valid start and pass over what follows.
     if (text.find('\0') != text.npos) return nullptr;
-    if (trimmed(text).empty()) return std::make_shared<const LoadedHive>(Json::object());
+    if (isBlank(text)) return std::make_shared<const LoadedHive>(Json::object());
 
     // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth. The
     // parser could stop there itself, but only by a callback that costs the square of an object's members.
@@ -99,6 +109,9 @@ std::shared_ptr<const LoadedHive> currentHive(const fs::path& file, Reading read
         hives.erase(found);
         return nullptr;
     }
+    // Another program may be saving the file as text editors do, emptying it before it writes. Until it has, readers
+    // see the hive as it was, writers must not take it for an empty one, and each access looks again.
+    if (!isNew && isBlank(*bytes) && !isBlank(read.bytes)) return reading == Reading::Always ? nullptr : read.hive;
     if (isNew || *bytes != read.bytes) read.hive = parsed(*bytes);
     read.bytes = *std::move(bytes);
     read.stamp = *stamp;
@@ -135,6 +148,43 @@ std::string hiveText(const Json& document) {
     return membersText(document, indentStep, keyText) + '\n';
 }
 
+/// The lock beside a hive, which its own file cannot carry, as saving replaces it. A process that keeps it for a whole
+/// wait is probably stopped, and is not waited for again until the lock has been found free, so that one stopped
+/// writer costs the process one wait and not one for each of its writes.
+class HiveLock {
+public:
+    explicit HiveLock(const fs::path& hive) : path_(fs::path(hive) += ".lock") {
+        const std::scoped_lock lock(registryMutex());
+        file_ = PLATFORM::File::open(path_, PLATFORM::File::Access::ReadWrite);
+        if (!file_) return;
+        const bool kept = keptByOthers().contains(path_);
+        const auto result = FileLock(*file_).lockBefore(std::chrono::steady_clock::now() + (kept ? 0s : lockPatience));
+        if (result == FileLock::Result::Busy) {
+            keptByOthers().insert(path_);
+        } else {
+            keptByOthers().erase(path_);
+        }
+        if (result != FileLock::Result::Taken) file_.reset();
+    }
+    ~HiveLock() {
+        // A child process forked meanwhile shares the lock, so closing alone might not release it.
+        if (file_) FileLock(*file_).unlock();
+    }
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
+
+    bool held() const { return file_.has_value(); }
+
+    static std::set<fs::path>& keptByOthers() {
+        static std::set<fs::path> paths;
+        return paths;
+    }
+
+private:
+    fs::path path_;
+    std::optional<PLATFORM::File> file_;
+};
+
 } // namespace
 
 std::string foldedName(std::string_view name) {
@@ -155,9 +205,8 @@ std::shared_ptr<const LoadedHive> loadHive(const fs::path& file) {
 bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& change) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    // The hive's own file cannot carry the lock, as saving replaces it.
-    FileStorage lock;
-    if (!lock.open(fs::path(file) += ".lock", OpenMode::ReadWrite, LockKind::Wait)) return false;
+    const HiveLock lock(file);
+    if (!lock.held()) return false;
 
     // A stamp cannot show every change that another process makes, and a write must undo none.
     const auto current = currentHive(file, Reading::Always);
@@ -173,6 +222,7 @@ bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& 
 void forgetHives() {
     const std::scoped_lock lock(registryMutex());
     readHives().clear();
+    HiveLock::keptByOthers().clear();
 }
 
 } // namespace QV::GP::DETAIL

@@ -2,7 +2,6 @@
 
 #include "gp/storage/FileLock.h"
 
-#include <thread>
 #include <utility>
 
 namespace QV::GP {
@@ -11,9 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using PLATFORM::File;
 using PLATFORM::FolderLock;
-
-/// Holders keep the lock for one read and one write of a file, so a short wait between tries costs little.
-constexpr std::chrono::milliseconds retryInterval{2};
 
 /// Whatever stands at the path, a link to nothing included.
 bool isTaken(const fs::path& path) {
@@ -25,17 +21,11 @@ bool isTaken(const fs::path& path) {
 
 ReplacementLock::Attempt ReplacementLock::acquire(const fs::path& path, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    const auto tryUntilDeadline = [&](const auto& tryLock) {
-        while (!tryLock()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(retryInterval);
-        }
-        return true;
-    };
     for (;;) {
         if (auto file = File::open(path, File::Access::Read)) {
-            if (!tryUntilDeadline([&] { return FileLock(*file).tryLockExclusive(); }))
-                return {.lock = std::nullopt, .busy = true};
+            const auto result = FileLock(*file).lockBefore(deadline);
+            if (result != FileLock::Result::Taken)
+                return {.lock = std::nullopt, .busy = result == FileLock::Result::Busy};
             // The holder before may have replaced or removed the file that was opened.
             if (file->isAt(path)) return {.lock = ReplacementLock(std::move(*file)), .busy = false};
             FileLock(*file).unlock();
@@ -44,8 +34,8 @@ ReplacementLock::Attempt ReplacementLock::acquire(const fs::path& path, std::chr
         if (isTaken(path)) return {};
         auto folder = FolderLock::open(path.parent_path());
         if (!folder) return {};
-        if (!tryUntilDeadline([&] { return folder->lock(/*wait=*/false); }))
-            return {.lock = std::nullopt, .busy = true};
+        const auto result = retryWhileBusy(deadline, [&] { return folder->lock(/*wait=*/false); });
+        if (result != FileLock::Result::Taken) return {.lock = std::nullopt, .busy = result == FileLock::Result::Busy};
         // The holder before may have made it.
         if (!isTaken(path)) return {.lock = ReplacementLock(std::move(*folder)), .busy = false};
     }
