@@ -28,9 +28,21 @@ bool isModifier(int key) {
 /// Ample for the window manager and the host to settle where the focus of a press goes.
 constexpr std::chrono::milliseconds focusSettling{250};
 
+/// The layer of an item, which Qt keeps in a private class.
+QObject& layerOf(const QQuickItem& item) {
+    return *item.property("layer").value<QObject*>();
+}
+
 } // namespace
 
-QuickWindow::QuickWindow(QWindow* parent) : QQuickWindow(parent), lastFocusItem_(activeFocusItem()) {
+QuickWindow::QuickWindow(QWindow* parent)
+    : QQuickWindow(parent), canvas_(new QQuickItem(contentItem())), lastFocusItem_(activeFocusItem()) {
+    QQuickItem* const content = contentItem();
+    const auto fill = [this, content] { canvas_->setSize(content->size()); };
+    connect(content, &QQuickItem::widthChanged, canvas_, fill);
+    connect(content, &QQuickItem::heightChanged, canvas_, fill);
+    fill();
+
     connect(this, &QQuickWindow::activeFocusItemChanged, this, &QuickWindow::followFocusItem);
 
     // The base class's own handler would end a press at once; see `event`.
@@ -50,6 +62,17 @@ QuickWindow::~QuickWindow() {
 void QuickWindow::setKeyboardGrab(bool enabled, bool force) {
     const bool wasEnabled = std::exchange(keyboardGrab_, enabled);
     if (enabled && (!wasEnabled || force) && handle()) QV::PLATFORM::focusWindow(winId());
+}
+
+void QuickWindow::setCanvasSamples(int samples) {
+    QObject& layer = layerOf(*canvas_);
+    layer.setProperty("samples", samples > 1 ? samples : 0);
+    layer.setProperty("enabled", samples > 1);
+}
+
+int QuickWindow::canvasSamples() const {
+    const QObject& layer = layerOf(*canvas_);
+    return layer.property("enabled").toBool() ? layer.property("samples").toInt() : 1;
 }
 
 void QuickWindow::followFocusItem() {

@@ -29,7 +29,7 @@ struct FileEditor final : EditorQt {
                                           QUrl::fromLocalFile(folder));
     }
 
-    QQuickItem* root() const { return quickWindow()->contentItem()->childItems().value(0); }
+    QQuickItem* root() const { return quickWindow()->canvas()->childItems().value(0); }
 
     const QString folder;
 };
