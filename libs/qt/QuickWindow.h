@@ -46,6 +46,7 @@ private:
     void endHeldDeactivation();
 
     QQuickItem* const canvas_;
+    QQuickItem* const lastDraw_;
     bool keyboardGrab_ = false;
     QPointer<QQuickItem> lastFocusItem_;
     QTimer heldDeactivation_;
