@@ -5,8 +5,11 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
 
 #include <chrono>
+#include <limits>
 #include <string_view>
 
 namespace qv::qt {
@@ -28,9 +31,57 @@ bool isModifier(int key) {
 /// Ample for the window manager and the host to settle where the focus of a press goes.
 constexpr std::chrono::milliseconds focusSettling{250};
 
+/// Drawn last in the canvas's layer, blended and unclipped, and so invisibly: OpenGL resolves the layer's samples
+/// within the scissor of the last batch, which would leave all but a clipped item's rectangle as it was.
+class LastDraw final : public QQuickItem {
+public:
+    explicit LastDraw(QQuickItem* canvas) : QQuickItem(canvas) {
+        setFlag(ItemHasContents);
+        setZ(std::numeric_limits<qreal>::max());
+        setVisible(false);
+    }
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override {
+        QQuickItem::geometryChange(newGeometry, oldGeometry);
+        update();
+    }
+
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+        auto* node = static_cast<QSGGeometryNode*>(old);
+        if (!node) {
+            node = new QSGGeometryNode;
+            node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 4));
+            auto* material = new QSGFlatColorMaterial;
+            material->setColor(Qt::transparent);
+            node->setMaterial(material);
+            node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+        }
+        QSGGeometry::updateRectGeometry(node->geometry(), boundingRect());
+        node->markDirty(QSGNode::DirtyGeometry);
+        return node;
+    }
+};
+
+/// The layer of an item, which Qt keeps in a private class.
+QObject& layerOf(const QQuickItem& item) {
+    return *item.property("layer").value<QObject*>();
+}
+
 } // namespace
 
-QuickWindow::QuickWindow(QWindow* parent) : QQuickWindow(parent), lastFocusItem_(activeFocusItem()) {
+QuickWindow::QuickWindow(QWindow* parent)
+    : QQuickWindow(parent), canvas_(new QQuickItem(contentItem())), lastDraw_(new LastDraw(canvas_)),
+      lastFocusItem_(activeFocusItem()) {
+    QQuickItem* const content = contentItem();
+    const auto fill = [this, content] {
+        canvas_->setSize(content->size());
+        lastDraw_->setSize(content->size());
+    };
+    connect(content, &QQuickItem::widthChanged, canvas_, fill);
+    connect(content, &QQuickItem::heightChanged, canvas_, fill);
+    fill();
+
     connect(this, &QQuickWindow::activeFocusItemChanged, this, &QuickWindow::followFocusItem);
 
     // The base class's own handler would end a press at once; see `event`.
@@ -50,6 +101,18 @@ QuickWindow::~QuickWindow() {
 void QuickWindow::setKeyboardGrab(bool enabled, bool force) {
     const bool wasEnabled = std::exchange(keyboardGrab_, enabled);
     if (enabled && (!wasEnabled || force) && handle()) QV::PLATFORM::focusWindow(winId());
+}
+
+void QuickWindow::setCanvasSamples(int samples) {
+    QObject& layer = layerOf(*canvas_);
+    layer.setProperty("samples", samples > 1 ? samples : 0);
+    layer.setProperty("enabled", samples > 1);
+    lastDraw_->setVisible(samples > 1);
+}
+
+int QuickWindow::canvasSamples() const {
+    const QObject& layer = layerOf(*canvas_);
+    return layer.property("enabled").toBool() ? layer.property("samples").toInt() : 1;
 }
 
 void QuickWindow::followFocusItem() {

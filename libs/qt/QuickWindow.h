@@ -20,6 +20,15 @@ public:
     /// Turning it on takes the keyboard focus from the host; with `force` also when it was on already.
     void setKeyboardGrab(bool enabled, bool force);
 
+    /// The item that a scene goes into. It fills the window.
+    QQuickItem* canvas() const { return canvas_; }
+
+    /// Anti-aliases the scene with this many samples a pixel, 1 for none. The scene graph draws the canvas into a
+    /// multisampled layer of its own and that onto the window, whose drawable stays single-sampled: a multisampled
+    /// drawable of some GLX drivers keeps its buffers after the window is gone, when a host has hidden it first.
+    void setCanvasSamples(int samples);
+    int canvasSamples() const;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,6 +45,8 @@ private:
     bool holdDeactivation();
     void endHeldDeactivation();
 
+    QQuickItem* const canvas_;
+    QQuickItem* const lastDraw_;
     bool keyboardGrab_ = false;
     QPointer<QQuickItem> lastFocusItem_;
     QTimer heldDeactivation_;

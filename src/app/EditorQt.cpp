@@ -37,11 +37,9 @@ void EditorQt::createView() {
     qv::qt::addApplicationFont(":/FXFCommon/font/Roboto-Medium.ttf");
     presetHost_.component().createUI(*this);
 
-    QQuickWindow* const window = quickWindow();
+    qv::qt::QuickWindow* const window = quickWindow();
     if (!window) return;
-    QSurfaceFormat format = window->requestedFormat();
-    format.setSamples(qv::qt::offeredSamples(samplesPerPixel));
-    window->setFormat(format);
+    window->setCanvasSamples(qv::qt::offeredSamples(samplesPerPixel));
 
     if (UIA::Application::instance() && UIA::hostFormat() != UIA::HostFormat::Standalone)
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &EditorQt::grabKeyboardForText);

@@ -29,7 +29,8 @@ struct FileEditor final : EditorQt {
                                           QUrl::fromLocalFile(folder));
     }
 
-    QQuickItem* root() const { return quickWindow()->contentItem()->childItems().value(0); }
+    /// It comes after the window's own items.
+    QQuickItem* root() const { return quickWindow()->canvas()->childItems().constLast(); }
 
     const QString folder;
 };

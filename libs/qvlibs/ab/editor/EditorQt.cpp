@@ -1,7 +1,6 @@
 #include "ab/editor/EditorQt.h"
 
 #include "ab/editor/EditorController.h"
-#include "qt/QuickWindow.h"
 #include "uia/windows/HybridContentManager.h"
 
 #include <QQuickItem>
@@ -45,7 +44,7 @@ QWindow* EditorQt::qtWindow() const {
     return window_.get();
 }
 
-QQuickWindow* EditorQt::quickWindow() const {
+qv::qt::QuickWindow* EditorQt::quickWindow() const {
     return window_.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ab/editor/Editor.h"
 #include "ab/editor/EditorQtHybridContentHost.h"
+#include "qt/QuickWindow.h"
 
 #include <QFileSystemWatcher>
 #include <QMap>
@@ -17,14 +18,12 @@
 class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
-class QQuickWindow;
 class QWindow;
 
 Q_MOC_INCLUDE(<QQmlComponent>)
 
 namespace qv::qt {
 class QrcUrlInterceptor;
-class QuickWindow;
 } // namespace qv::qt
 
 namespace QV::AB {
@@ -66,7 +65,7 @@ public:
 
     /// Null while there is no view.
     QWindow* qtWindow() const;
-    QQuickWindow* quickWindow() const;
+    qv::qt::QuickWindow* quickWindow() const;
     QPoint mapToScreen(QPoint point) const;
 
     /// Both hold for scenes that are loaded afterwards.

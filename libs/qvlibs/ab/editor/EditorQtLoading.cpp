@@ -94,7 +94,7 @@ void EditorQt::showScene(QQmlComponent& component, Engine engine) {
     engineCreated(*engine_);
 
     if (rootItem_) {
-        rootItem_->setParentItem(window_->contentItem());
+        rootItem_->setParentItem(window_->canvas());
         root.release()->setParent(window_.get());
         for (const auto signal : {&QQuickItem::widthChanged, &QQuickItem::heightChanged, &QQuickItem::scaleChanged})
             connect(rootItem_, signal, this, &EditorQt::syncFromRootItem);
