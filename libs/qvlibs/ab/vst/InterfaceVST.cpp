@@ -30,7 +30,10 @@ InterfaceVST::InterfaceVST(const VSTInstanceParams& params) : RVXAwareInterface(
 }
 
 bool InterfaceVST::sizeWindow(std::int32_t width, std::int32_t height) {
-    return tellHost([=, this] { return host().sizeWindow(width, height); });
+    // A request that waits may go out on another of the host's threads once the editor is closed, when the host's
+    // window may be gone.
+    const std::uint32_t editor = editorsClosed_;
+    return tellHost([=, this] { return editor == editorsClosed_ && host().sizeWindow(width, height); });
 }
 
 void InterfaceVST::requestWindowSize(std::int32_t width, std::int32_t height, std::function<void()> onRefusal) {
@@ -67,6 +70,7 @@ std::intptr_t InterfaceVST::handleRequest(const Request& request) {
         return result;
     }
     case Opcode::CloseEditor: {
+        ++editorsClosed_;
         const std::intptr_t result = Effect::dispatcher(request);
         sizeRequest_.reset();
         setEditor(nullptr);

@@ -4,6 +4,8 @@
 #include "platform/desktop/thread/ExitHandler.h"
 #include "platform/vst2/ClassId.h"
 
+#include <atomic>
+
 namespace QV::AB {
 
 /// The id under which a VST 3 host looks for the successor of a VST 2 plug-in, or for that one's edit controller.
@@ -43,6 +45,7 @@ private:
     void abandonEditor();
 
     std::optional<SizeRequest> sizeRequest_;
+    std::atomic<std::uint32_t> editorsClosed_ = 0; ///< written on the UI thread, read on the thread of a callback
     PLATFORM::ExitHandler exitHandler_{[this] { abandonEditor(); }};
 };
 
