@@ -25,7 +25,8 @@ public:
 
     /// Anti-aliases the scene with this many samples a pixel, 1 for none. The scene graph draws the canvas into a
     /// multisampled layer of its own and that onto the window, whose drawable stays single-sampled: a multisampled
-    /// drawable of some GLX drivers keeps its buffers after the window is gone, when a host has hidden it first.
+    /// drawable of some GLX drivers keeps its sample buffers when the native window goes before the Qt window, as it
+    /// does when a host destroys its own window before it closes the editor.
     void setCanvasSamples(int samples);
     int canvasSamples() const;
 
