@@ -134,21 +134,33 @@ void EditorRig::input(std::vector<std::string> xdotoolArguments) {
     display_.xdotool(std::move(xdotoolArguments), runEvents);
 }
 
-bool EditorRig::waitUntilDrawn() {
-    // The delay knob comes last, and only its bright metal has this much blue. Without OpenGL there are no knobs.
-    const Spot bright = std::getenv("QT_QUICK_BACKEND") ? Spots::wordMark : Spots::delayTime;
-    return waitFor([&] { return (colourAt(bright) & 0xFF) > 0x70 && colourAt(Spots::barePanel) < 0x400000; });
-}
+namespace {
 
-Spot EditorRig::inPixels(Spot spot) const {
-    const int width = window_.size().width;
+Spot inPixels(const Window& window, Spot spot) {
+    const int width = window.size().width;
     return {spot.x * width / sceneWidth, spot.y * width / sceneWidth};
 }
 
-std::uint32_t EditorRig::colourAt(Spot spot) const {
-    const auto [x, y] = inPixels(spot);
-    const auto pixels = window_.pixels(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), {1, 1});
+} // namespace
+
+std::uint32_t colourAt(const Window& window, Spot spot) {
+    const auto [x, y] = inPixels(window, spot);
+    const auto pixels = window.pixels(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), {1, 1});
     return pixels.empty() ? 0 : pixels.front();
+}
+
+bool showsDrawnEditor(const Window& window) {
+    // The delay knob comes last, and only its bright metal has this much blue. Without OpenGL there are no knobs.
+    const Spot bright = std::getenv("QT_QUICK_BACKEND") ? Spots::wordMark : Spots::delayTime;
+    return (colourAt(window, bright) & 0xFF) > 0x70 && colourAt(window, Spots::barePanel) < 0x400000;
+}
+
+bool EditorRig::waitUntilDrawn() {
+    return waitFor([&] { return showsDrawnEditor(window_); });
+}
+
+std::uint32_t EditorRig::colourAt(Spot spot) const {
+    return TEST::colourAt(window_, spot);
 }
 
 bool EditorRig::showsDialog() const {
@@ -156,7 +168,7 @@ bool EditorRig::showsDialog() const {
 }
 
 void EditorRig::moveTo(Spot spot) {
-    const auto [x, y] = inPixels(spot);
+    const auto [x, y] = inPixels(window_, spot);
     input({"mousemove", "--window", to_string(window_.id()), to_string(x), to_string(y)});
 }
 

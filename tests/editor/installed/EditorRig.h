@@ -43,6 +43,12 @@ constexpr Spot barePanel{60, 100};
 constexpr Spot wordMark{120, 50};
 } // namespace Spots
 
+/// What the screen shows at a spot of the editor that fills the window from its top left corner, at any view size, as
+/// 0xRRGGBB; 0 unless it is on show.
+std::uint32_t colourAt(const HOST::Window& window, Spot spot);
+/// Whether the editor in that window is drawn, its last knob included.
+bool showsDrawnEditor(const HOST::Window& window);
+
 /// A desktop with a window manager. Whatever Qt or QML complains of on it fails the test.
 class EditorTest : public testing::Test {
 protected:
@@ -130,7 +136,6 @@ private:
     bool runsQt() const;
     std::vector<Menu> menus() const;
     void waitForMenus(std::size_t count);
-    Spot inPixels(Spot spot) const;
 
     const VirtualDisplay& display_;
     const HostManners manners_;

@@ -34,7 +34,7 @@ std::ptrdiff_t heapBytes() {
 /// A plug-in window as such hosts make it: a Qt window for the editor, in a container widget inside a top-level.
 class PlugInWindow {
 public:
-    explicit PlugInWindow(HOST::Extent editorSize) : width_(editorSize.width), editorParent_(new QWindow) {
+    explicit PlugInWindow(HOST::Extent editorSize) : editorParent_(new QWindow) {
         top_.setWindowTitle("Vantrel");
         QWidget* const container = QWidget::createWindowContainer(editorParent_, &top_);
         container->resize(editorSize.width, editorSize.height);
@@ -49,20 +49,9 @@ public:
     /// As the window manager's close button does. Qt destroys a closed top-level's native window.
     void close() { top_.close(); }
 
-    bool showsEditor() const {
-        const auto colour = [&](Spot spot) {
-            const auto inPixels = [&](int at) { return static_cast<std::int16_t>(at * width_ / sceneWidth); };
-            const auto pixels = seen_->pixels(inPixels(spot.x), inPixels(spot.y), {1, 1});
-            return pixels.empty() ? 0 : pixels.front();
-        };
-        // Only the delay knob's bright metal has this much blue, and it comes last.
-        return (colour(Spots::delayTime) & 0xFF) > 0x70 && colour(Spots::barePanel) < 0x400000;
-    }
+    bool showsEditor() const { return showsDrawnEditor(*seen_); }
 
 private:
-    /// Of the editor at a view size of 100 %, where the spots are.
-    static constexpr int sceneWidth = 712;
-    const int width_;
     QWidget top_;
     QWindow* const editorParent_;
     /// How the screen shows it.
@@ -108,7 +97,9 @@ TEST_F(Hosting, AQtHostThatClosesItsWindowBeforeTheEditorKeepsNoMoreOfItsMemoryT
     const QApplication application(argumentCount, nullptr);
     const std::ptrdiff_t editorFirst = growthPerRound(Order::EditorFirst);
     const std::ptrdiff_t windowFirst = growthPerRound(Order::WindowFirst);
-    EXPECT_LT(windowFirst - editorFirst, 1'000'000)
+    // A tenth of what the sample buffers came to.
+    constexpr std::ptrdiff_t allowance = 1'000'000;
+    EXPECT_LT(windowFirst - editorFirst, allowance)
         << "closing the window first keeps " << windowFirst << " bytes a round, the editor first " << editorFirst;
 }
 
