@@ -3,7 +3,7 @@
 namespace QV::AB {
 
 void HostCallbackQueue::sendWaiting(const std::function<void()>& last) {
-    const Turn turn;
+    const Turn turn(*this);
     if (!turn) return;
     makeWaiting();
     last();
@@ -11,7 +11,7 @@ void HostCallbackQueue::sendWaiting(const std::function<void()>& last) {
 }
 
 bool HostCallbackQueue::sendHere(const std::function<bool()>& callback) {
-    const Turn turn;
+    const Turn turn(*this);
     if (!turn) return wait(callback);
     makeWaiting(); // the earlier ones first
     return callback();
