@@ -62,8 +62,9 @@ protected:
 
     /// Makes a callback through the queue, unless the host does not know this instance yet.
     template <typename Callback>
-    bool tellHost(Callback callback) {
-        return hostHasRecord_ && callbacks_.send(std::move(callback));
+    bool tellHost(Callback callback, HostCallbackQueue::About about = HostCallbackQueue::About::Other,
+                  std::int32_t parameter = 0) {
+        return hostHasRecord_ && callbacks_.send(std::move(callback), about, parameter);
     }
 
     /// For when the host may be unable to take a callback. Lasts until it makes another request.
