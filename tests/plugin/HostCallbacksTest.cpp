@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -59,10 +61,14 @@ protected:
 
     void asTheHost(const std::function<void()>& work) const {
         if (!onAHelperThread) return work();
-        std::jthread([&, entered = updatesEntered] {
+        auto helper = std::async(std::launch::async, [&, entered = updatesEntered] {
             updatesEntered = entered;
             work();
-        }).join();
+        });
+        if (helper.wait_for(defaultPatience) == std::future_status::ready) return;
+        // The helper would outlive what it works on.
+        ADD_FAILURE() << "the host's helper thread is stuck";
+        std::_Exit(EXIT_FAILURE);
     }
 };
 
