@@ -184,15 +184,19 @@ void InterfaceVSTHeadless::onFailure(Opcode opcode, const char* what) noexcept {
 }
 
 void InterfaceVSTHeadless::beginEdit(std::int32_t index, ParameterSource source) {
-    if (source == ParameterSource::Editor) tellHost([this, index] { host().beginEdit(index); });
+    using enum HostCallbackQueue::About;
+    if (source == ParameterSource::Editor) tellHost([this, index] { host().beginEdit(index); }, EditBoundary, index);
 }
 
 void InterfaceVSTHeadless::parameterChanged(std::int32_t index, float value, ParameterSource source) {
-    if (source == ParameterSource::Editor) tellHost([this, index, value] { host().automate(index, value); });
+    using enum HostCallbackQueue::About;
+    if (source == ParameterSource::Editor)
+        tellHost([this, index, value] { host().automate(index, value); }, Value, index);
 }
 
 void InterfaceVSTHeadless::endEdit(std::int32_t index, ParameterSource source) {
-    if (source == ParameterSource::Editor) tellHost([this, index] { host().endEdit(index); });
+    using enum HostCallbackQueue::About;
+    if (source == ParameterSource::Editor) tellHost([this, index] { host().endEdit(index); }, EditBoundary, index);
 }
 
 void InterfaceVSTHeadless::programChanged() {

@@ -26,10 +26,10 @@ struct VSTInstanceParams {
 /// An instrument as a VST 2 plug-in without an editor. Made, opened and closed on the UI thread; `RequestRouter` says
 /// where the host's requests are carried out.
 ///
-/// The host is called back only on a thread that it is calling on, and never from inside another callback (see
-/// `HostCallbackQueue`). What waits, a display update among it, goes out at the start and the end of the host's next
-/// call from a thread that is not processing audio, outside every lock. A program change that the audio thread asks
-/// for is carried out at the next timer tick.
+/// The host is called back only on a thread that it is calling on, and never from inside another callback of this
+/// instance (see `HostCallbackQueue`). What waits, a display update among it, goes out at the start and the end of the
+/// host's next call from a thread that is not processing audio, outside every lock. A program change that the audio
+/// thread asks for is carried out at the next timer tick.
 class InterfaceVSTHeadless : public PLATFORM::VST2::Effect, public ZPXAwareInterface, private UIA::EventTarget {
 public:
     /// Throws `std::invalid_argument` for a channel count that no host can mean.
@@ -62,8 +62,9 @@ protected:
 
     /// Makes a callback through the queue, unless the host does not know this instance yet.
     template <typename Callback>
-    bool tellHost(Callback callback) {
-        return hostHasRecord_ && callbacks_.send(std::move(callback));
+    bool tellHost(Callback callback, HostCallbackQueue::About about = HostCallbackQueue::About::Other,
+                  std::int32_t parameter = 0) {
+        return hostHasRecord_ && callbacks_.send(std::move(callback), about, parameter);
     }
 
     /// For when the host may be unable to take a callback. Lasts until it makes another request.
