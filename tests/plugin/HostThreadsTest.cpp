@@ -9,6 +9,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -319,6 +320,41 @@ TEST(HostAnswers, MayWaitForAnotherOfTheHostsThreadsToChangeTheRate) {
     rateChange.wait();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(stuck);
+}
+
+// Hosts guard their graph with one lock, held around such calls as effMainsChanged and effClose and taken again in
+// their callback handler: a callback made meanwhile on a thread that the host never made waits there for ever.
+TEST(HostCallbacks, ComeOnlyOnTheThreadOfAHostThatHoldsItsEngineLockAroundSuspendAndClose) {
+    const auto hostThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> audioThread;
+    std::recursive_timed_mutex engine;
+    std::atomic<int> stalled = 0, elsewhere = 0;
+    std::optional<InstalledPlugIn> plugIn;
+    plugIn.emplace(HOST::HostSettings{.onCallback = [&](const HOST::Callback&) -> std::optional<std::intptr_t> {
+        const auto thread = std::this_thread::get_id();
+        elsewhere += thread != hostThread && thread != audioThread.load();
+        if (!engine.try_lock_for(2s)) {
+            ++stalled;
+            return std::nullopt;
+        }
+        engine.unlock();
+        return std::nullopt;
+    }});
+    plugIn->resume(48000, 128);
+    std::jthread([&] {
+        audioThread = std::this_thread::get_id();
+        std::array<float, 128> left{}, right{};
+        for (int block = 0; block < 8; ++block)
+            plugIn->process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+    }).join();
+
+    {
+        const std::scoped_lock lock(engine);
+        plugIn->suspend();
+        plugIn.reset();
+    }
+    EXPECT_EQ(stalled, 0);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 } // namespace

@@ -48,6 +48,9 @@ bool RequestRouter::isAudioThread(bool resumed) {
     std::thread::id nobody;
     firstCaller_.compare_exchange_strong(nobody, self);
     if (isInsideBlock()) return true;
+    // A request that reaches the UI thread has a host thread waiting for it, which may hold a lock that the host's
+    // answer would wait for.
+    if (PLATFORM::isUiThread()) return false;
     if (self == firstCaller_) return false;
     switch (host_.processLevel()) {
     case ProcessLevel::Realtime:

@@ -27,8 +27,9 @@ public:
     /// Whether the calling thread may be processing audio, and so must neither wait nor call the host back: it is
     /// inside a block, or the host calls it a realtime or prefetch thread, or, when the host does not say, it has
     /// processed blocks while the host has the instance `resumed`. Hosts that run blocks on a pool of threads hand
-    /// them to whichever is free. The thread that made the first request never counts outside a block: a host that
-    /// does everything on one thread has no deadline to miss.
+    /// them to whichever is free. Outside a block, the thread that made the first request never counts, since a host
+    /// that does everything on one thread has no deadline to miss, and nor does the UI thread. Asks the host only on a
+    /// thread of the host's own.
     bool isAudioThread(bool resumed);
 
     /// `audioThread` as answered above for this call.
