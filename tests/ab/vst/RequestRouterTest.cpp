@@ -1,9 +1,11 @@
 #include "ab/vst/RequestRouter.h"
 #include "ab/vst/VendorTags.h"
+#include "platform/desktop/thread/UiThread.h"
 
 #include <gmock/gmock.h>
 
 #include <future>
+#include <latch>
 
 namespace QV::TEST {
 namespace {
@@ -54,8 +56,10 @@ TEST_P(Routing, OfAnAudioThreadKeepsItFromWaitingForTheUiThreadOnlyWhereThatMatt
     levelOfHost = level;
     const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
     RequestRouter router(host);
-    router.isAudioThread(true);
-    const auto route = [&](bool resumed) { return router.routeOf(request, router.isAudioThread(resumed), false); };
+    router.isAudioThread({}, true, false);
+    const auto route = [&](bool resumed) {
+        return router.routeOf(request, router.isAudioThread(request, resumed, false), false);
+    };
 
     const Route elsewhere = expected == Route::Here ? Route::Here : Route::UiThread;
     const bool toldByTheHost = level != ProcessLevel::Unknown;
@@ -76,14 +80,14 @@ TEST(Routing, AnswersWithinABlockWithoutWaitsButTakesTheCreatingThreadForNoAudio
     levelOfHost = ProcessLevel::Realtime;
     const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
     RequestRouter router(host);
-    EXPECT_FALSE(router.isAudioThread(true));
+    EXPECT_FALSE(router.isAudioThread({}, true, false));
     {
         const RequestRouter::BlockScope block(router);
-        EXPECT_TRUE(router.isAudioThread(false));
+        EXPECT_TRUE(router.isAudioThread({}, false, false));
         EXPECT_EQ(router.routeOf({Opcode::GetChunk}, true, false), Route::WithoutWaits);
         EXPECT_EQ(router.routeOf({Opcode::GetParameterName}, true, false), Route::Here);
     }
-    EXPECT_FALSE(router.isAudioThread(true));
+    EXPECT_FALSE(router.isAudioThread({}, true, false));
     EXPECT_EQ(router.routeOf({Opcode::SetProgram}, false, false), Route::UiThread);
 }
 
@@ -94,6 +98,52 @@ TEST(Routing, AnswersAnEditorIdleAtOnceWhenNoEditorIsOpen) {
     EXPECT_EQ(router.routeOf({Opcode::IdleEditor}, false, false), Route::WithoutWaits);
     EXPECT_EQ(router.routeOf({Opcode::IdleEditor}, false, true), Route::UiThread);
     EXPECT_EQ(router.routeOf({Opcode::OpenEditor}, false, false), Route::UiThread);
+}
+
+// A host may say that every thread is realtime. The one that opens, idles or closes the editor is its GUI thread all
+// the same, and the plug-in's own thread is never asked about: a host that holds a lock while it waits for a request
+// there may take that lock in its answer.
+TEST(Routing, TakesTheEditorsThreadAndTheUiThreadForNoAudioThreadWhateverTheHostSays) {
+    levelOfHost = ProcessLevel::Realtime;
+    static std::atomic<int> questions = 0;
+    const PLATFORM::VST2::Host host(
+        [](PLATFORM::VST2::EffectRecord*, std::int32_t, std::int32_t, std::intptr_t, void*, float) -> std::intptr_t {
+            ++questions;
+            return static_cast<std::intptr_t>(levelOfHost);
+        },
+        nullptr);
+    // The thread that made the instance stays, so that no other gets its id.
+    const auto withALoaderThread = [&](const std::function<void(RequestRouter&)> test) {
+        RequestRouter router(host);
+        std::latch loaded(1), done(1);
+        const std::jthread loader([&] {
+            router.isAudioThread({}, true, false);
+            loaded.count_down();
+            done.wait();
+        });
+        loaded.wait();
+        test(router);
+        done.count_down();
+    };
+
+    for (const auto& [opcode, editorOpen] : {std::pair{Opcode::OpenEditor, false},
+                                             {Opcode::GetEditorRect, false},
+                                             {Opcode::IdleEditor, true},
+                                             {Opcode::CloseEditor, true}})
+        withALoaderThread([&](RequestRouter& router) {
+            EXPECT_TRUE(router.isAudioThread({Opcode::GetProgramName}, true, editorOpen));
+            EXPECT_FALSE(router.isAudioThread({opcode}, true, editorOpen)) << static_cast<int>(opcode);
+            EXPECT_FALSE(router.isAudioThread({Opcode::GetProgramName}, true, editorOpen));
+            EXPECT_TRUE(router.mayWait());
+            const RequestRouter::BlockScope block(router);
+            EXPECT_TRUE(router.isAudioThread({opcode}, true, editorOpen)) << "inside a block";
+        });
+    withALoaderThread([&](RequestRouter& router) {
+        EXPECT_TRUE(router.isAudioThread({Opcode::IdleEditor}, true, false)) << "an idle with no editor open";
+        questions = 0;
+        EXPECT_FALSE(PLATFORM::callOnUiThread([&] { return router.isAudioThread({Opcode::Close}, true, false); }));
+        EXPECT_EQ(questions, 0);
+    });
 }
 
 } // namespace

@@ -105,7 +105,7 @@ void InterfaceVSTHeadless::close() {
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     hostHasRecord_ = true;
-    const bool audioThread = router_.isAudioThread(resumed_);
+    const bool audioThread = router_.isAudioThread(request, resumed_, editorOpen_);
     const RequestRouter::Route route = router_.routeOf(request, audioThread, editorOpen_);
 
     // What waits goes out at the start of every call from a thread that plays no audio, and at its end, but for a

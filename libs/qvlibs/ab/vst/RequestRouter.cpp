@@ -35,6 +35,19 @@ Subject subjectOf(const Request& request) {
     }
 }
 
+/// The requests that a host makes on its GUI thread. With no editor open, an idle or a key may come from anywhere.
+bool isAboutTheEditorWindow(const Request& request, bool editorOpen) {
+    switch (request.opcode) {
+    case Opcode::GetEditorRect:
+    case Opcode::OpenEditor:
+    case Opcode::CloseEditor: return true;
+    case Opcode::IdleEditor:
+    case Opcode::EditorKeyDown:
+    case Opcode::EditorKeyUp: return editorOpen;
+    default: return false;
+    }
+}
+
 /// No host makes these requests against a deadline, and to refuse one would lose a project's state or strand a window.
 bool isWorthWaitingFor(Opcode opcode) {
     return opcode == Opcode::GetChunk || opcode == Opcode::SetChunk || opcode == Opcode::GetEditorRect ||
@@ -43,7 +56,7 @@ bool isWorthWaitingFor(Opcode opcode) {
 
 } // namespace
 
-bool RequestRouter::isAudioThread(bool resumed) {
+bool RequestRouter::isAudioThread(const Request& request, bool resumed, bool editorOpen) {
     const auto self = std::this_thread::get_id();
     std::thread::id nobody;
     firstCaller_.compare_exchange_strong(nobody, self);
@@ -51,7 +64,8 @@ bool RequestRouter::isAudioThread(bool resumed) {
     // A request that reaches the UI thread has a host thread waiting for it, which may hold a lock that the host's
     // answer would wait for.
     if (PLATFORM::isUiThread()) return false;
-    if (self == firstCaller_) return false;
+    if (isAboutTheEditorWindow(request, editorOpen)) guiThread_ = self;
+    if (self == firstCaller_ || isGuiThread()) return false;
     switch (host_.processLevel()) {
     case ProcessLevel::Realtime:
     case ProcessLevel::Prefetch: return true;
@@ -72,7 +86,7 @@ RequestRouter::Route RequestRouter::routeOf(const Request& request, bool audioTh
 
 bool RequestRouter::mayWait() const {
     if (isInsideBlock()) return false;
-    if (PLATFORM::isUiThread()) return true;
+    if (PLATFORM::isUiThread() || isGuiThread()) return true;
     const ProcessLevel level = host_.processLevel();
     return level == ProcessLevel::User || level == ProcessLevel::Offline;
 }

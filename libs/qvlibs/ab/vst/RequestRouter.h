@@ -27,17 +27,18 @@ public:
     /// Whether the calling thread may be processing audio, and so must neither wait nor call the host back: it is
     /// inside a block, or the host calls it a realtime or prefetch thread, or, when the host does not say, it has
     /// processed blocks while the host has the instance `resumed`. Hosts that run blocks on a pool of threads hand
-    /// them to whichever is free. Outside a block, the thread that made the first request never counts, since a host
-    /// that does everything on one thread has no deadline to miss, and nor does the UI thread. Asks the host only on a
-    /// thread of the host's own.
-    bool isAudioThread(bool resumed);
+    /// them to whichever is free. Outside a block, the thread that made the first request never counts, as a host that
+    /// does everything on one thread has no deadline to miss; nor does the UI thread, nor the one that opens or closes
+    /// the editor or idles an open one, which is the host's GUI thread whatever the host says of it. Asks the host
+    /// only on a thread of the host's own.
+    bool isAudioThread(const PLATFORM::VST2::Request& request, bool resumed, bool editorOpen);
 
     /// `audioThread` as answered above for this call.
     Route routeOf(const PLATFORM::VST2::Request& request, bool audioThread, bool editorOpen) const;
 
     /// Whether the calling thread is known to be processing no audio, so that it may wait for another: outside a
-    /// block, the UI thread, or one that the host calls a user or offline thread. A thread that the host calls
-    /// neither, before its first block, may be an audio thread all the same.
+    /// block, the UI thread, the host's GUI thread, or one that the host calls a user or offline thread. A thread that
+    /// the host calls neither, before its first block, may be an audio thread all the same.
     bool mayWait() const;
 
     /// Whether a request that reaches the UI thread changes the state, or reads it.
@@ -62,12 +63,14 @@ private:
     static constexpr std::size_t rememberedAudioThreads = 64;
 
     bool isInsideBlock() const { return blockThread_ == std::this_thread::get_id(); }
+    bool isGuiThread() const { return guiThread_ == std::this_thread::get_id(); }
     bool hasProcessedBlocks() const;
     void rememberAudioThread();
 
     // Not thread-local: the first touch of one would allocate on the audio thread.
     const PLATFORM::VST2::Host& host_;
     std::atomic<std::thread::id> firstCaller_;
+    std::atomic<std::thread::id> guiThread_;   ///< the last to open, idle or close the editor
     std::atomic<std::thread::id> blockThread_; ///< the thread inside a block, if any
     std::array<std::atomic<std::thread::id>, rememberedAudioThreads> audioThreads_{};
     std::atomic<std::size_t> nextAudioThread_ = 0;
