@@ -4,8 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <future>
 #include <latch>
+#include <thread>
+#include <vector>
 
 namespace QV::TEST {
 namespace {
@@ -26,6 +29,31 @@ std::intptr_t answerProcessLevel(PLATFORM::VST2::EffectRecord*, std::int32_t, st
 template <typename Work>
 auto onAnotherThread(Work work) {
     return std::async(std::launch::async, work).get();
+}
+
+/// Runs `turn` (thread, round) on each of `threads` threads of its own in turn, round after round, as a host hands
+/// blocks to the threads of its pool. False when a turn did not come within a minute.
+bool inTurns(int threads, int rounds, const std::function<void(int thread, int round)>& turn) {
+    std::atomic<int> next = 0;
+    std::atomic<bool> late = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    {
+        std::vector<std::jthread> pool;
+        for (int self = 0; self < threads; ++self)
+            pool.emplace_back([&, self] {
+                for (int round = 0; round < rounds; ++round) {
+                    while (next != round * threads + self && !late)
+                        if (std::chrono::steady_clock::now() > deadline)
+                            late = true;
+                        else
+                            std::this_thread::yield();
+                    if (late) return;
+                    turn(self, round);
+                    ++next;
+                }
+            });
+    }
+    return !late;
 }
 
 /// Where a request goes when the host makes it on its audio thread, which is not the one that created the instance.
@@ -98,6 +126,47 @@ TEST(Routing, AnswersAnEditorIdleAtOnceWhenNoEditorIsOpen) {
     EXPECT_EQ(router.routeOf({Opcode::IdleEditor}, false, false), Route::WithoutWaits);
     EXPECT_EQ(router.routeOf({Opcode::IdleEditor}, false, true), Route::UiThread);
     EXPECT_EQ(router.routeOf({Opcode::OpenEditor}, false, false), Route::UiThread);
+}
+
+// Hosts that do not say which threads are realtime hand each block to whichever thread of their pool is free, and tell
+// it the block's events first. A pool with a thread for each core of a large machine, or a host that makes a thread
+// of its own for the odd block, must not make the plug-in forget a thread that plays.
+TEST(Routing, KnowsEachThreadThatPlaysAsAnAudioThreadBetweenItsBlocks) {
+    levelOfHost = ProcessLevel::Unknown;
+    const PLATFORM::VST2::Host host(answerProcessLevel, nullptr);
+    RequestRouter router(host);
+    router.isAudioThread({}, true, false);
+    const Request events{Opcode::ProcessEvents};
+
+    constexpr int pool = 130, rounds = 3;
+    std::atomic<int> forgotten = 0;
+    ASSERT_TRUE(inTurns(pool, rounds, [&](int, int round) {
+        if (round > 0) forgotten += !router.isAudioThread(events, true, false);
+        const RequestRouter::BlockScope block(router);
+    }));
+    EXPECT_EQ(forgotten, 0) << "of " << pool * (rounds - 1) << " turns of a pool of " << pool;
+
+    // More threads than the plug-in can remember, each of which plays one block and stays.
+    constexpr int newcomers = 1100;
+    forgotten = 0;
+    std::latch allDone(1);
+    std::vector<std::jthread> parked;
+    onAnotherThread([&] {
+        for (int block = 0; block < newcomers; ++block) {
+            { const RequestRouter::BlockScope played(router); }
+            std::latch played(1);
+            parked.emplace_back([&] {
+                { const RequestRouter::BlockScope block(router); }
+                played.count_down();
+                allDone.wait();
+            });
+            played.wait();
+            forgotten += !router.isAudioThread(events, true, false);
+        }
+    });
+    allDone.count_down();
+    parked.clear();
+    EXPECT_EQ(forgotten, 0) << "of " << newcomers << " blocks of the thread that plays them all";
 }
 
 // A host may say that every thread is realtime. The one that opens, idles or closes the editor is its GUI thread all

@@ -71,7 +71,7 @@ bool RequestRouter::isAudioThread(const Request& request, bool resumed, bool edi
     case ProcessLevel::Prefetch: return true;
     case ProcessLevel::User:
     case ProcessLevel::Offline: return false;
-    default: return resumed && hasProcessedBlocks();
+    default: return resumed && findAudioThread() != notKnown;
     }
 }
 
@@ -91,14 +91,29 @@ bool RequestRouter::mayWait() const {
     return level == ProcessLevel::User || level == ProcessLevel::Offline;
 }
 
-bool RequestRouter::hasProcessedBlocks() const {
-    const auto thread = std::this_thread::get_id();
-    return std::ranges::any_of(audioThreads_, [&](const auto& known) { return known == thread; });
+std::size_t RequestRouter::findAudioThread() const {
+    const auto self = std::this_thread::get_id();
+    const std::size_t taken = std::min(audioThreadsTaken_.load(), rememberedAudioThreads);
+    for (std::size_t known = 0; known < taken; ++known)
+        if (audioThreads_[known].id == self) return known;
+    return notKnown;
 }
 
 void RequestRouter::rememberAudioThread() {
-    if (hasProcessedBlocks()) return;
-    audioThreads_[nextAudioThread_++ % rememberedAudioThreads] = std::this_thread::get_id();
+    const std::uint64_t block = ++blocks_;
+    std::size_t known = findAudioThread();
+    if (known == notKnown) {
+        known = audioThreadsTaken_++;
+        if (known >= rememberedAudioThreads) {
+            const auto lastBlockOf = [](const AudioThread& thread) {
+                return thread.lastBlock.load(std::memory_order_relaxed);
+            };
+            known = static_cast<std::size_t>(std::ranges::min_element(audioThreads_, {}, lastBlockOf) -
+                                             audioThreads_.begin());
+        }
+        audioThreads_[known].id = std::this_thread::get_id();
+    }
+    audioThreads_[known].lastBlock.store(block, std::memory_order_relaxed);
 }
 
 bool RequestRouter::changesState(const Request& request) {

@@ -58,13 +58,22 @@ public:
     };
 
 private:
-    /// For hosts that do not say which threads are realtime: a thread for each core of a large machine. The oldest
-    /// gives way to a new one.
-    static constexpr std::size_t rememberedAudioThreads = 64;
+    /// A thread that has played blocks, and the number of the last block that it played.
+    struct AudioThread {
+        std::atomic<std::thread::id> id;
+        std::atomic<std::uint64_t> lastBlock = 0;
+    };
+
+    /// For hosts that do not say which threads are realtime: many more than a pool with a thread for each core of a
+    /// large machine. Once all are taken, the thread that has gone longest without a block gives way to a new one, so
+    /// that one that still plays stays known however many come and go.
+    static constexpr std::size_t rememberedAudioThreads = 1024;
 
     bool isInsideBlock() const { return blockThread_ == std::this_thread::get_id(); }
     bool isGuiThread() const { return guiThread_ == std::this_thread::get_id(); }
-    bool hasProcessedBlocks() const;
+    /// The calling thread's place in `audioThreads_`.
+    std::size_t findAudioThread() const;
+    static constexpr std::size_t notKnown = rememberedAudioThreads;
     void rememberAudioThread();
 
     // Not thread-local: the first touch of one would allocate on the audio thread.
@@ -72,8 +81,9 @@ private:
     std::atomic<std::thread::id> firstCaller_;
     std::atomic<std::thread::id> guiThread_;   ///< the last to open, idle or close the editor
     std::atomic<std::thread::id> blockThread_; ///< the thread inside a block, if any
-    std::array<std::atomic<std::thread::id>, rememberedAudioThreads> audioThreads_{};
-    std::atomic<std::size_t> nextAudioThread_ = 0;
+    std::array<AudioThread, rememberedAudioThreads> audioThreads_{};
+    std::atomic<std::size_t> audioThreadsTaken_ = 0; ///< of `audioThreads_`, from the first; may run past the end
+    std::atomic<std::uint64_t> blocks_ = 0;
 };
 
 } // namespace QV::AB
