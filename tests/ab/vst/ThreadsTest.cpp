@@ -258,5 +258,17 @@ TEST_F(Threads, AHostThatCallsEveryThreadRealtimeGetsTheEditorsGesturesAndNamesO
     EXPECT_EQ(host->text(Opcode::GetProgramNameAt, 2), "First");
 }
 
+// What needs no waiting is answered on the audio thread too: the names of the programs, as the UI thread saw them last.
+TEST_F(Threads, AnAudioThreadGetsTheProgramNamesWithoutWaitingForTheUiThread) {
+    host->dispatch(Opcode::SetProgramName, 0, 0, const_cast<char*>("A name of twenty-six bytes"));
+    std::array<std::string, 3> names;
+    plugIn->instrument->duringProcess = [&] {
+        names = {host->text(Opcode::GetProgramName), host->text(Opcode::GetProgramNameAt, 7),
+                 host->text(Opcode::GetProgramNameAt, 8)};
+    };
+    onAnotherThread([&] { plugIn->processSilence(16); });
+    EXPECT_THAT(names, ElementsAre("A name of twenty-six by", "A name of twenty-six by", ""));
+}
+
 } // namespace
 } // namespace QV::TEST
