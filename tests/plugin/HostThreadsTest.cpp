@@ -180,6 +180,7 @@ TEST(StateChunk, IsWholeForEachOfSeveralHostThreadsThatReadItAtOnce) {
 TEST(AudioThreadPool, PlaysWhileWritersAndStateCallsRunOnTheSameCore) {
     AudioThreadPool pool;
     pool.play(300);
+    ASSERT_TRUE(pool.finished);
     const bool inMilliseconds = pool.plugIn.display("Time Mode") == "ms";
     EXPECT_EQ(pool.plugIn.display("Delay Time").ends_with(" ms"), inMilliseconds) << "the time goes with its mode";
 }
