@@ -328,17 +328,17 @@ TEST(HostAnswers, MayWaitForAnotherOfTheHostsThreadsToChangeTheRate) {
 TEST(HostCallbacks, ComeOnlyOnTheThreadOfAHostThatHoldsItsEngineLockAroundSuspendAndClose) {
     const auto hostThread = std::this_thread::get_id();
     std::atomic<std::thread::id> audioThread;
-    std::recursive_timed_mutex engine;
+    std::recursive_mutex engine;
     std::atomic<int> stalled = 0, elsewhere = 0;
     std::optional<InstalledPlugIn> plugIn;
     plugIn.emplace(HOST::HostSettings{.onCallback = [&](const HOST::Callback&) -> std::optional<std::intptr_t> {
         const auto thread = std::this_thread::get_id();
         elsewhere += thread != hostThread && thread != audioThread.load();
-        if (!engine.try_lock_for(2s)) {
+        // Where a host would wait for ever, this one gives up after a while.
+        if (waitUntil([&] { return engine.try_lock(); }, 2s))
+            engine.unlock();
+        else
             ++stalled;
-            return std::nullopt;
-        }
-        engine.unlock();
         return std::nullopt;
     }});
     plugIn->resume(48000, 128);
