@@ -9,6 +9,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -179,6 +180,7 @@ TEST(StateChunk, IsWholeForEachOfSeveralHostThreadsThatReadItAtOnce) {
 TEST(AudioThreadPool, PlaysWhileWritersAndStateCallsRunOnTheSameCore) {
     AudioThreadPool pool;
     pool.play(300);
+    ASSERT_TRUE(pool.finished);
     const bool inMilliseconds = pool.plugIn.display("Time Mode") == "ms";
     EXPECT_EQ(pool.plugIn.display("Delay Time").ends_with(" ms"), inMilliseconds) << "the time goes with its mode";
 }
@@ -319,6 +321,41 @@ TEST(HostAnswers, MayWaitForAnotherOfTheHostsThreadsToChangeTheRate) {
     rateChange.wait();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(stuck);
+}
+
+// Hosts guard their graph with one lock, held around such calls as effMainsChanged and effClose and taken again in
+// their callback handler: a callback made meanwhile on a thread that the host never made waits there for ever.
+TEST(HostCallbacks, ComeOnlyOnTheThreadOfAHostThatHoldsItsEngineLockAroundSuspendAndClose) {
+    const auto hostThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> audioThread;
+    std::recursive_mutex engine;
+    std::atomic<int> stalled = 0, elsewhere = 0;
+    std::optional<InstalledPlugIn> plugIn;
+    plugIn.emplace(HOST::HostSettings{.onCallback = [&](const HOST::Callback&) -> std::optional<std::intptr_t> {
+        const auto thread = std::this_thread::get_id();
+        elsewhere += thread != hostThread && thread != audioThread.load();
+        // Where a host would wait for ever, this one gives up after a while.
+        if (waitUntil([&] { return engine.try_lock(); }, 2s))
+            engine.unlock();
+        else
+            ++stalled;
+        return std::nullopt;
+    }});
+    plugIn->resume(48000, 128);
+    std::jthread([&] {
+        audioThread = std::this_thread::get_id();
+        std::array<float, 128> left{}, right{};
+        for (int block = 0; block < 8; ++block)
+            plugIn->process(std::array{left.data(), right.data()}, std::array{left.data(), right.data()}, 128);
+    }).join();
+
+    {
+        const std::scoped_lock lock(engine);
+        plugIn->suspend();
+        plugIn.reset();
+    }
+    EXPECT_EQ(stalled, 0);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 } // namespace

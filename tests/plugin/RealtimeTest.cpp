@@ -79,6 +79,7 @@ TEST(AudioThreadPool, NeverWaitsNorYieldsForAWriterAtWork) {
         hazards[member].blockingCalls += seen.blockingCalls;
         hazards[member].heapCalls += seen.heapCalls;
     });
+    EXPECT_TRUE(pool.finished);
     for (int member = 0; member < 2; ++member) {
         EXPECT_EQ(hazards[member].blockingCalls, 0) << "waits or yields on member " << member;
         EXPECT_EQ(hazards[member].heapCalls, 0) << member;
@@ -108,6 +109,7 @@ TEST(AudioThreadPool, OfTwentyThatAreToldTheirEventsFirstNeverWaitsNorIsCalledBa
         hazards[member].blockingCalls += seen.blockingCalls;
         hazards[member].heapCalls += seen.heapCalls;
     });
+    EXPECT_TRUE(pool.finished);
     EXPECT_EQ(pool.notificationsOfMembers, 0);
     for (int member = 0; member < members; ++member) {
         EXPECT_EQ(hazards[member].blockingCalls, 0) << "waits or yields on member " << member;

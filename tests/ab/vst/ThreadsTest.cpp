@@ -60,7 +60,6 @@ protected:
     std::vector<std::thread::id> notifiedOn;
     std::function<void()> whenNotified = [] {};
 
-private:
     void note(const HOST::Callback& call) {
         constexpr std::array noted{HostOpcode::BeginEdit, HostOpcode::Automate, HostOpcode::EndEdit,
                                    HostOpcode::UpdateDisplay, HostOpcode::SizeWindow};
@@ -70,6 +69,7 @@ private:
         whenNotified();
     }
 
+private:
     std::optional<qv::qt::ApplicationHolder> holder_;
     std::optional<UIA::Application> application_;
 };
@@ -227,6 +227,47 @@ TEST_F(Threads, EachThreadsChangesArriveInOrderWhileStatesAreSaved) {
     host->chunk();
     for (int index = 0; index < 3; ++index)
         EXPECT_EQ(host->parameter(index), changesPerThread);
+}
+
+// Hosts that answer the process level from one "engine running" flag call every thread realtime, their GUI thread
+// too, which need not be the thread that made the instance.
+TEST_F(Threads, AHostThatCallsEveryThreadRealtimeGetsTheEditorsGesturesAndNamesOnItsGuiThread) {
+    plugIn.reset();
+    onAnotherThread([&] {
+        plugIn.emplace(PlugInOptions{.host = {.onCallback = [this](const HOST::Callback& call) {
+                                         note(call);
+                                         return call.opcode == HostOpcode::GetProcessLevel
+                                                    ? std::optional<std::intptr_t>(2)
+                                                    : std::nullopt;
+                                     }}});
+        plugIn->host->resume();
+    });
+    host = &*plugIn->host;
+    onAnotherThread([&] { plugIn->processSilence(16); });
+
+    plugIn->openEditor();
+    asUiEvent([&] {
+        editGesture(ParameterSource::Editor);
+        plugIn->binding->updateDisplay();
+    });
+    host->dispatch(Opcode::IdleEditor);
+    EXPECT_THAT(notifications, ElementsAre(HostOpcode::BeginEdit, HostOpcode::Automate, HostOpcode::EndEdit,
+                                           HostOpcode::UpdateDisplay));
+    EXPECT_THAT(notifiedOn, Each(std::this_thread::get_id()));
+    EXPECT_EQ(host->text(Opcode::GetProgramName), "First");
+    EXPECT_EQ(host->text(Opcode::GetProgramNameAt, 2), "First");
+}
+
+// What needs no waiting is answered on the audio thread too: the names of the programs, as the UI thread saw them last.
+TEST_F(Threads, AnAudioThreadGetsTheProgramNamesWithoutWaitingForTheUiThread) {
+    host->dispatch(Opcode::SetProgramName, 0, 0, const_cast<char*>("A name of twenty-six bytes"));
+    std::array<std::string, 3> names;
+    plugIn->instrument->duringProcess = [&] {
+        names = {host->text(Opcode::GetProgramName), host->text(Opcode::GetProgramNameAt, 7),
+                 host->text(Opcode::GetProgramNameAt, 8)};
+    };
+    onAnotherThread([&] { plugIn->processSilence(16); });
+    EXPECT_THAT(names, ElementsAre("A name of twenty-six by", "A name of twenty-six by", ""));
 }
 
 } // namespace

@@ -42,9 +42,14 @@ bool AudioThreadPool::isMember() const {
 }
 
 void AudioThreadPool::play(int blocksEach, const Around& around) {
+    // All before the members start: the programs that they choose hide some names.
     const std::int32_t timeMode = plugIn.parameterIndex("Time Mode");
     const std::int32_t delayTime = plugIn.parameterIndex("Delay Time");
+    const std::int32_t sync = plugIn.parameterIndex("Sync");
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+
     std::atomic<int> turn = 0;
+    std::atomic<bool> abandoned = false;
     std::atomic<int> prioritised = 0;
     const auto member = [&](int self) {
         return std::jthread([&, self] {
@@ -53,8 +58,10 @@ void AudioThreadPool::play(int blocksEach, const Around& around) {
             std::array<float, 128> left{}, right{};
             std::minstd_rand random(self + 1);
             for (int block = 0; block < blocksEach; ++block) {
-                for (int now = turn; now % memberCount_ != self; now = turn)
+                for (int now = turn; now % memberCount_ != self || abandoned; now = turn) {
+                    if (abandoned) return;
                     turn.wait(now);
+                }
                 around(self, [&] {
                     const auto start = std::chrono::steady_clock::now();
                     plugIn.setParameter(timeMode, static_cast<float>(random() % 3) / 2);
@@ -67,27 +74,36 @@ void AudioThreadPool::play(int blocksEach, const Around& around) {
             }
         });
     };
-    std::atomic<bool> done = false;
     const auto writer = [&](std::int32_t index) {
-        return std::jthread([&, index] {
+        return std::jthread([&, index](const std::stop_token& stop) {
             runOnTheFirstCore(false);
-            for (int i = 0; !done; ++i)
+            for (int i = 0; !stop.stop_requested(); ++i)
                 plugIn.setParameter(index, static_cast<float>(i % 3) / 2);
         });
     };
     {
         std::vector<std::jthread> pool;
+        // Left before the pool, however this scope ends: its members stop waiting for their turns. After a turn that
+        // they see, a member sees that too.
+        const struct Abandon {
+            std::atomic<int>& turn;
+            std::atomic<bool>& abandoned;
+            ~Abandon() {
+                abandoned = true;
+                ++turn;
+                turn.notify_all();
+            }
+        } abandon{turn, abandoned};
         for (int self = 0; self < memberCount_; ++self)
             pool.push_back(member(self));
-        const std::jthread modes = writer(timeMode), times = writer(delayTime);
-        const std::jthread sync = writer(plugIn.parameterIndex("Sync"));
+        const std::jthread modes = writer(timeMode), times = writer(delayTime), syncs = writer(sync);
         cpu_set_t saved;
         pthread_getaffinity_np(pthread_self(), sizeof saved, &saved);
         runOnTheFirstCore(false);
-        while (turn < memberCount_ * blocksEach)
+        while (turn < memberCount_ * blocksEach && std::chrono::steady_clock::now() < deadline)
             plugIn.setChunk(plugIn.chunk());
-        done = true;
         pthread_setaffinity_np(pthread_self(), sizeof saved, &saved);
+        finished = turn >= memberCount_ * blocksEach;
     }
     realtime = prioritised == memberCount_;
 }

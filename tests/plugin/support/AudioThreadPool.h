@@ -27,12 +27,15 @@ public:
     std::atomic<int> notificationsOfMembers = 0;
 
     /// Each of the pool's threads plays `blocksEach` blocks in turn with the others, automating Time Mode and Delay
-    /// Time before each. `around` runs each block's work on the member's thread.
+    /// Time before each. `around` runs each block's work on the member's thread. Gives up after `patience`, leaving
+    /// `finished` false.
     using Around = std::function<void(int member, const std::function<void()>& block)>;
     void play(
         int blocksEach, const Around& around = [](int, const std::function<void()>& block) { block(); });
 
     InstalledPlugIn plugIn;
+    std::chrono::seconds patience{120};
+    bool finished = false; ///< whether every member played all its blocks
     bool realtime = false; ///< whether every member got its priority
     std::vector<std::chrono::nanoseconds> longestBlock;
 

@@ -72,7 +72,8 @@ HostInfo askHostInfo(const Host& host) {
 
 InterfaceVSTHeadless::InterfaceVSTHeadless(const VSTInstanceParams& params)
     : Effect(params.audioMaster),
-      ZPXAwareInterface(checkedChannelCount(params.numInputs), checkedChannelCount(params.numOutputs)) {
+      ZPXAwareInterface(checkedChannelCount(params.numInputs), checkedChannelCount(params.numOutputs)),
+      programNames_(params.numPrograms) {
     record().uniqueId = params.uniqueId;
     record().programCount = params.numPrograms;
     record().parameterCount = params.numParams;
@@ -90,7 +91,7 @@ InterfaceVSTHeadless::~InterfaceVSTHeadless() {
 bool InterfaceVSTHeadless::open() {
     if (!InterfaceBase::open()) return false;
     publishLatency();
-    currentProgram_ = instrument()->getProgram();
+    rememberProgramNames();
     timer_ = UIA::EventTimerManager::addTimer(*this, timerPeriodMs, 0);
     return true;
 }
@@ -105,7 +106,7 @@ void InterfaceVSTHeadless::close() {
 
 std::intptr_t InterfaceVSTHeadless::dispatcher(const Request& request) {
     hostHasRecord_ = true;
-    const bool audioThread = router_.isAudioThread(resumed_);
+    const bool audioThread = router_.isAudioThread(request, resumed_, editorOpen_);
     const RequestRouter::Route route = router_.routeOf(request, audioThread, editorOpen_);
 
     // What waits goes out at the start of every call from a thread that plays no audio, and at its end, but for a
@@ -135,9 +136,15 @@ std::intptr_t InterfaceVSTHeadless::answerWithoutWaits(const Request& request) {
         return pending != noProgram ? pending : currentProgram_.load();
     }
     case Opcode::GetProgramName:
-    case Opcode::GetProgramNameAt:
-        if (request.data) *static_cast<char*>(request.data) = '\0';
-        return 0;
+    case Opcode::GetProgramNameAt: {
+        if (!request.data) return 0;
+        const std::span<char> text(static_cast<char*>(request.data), ProgramNames::nameBytes);
+        const std::int32_t program =
+            request.opcode == Opcode::GetProgramNameAt ? request.index : pendingProgram_.load();
+        const bool known = program == noProgram ? programNames_.copyCurrent(text) : programNames_.copy(program, text);
+        if (!known) text[0] = '\0';
+        return known;
+    }
     case Opcode::IdleEditor: return 1; // with no editor open, the idle is done
     default: return 0;
     }
@@ -152,7 +159,23 @@ std::intptr_t InterfaceVSTHeadless::changeState(const std::optional<Request>& re
     // Hosts answer a display update by asking for names or the state, so it waits until that is whole again.
     const DisplayUpdateHold hold(*this);
     applyPendingProgram();
-    return request ? handleRequest(*request) : 0;
+    const std::intptr_t answer = request ? handleRequest(*request) : 0;
+    rememberProgramNames();
+    return answer;
+}
+
+// Cheap enough to do after every change of state: the names are the preset manager's list.
+void InterfaceVSTHeadless::rememberProgramNames() {
+    for (std::int32_t program = 0; program < record().programCount; ++program)
+        programNames_.set(program, getProgramNameIndexed(program).value_or(""));
+    rememberCurrentProgram();
+}
+
+// The editor changes programs too.
+void InterfaceVSTHeadless::rememberCurrentProgram() {
+    if (!instrument()) return;
+    getProgram();
+    programNames_.setCurrent(getProgramName());
 }
 
 void InterfaceVSTHeadless::applyPendingProgram() {
@@ -166,6 +189,7 @@ bool InterfaceVSTHeadless::onEvent(UIA::EventId id, void*, UIA::EventExtra) {
     if (id != UIA::EventTimer) return false;
     try {
         if (pendingProgram_ != noProgram) changeState(std::nullopt);
+        rememberCurrentProgram();
     } catch (const std::exception& error) {
         onFailure(Opcode::SetProgram, error.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ab/vst/HostCallbackQueue.h"
+#include "ab/vst/ProgramNames.h"
 #include "ab/vst/RequestRouter.h"
 #include "ab/vst/StateCopies.h"
 #include "ab/vst/VendorTags.h"
@@ -87,6 +88,8 @@ private:
     /// Catches up with what other threads have asked for, then carries out the request if there is one.
     std::intptr_t changeState(const std::optional<Request>& request);
     void applyPendingProgram();
+    void rememberProgramNames();
+    void rememberCurrentProgram();
 
     /// At the start and the end of a host's call, on its thread.
     void sendWaitingCallbacks();
@@ -140,6 +143,7 @@ private:
     RequestRouter router_{host()};
     std::atomic<std::int32_t> currentProgram_ = 0; ///< as last seen on the UI thread
     std::atomic<std::int32_t> pendingProgram_ = noProgram;
+    ProgramNames programNames_;
 
     // UI thread.
     HostCallbackQueue callbacks_;

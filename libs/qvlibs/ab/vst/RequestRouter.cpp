@@ -35,6 +35,19 @@ Subject subjectOf(const Request& request) {
     }
 }
 
+/// The requests that a host makes on its GUI thread. With no editor open, an idle or a key may come from anywhere.
+bool isAboutTheEditorWindow(const Request& request, bool editorOpen) {
+    switch (request.opcode) {
+    case Opcode::GetEditorRect:
+    case Opcode::OpenEditor:
+    case Opcode::CloseEditor: return true;
+    case Opcode::IdleEditor:
+    case Opcode::EditorKeyDown:
+    case Opcode::EditorKeyUp: return editorOpen;
+    default: return false;
+    }
+}
+
 /// No host makes these requests against a deadline, and to refuse one would lose a project's state or strand a window.
 bool isWorthWaitingFor(Opcode opcode) {
     return opcode == Opcode::GetChunk || opcode == Opcode::SetChunk || opcode == Opcode::GetEditorRect ||
@@ -43,18 +56,22 @@ bool isWorthWaitingFor(Opcode opcode) {
 
 } // namespace
 
-bool RequestRouter::isAudioThread(bool resumed) {
+bool RequestRouter::isAudioThread(const Request& request, bool resumed, bool editorOpen) {
     const auto self = std::this_thread::get_id();
     std::thread::id nobody;
     firstCaller_.compare_exchange_strong(nobody, self);
     if (isInsideBlock()) return true;
-    if (self == firstCaller_) return false;
+    // A request that reaches the UI thread has a host thread waiting for it, which may hold a lock that the host's
+    // answer would wait for.
+    if (PLATFORM::isUiThread()) return false;
+    if (isAboutTheEditorWindow(request, editorOpen)) guiThread_ = self;
+    if (self == firstCaller_ || isGuiThread()) return false;
     switch (host_.processLevel()) {
     case ProcessLevel::Realtime:
     case ProcessLevel::Prefetch: return true;
     case ProcessLevel::User:
     case ProcessLevel::Offline: return false;
-    default: return resumed && hasProcessedBlocks();
+    default: return resumed && findAudioThread() != notKnown;
     }
 }
 
@@ -69,19 +86,34 @@ RequestRouter::Route RequestRouter::routeOf(const Request& request, bool audioTh
 
 bool RequestRouter::mayWait() const {
     if (isInsideBlock()) return false;
-    if (PLATFORM::isUiThread()) return true;
+    if (PLATFORM::isUiThread() || isGuiThread()) return true;
     const ProcessLevel level = host_.processLevel();
     return level == ProcessLevel::User || level == ProcessLevel::Offline;
 }
 
-bool RequestRouter::hasProcessedBlocks() const {
-    const auto thread = std::this_thread::get_id();
-    return std::ranges::any_of(audioThreads_, [&](const auto& known) { return known == thread; });
+std::size_t RequestRouter::findAudioThread() const {
+    const auto self = std::this_thread::get_id();
+    const std::size_t taken = std::min(audioThreadsTaken_.load(), rememberedAudioThreads);
+    for (std::size_t known = 0; known < taken; ++known)
+        if (audioThreads_[known].id == self) return known;
+    return notKnown;
 }
 
 void RequestRouter::rememberAudioThread() {
-    if (hasProcessedBlocks()) return;
-    audioThreads_[nextAudioThread_++ % rememberedAudioThreads] = std::this_thread::get_id();
+    const std::uint64_t block = ++blocks_;
+    std::size_t known = findAudioThread();
+    if (known == notKnown) {
+        known = audioThreadsTaken_++;
+        if (known >= rememberedAudioThreads) {
+            const auto lastBlockOf = [](const AudioThread& thread) {
+                return thread.lastBlock.load(std::memory_order_relaxed);
+            };
+            known = static_cast<std::size_t>(std::ranges::min_element(audioThreads_, {}, lastBlockOf) -
+                                             audioThreads_.begin());
+        }
+        audioThreads_[known].id = std::this_thread::get_id();
+    }
+    audioThreads_[known].lastBlock.store(block, std::memory_order_relaxed);
 }
 
 bool RequestRouter::changesState(const Request& request) {

@@ -27,16 +27,18 @@ public:
     /// Whether the calling thread may be processing audio, and so must neither wait nor call the host back: it is
     /// inside a block, or the host calls it a realtime or prefetch thread, or, when the host does not say, it has
     /// processed blocks while the host has the instance `resumed`. Hosts that run blocks on a pool of threads hand
-    /// them to whichever is free. The thread that made the first request never counts outside a block: a host that
-    /// does everything on one thread has no deadline to miss.
-    bool isAudioThread(bool resumed);
+    /// them to whichever is free. Outside a block, the thread that made the first request never counts, as a host that
+    /// does everything on one thread has no deadline to miss; nor does the UI thread, nor the one that opens or closes
+    /// the editor or idles an open one, which is the host's GUI thread whatever the host says of it. Asks the host
+    /// only on a thread of the host's own.
+    bool isAudioThread(const PLATFORM::VST2::Request& request, bool resumed, bool editorOpen);
 
     /// `audioThread` as answered above for this call.
     Route routeOf(const PLATFORM::VST2::Request& request, bool audioThread, bool editorOpen) const;
 
     /// Whether the calling thread is known to be processing no audio, so that it may wait for another: outside a
-    /// block, the UI thread, or one that the host calls a user or offline thread. A thread that the host calls
-    /// neither, before its first block, may be an audio thread all the same.
+    /// block, the UI thread, the host's GUI thread, or one that the host calls a user or offline thread. A thread that
+    /// the host calls neither, before its first block, may be an audio thread all the same.
     bool mayWait() const;
 
     /// Whether a request that reaches the UI thread changes the state, or reads it.
@@ -56,20 +58,32 @@ public:
     };
 
 private:
-    /// For hosts that do not say which threads are realtime: a thread for each core of a large machine. The oldest
-    /// gives way to a new one.
-    static constexpr std::size_t rememberedAudioThreads = 64;
+    /// A thread that has played blocks, and the number of the last block that it played.
+    struct AudioThread {
+        std::atomic<std::thread::id> id;
+        std::atomic<std::uint64_t> lastBlock = 0;
+    };
+
+    /// For hosts that do not say which threads are realtime: many more than a pool with a thread for each core of a
+    /// large machine. Once all are taken, the thread that has gone longest without a block gives way to a new one, so
+    /// that one that still plays stays known however many come and go.
+    static constexpr std::size_t rememberedAudioThreads = 1024;
 
     bool isInsideBlock() const { return blockThread_ == std::this_thread::get_id(); }
-    bool hasProcessedBlocks() const;
+    bool isGuiThread() const { return guiThread_ == std::this_thread::get_id(); }
+    /// The calling thread's place in `audioThreads_`.
+    std::size_t findAudioThread() const;
+    static constexpr std::size_t notKnown = rememberedAudioThreads;
     void rememberAudioThread();
 
     // Not thread-local: the first touch of one would allocate on the audio thread.
     const PLATFORM::VST2::Host& host_;
     std::atomic<std::thread::id> firstCaller_;
+    std::atomic<std::thread::id> guiThread_;   ///< the last to open, idle or close the editor
     std::atomic<std::thread::id> blockThread_; ///< the thread inside a block, if any
-    std::array<std::atomic<std::thread::id>, rememberedAudioThreads> audioThreads_{};
-    std::atomic<std::size_t> nextAudioThread_ = 0;
+    std::array<AudioThread, rememberedAudioThreads> audioThreads_{};
+    std::atomic<std::size_t> audioThreadsTaken_ = 0; ///< of `audioThreads_`, from the first; may run past the end
+    std::atomic<std::uint64_t> blocks_ = 0;
 };
 
 } // namespace QV::AB
