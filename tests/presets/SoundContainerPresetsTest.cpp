@@ -298,6 +298,81 @@ TEST_F(SoundContainerPresets, DeletedFromAFileWithOthersTakeOnlyThemselvesOut) {
     }
 }
 
+// Another host deletes the preset that this one is on, or someone writes its file anew without it, and this host saves
+// under the file's name.
+TEST_F(SoundContainerPresets, SavedOverTheirFileAfterTheyLeftItGoBackIntoItAndReplaceNoOther) {
+    const std::string one = presetOf(29, "own preset one 1", componentState(0.125f));
+    const std::string two = presetOf(29, "own preset two 2", componentState(0.25f));
+    const std::string three = presetOf(29, "own preset 3 333", componentState(0.375f));
+    const fs::path bank = library.userFile("Bank");
+    const struct {
+        const char* going;
+        std::function<void(const Preset&)> go;
+    } cases[] = {
+        {"deleted by another host",
+         [](const Preset& second) {
+             ASSERT_EQ(inAnotherProcess([&] {
+                           const PresetRig other;
+                           return other->loadPresetEntry(second) && other->deleteCurrentPreset();
+                       }),
+                       0);
+         }},
+        {"file written anew",
+         [&](const Preset&) {
+             writeFile(bank, root({child(0, three), child(1, one)}));
+         }},
+    };
+    for (const auto& [going, go] : cases) {
+        SCOPED_TRACE(going);
+        writeFile(bank, root({child(0, one), child(1, two), child(2, three)}));
+        ASSERT_TRUE(library.database.rescan());
+        const auto rows = library.database.userList();
+        const auto second = std::ranges::find(rows, uuidOf("own preset two 2"), &Preset::uuid);
+        ASSERT_NE(second, rows.end());
+        ASSERT_TRUE(rig->loadPresetEntry(*second));
+        rig.setGain(0.75f);
+        go(*second);
+
+        std::vector<Preset> saved;
+        ASSERT_TRUE(rig->savePreset(bank, saved, true));
+        const std::string file = readFile(bank);
+        EXPECT_NE(file.find(one), std::string::npos) << "the first preset as it was";
+        EXPECT_NE(file.find(three), std::string::npos) << "the third preset as it was";
+        ASSERT_EQ(saved.size(), 3U);
+        EXPECT_EQ(saved.front().uuid, uuidOf("own preset two 2"));
+        for (const auto& [id, gain] :
+             {std::pair{"own preset one 1", 0.125f}, {"own preset two 2", 0.75f}, {"own preset 3 333", 0.375f}}) {
+            const PresetRig reader;
+            ASSERT_TRUE(
+                reader->loadPresetEntry({.isFactory = false, .isEmpty = false, .path = bank, .uuid = uuidOf(id)}));
+            EXPECT_EQ(reader->currentEntry().uuid, uuidOf(id));
+            EXPECT_EQ(reader.gain(), gain) << id;
+        }
+    }
+}
+
+// "Save As" with the name of a file that holds several presets, from a sound of another file.
+TEST_F(SoundContainerPresets, SavedUnderTheNameOfAFileTheyNeverCameFromReplaceItsPresets) {
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, presetOf(29, "own preset one 1", componentState(0.125f))), child(1, foreign),
+                          child(2, presetOf(29, "own preset two 2", componentState(0.25f)))}));
+    library.write(library.userFile("Lead"), 0.375f);
+    ASSERT_TRUE(library.database.rescan());
+    ASSERT_TRUE(rig->loadPresetFile(library.userFile("Lead")));
+    const SOUND::Uuid lead = rig->currentEntry().uuid;
+
+    std::vector<Preset> saved;
+    ASSERT_TRUE(rig->savePreset(bank, saved, true));
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved.front().uuid, lead);
+    EXPECT_NE(readFile(bank).find(foreign), std::string::npos) << "another application's preset stays";
+    const PresetRig reader;
+    ASSERT_TRUE(reader->loadPresetFile(bank));
+    EXPECT_EQ(reader.gain(), 0.375f);
+    EXPECT_EQ(std::ranges::count(library.database.userList(), bank, &Preset::path), 1);
+}
+
 /// Saves the row's own preset over its file again and again, and counts the saves that were undone by the time the
 /// file was read back.
 int undoneSaves(const Preset& row, int saves) try {

@@ -94,7 +94,11 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     if (!lock) return false;
     auto file = createRepository();
     if (!isSuccess(file->readFile(path))) file = createRepository();
-    SOUND::HPreset replaced = presetOfRow(*file, savedPresetId());
+    SOUND::HPreset replaced = findOwnPreset(*file, savedPresetId());
+    // A sound whose preset has left the file goes back into it beside the others, which nobody asked to replace. A
+    // sound from elsewhere takes the file's name, which all of the application's presets in it bear: it replaces
+    // them all, and leaves other applications' presets where they are.
+    if (!replaced.isValid() && !cameFrom(path)) replaced = keepFirstOwnPreset(*file);
     if (!replaced.isValid()) replaced = file->addPreset(file->root());
     if (!file->replaceItem(replaced, *repository_, preset_)) return false;
     // The sound has moved into that tree, which is what the file holds from now on.
@@ -113,6 +117,10 @@ bool QVSPresetManager::removeFromFile(const Preset& row) {
     if (preset.isValid() && !file->removeItem(preset)) return false;
     if (file->isEmpty()) return PresetManager::removeFromFile(row);
     return !preset.isValid() || isSuccess(file->writeFile(row.path));
+}
+
+bool QVSPresetManager::cameFrom(const std::filesystem::path& file) const {
+    return currentEntry().path == file || loadedPath() == file;
 }
 
 std::optional<SOUND::Uuid> QVSPresetManager::savedPresetId() const {

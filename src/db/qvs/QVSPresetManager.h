@@ -36,9 +36,10 @@ private:
 
     bool loadPresetRow(const Preset& row) override { return loadPresetFileImpl(row.path, false, row.uuid); }
     bool writePresetFile(const std::filesystem::path& path) override;
-    /// Puts the sound in the place of the file's own preset, the one with its id or else the one that a load takes,
-    /// and leaves the rest of the file as it was.
+    /// Puts the sound in the place of its preset in the file, and leaves the rest of the file as it was.
     bool writeOver(const std::filesystem::path& path);
+    /// Whether the sound was loaded from the file, or stands for one of its presets.
+    bool cameFrom(const std::filesystem::path& file) const;
     std::optional<SOUND::Uuid> savedPresetId() const override;
     /// Writes the file as a save over it would, without the preset, unless nothing else is left in it.
     bool removeFromFile(const Preset& row) override;
