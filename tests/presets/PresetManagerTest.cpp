@@ -144,6 +144,19 @@ TEST_P(Presets, AreDeletedOnlyWhenTheyAreTheUsersAndTheFileGoes) {
     EXPECT_EQ(rig.gain(), 10.0f / 16);
 }
 
+// The user renames the file while a host is on its preset.
+TEST_P(Presets, WhoseFileWasRenamedAreNotSaidToBeDeleted) {
+    loadUser("Lead");
+    fs::rename(library.userFile("Lead"), library.userFile("Renamed"));
+    EXPECT_THAT([&] { rig->deleteCurrentPreset(); },
+                testing::ThrowsMessage<std::runtime_error>("Preset not found. Database rescan complete."));
+    EXPECT_TRUE(fs::exists(library.userFile("Renamed")));
+    EXPECT_EQ(std::ranges::count(library.database.userList(), library.userFile("Renamed"), &Preset::path), 1)
+        << "rescanned";
+    EXPECT_EQ(rig->presetName(), "Lead");
+    EXPECT_FALSE(rig->deleteCurrentPreset()) << "no longer listed";
+}
+
 TEST_P(Presets, ThatAreNotListedCannotBeDeletedNorStandForThePreviousOne) {
     const fs::path outside = library.userFile("../Outside");
     library.write(outside);

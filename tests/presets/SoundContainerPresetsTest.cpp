@@ -373,6 +373,46 @@ TEST_F(SoundContainerPresets, SavedUnderTheNameOfAFileTheyNeverCameFromReplaceIt
     EXPECT_EQ(std::ranges::count(library.database.userList(), bank, &Preset::path), 1);
 }
 
+// The file holds three presets, and a host is on the second when its file is renamed, or when another host deletes it.
+TEST_F(SoundContainerPresets, ThatCannotBeFoundInTheirFileAreNotSaidToBeDeleted) {
+    const fs::path bank = library.userFile("Bank");
+    const fs::path renamed = library.userFile("Renamed");
+    const struct {
+        const char* going;
+        std::function<void(const Preset&)> go;
+        fs::path file;
+        std::size_t rowsLeft;
+    } cases[] = {
+        {"renamed", [&](const Preset&) { fs::rename(bank, renamed); }, renamed, 3},
+        {"deleted by another host",
+         [](const Preset& second) {
+             ASSERT_EQ(inAnotherProcess([&] {
+                           const PresetRig other;
+                           return other->loadPresetEntry(second) && other->deleteCurrentPreset();
+                       }),
+                       0);
+         },
+         bank, 2},
+    };
+    for (const auto& [going, go, file, rowsLeft] : cases) {
+        SCOPED_TRACE(going);
+        writeFile(bank, root({child(0, presetOf(29, "own preset one 1", componentState(0.125f))),
+                              child(1, presetOf(29, "own preset two 2", componentState(0.25f))),
+                              child(2, presetOf(29, "own preset 3 333", componentState(0.375f)))}));
+        ASSERT_TRUE(library.database.rescan());
+        const auto rows = library.database.userList();
+        const auto second = std::ranges::find(rows, uuidOf("own preset two 2"), &Preset::uuid);
+        ASSERT_NE(second, rows.end());
+        ASSERT_TRUE(rig->loadPresetEntry(*second));
+        go(*second);
+
+        EXPECT_THAT([&] { rig->deleteCurrentPreset(); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Preset not found")));
+        EXPECT_EQ(std::ranges::count(library.database.userList(), file, &Preset::path), rowsLeft) << "rescanned";
+        fs::remove(renamed);
+    }
+}
+
 /// Saves the row's own preset over its file again and again, and counts the saves that were undone by the time the
 /// file was read back.
 int undoneSaves(const Preset& row, int saves) try {

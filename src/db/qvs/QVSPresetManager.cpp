@@ -106,17 +106,18 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     return isSuccess(repository_->writeFile(path));
 }
 
-bool QVSPresetManager::removeFromFile(const Preset& row) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(row.path, ignored)) return true;
+PresetManager::Removal QVSPresetManager::removeFromFile(const Preset& row) {
+    std::error_code error;
+    if (!std::filesystem::exists(row.path, error)) return error ? Removal::Refused : Removal::NotFound;
     const auto lock = lockPresetFile(row.path);
     auto file = createRepository();
     // What cannot be read may hold another application's presets.
-    if (!lock || !isSuccess(file->readFile(row.path))) return false;
+    if (!lock || !isSuccess(file->readFile(row.path))) return Removal::Refused;
     const SOUND::HPreset preset = findOwnPreset(*file, row.uuid);
-    if (preset.isValid() && !file->removeItem(preset)) return false;
+    if (!preset.isValid()) return Removal::NotFound;
+    if (!file->removeItem(preset)) return Removal::Refused;
     if (file->isEmpty()) return PresetManager::removeFromFile(row);
-    return !preset.isValid() || isSuccess(file->writeFile(row.path));
+    return isSuccess(file->writeFile(row.path)) ? Removal::Done : Removal::Refused;
 }
 
 bool QVSPresetManager::cameFrom(const std::filesystem::path& file) const {

@@ -42,7 +42,7 @@ private:
     bool cameFrom(const std::filesystem::path& file) const;
     std::optional<SOUND::Uuid> savedPresetId() const override;
     /// Writes the file as a save over it would, without the preset, unless nothing else is left in it.
-    bool removeFromFile(const Preset& row) override;
+    Removal removeFromFile(const Preset& row) override;
     bool switchSlot() override;
     void pushControllerAssignments() override;
 
