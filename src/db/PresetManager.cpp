@@ -135,6 +135,15 @@ bool PresetManager::deleteCurrentPreset() {
     return true;
 }
 
+bool PresetManager::canDeleteCurrentPreset() const {
+    return isListedUserPreset(currentEntry_);
+}
+
+bool PresetManager::isListedUserPreset(const Preset& entry) {
+    const auto row = entry.isEmpty ? std::nullopt : database().findRowOf(entry);
+    return row && !row->isFactory;
+}
+
 PresetManager::Removal PresetManager::removeFromFile(const Preset& row) {
     std::error_code error;
     if (!fs::exists(row.path, error)) return error ? Removal::Refused : Removal::NotFound;

@@ -66,6 +66,8 @@ public:
     /// when nothing else is left in it. When the file or the preset in it cannot be found, as when the file was
     /// renamed, it rescans the database and throws `std::runtime_error` with a text for the user.
     bool deleteCurrentPreset();
+    /// Whether the user list has the current preset, which a delete then takes on.
+    bool canDeleteCurrentPreset() const;
     /// Leaves the sound as it is, nameless and marked as changed.
     void resetCurrentEntry();
 
@@ -103,6 +105,8 @@ protected:
     virtual void pushControllerAssignments() = 0;
 
     static PresetDatabase& database() { return PresetDatabase::instance(); }
+    /// Whether the user list has the preset that the entry names.
+    static bool isListedUserPreset(const Preset& entry);
     [[noreturn]] static void throwMissingFile();
     /// Nothing for a stored number that is neither slot's.
     static std::optional<CompareSlot> toCompareSlot(std::int64_t number);

@@ -202,6 +202,30 @@ TEST_P(Presets, HaveTwoCompareSlotsWithSoundNameAndChangedMark) {
     EXPECT_EQ(shown(), std::tuple(1.0f / 16, "One", false));
 }
 
+TEST_P(Presets, InACompareSlotWhosePresetWasDeletedMeanwhileNameNoneAndOfferNoDelete) {
+    loadUser("Lead");
+    ASSERT_TRUE(rig->copyActiveSlotToOther());
+    ASSERT_TRUE(rig->canDeleteCurrentPreset());
+    ASSERT_TRUE(rig->deleteCurrentPreset());
+    EXPECT_FALSE(rig->canDeleteCurrentPreset());
+
+    ASSERT_TRUE(rig->selectSlotB());
+    EXPECT_EQ(rig.gain(), 10.0f / 16);
+    EXPECT_TRUE(rig->currentEntry().isEmpty);
+    EXPECT_EQ(rig->presetName(), "");
+    EXPECT_TRUE(rig.component.isChanged());
+    EXPECT_FALSE(rig->canDeleteCurrentPreset());
+    EXPECT_FALSE(rig->deleteCurrentPreset());
+    EXPECT_THAT(userNames(), ElementsAre("Sub", "Pad"));
+
+    // A slot whose preset is still there keeps it.
+    loadUser("Pad");
+    ASSERT_TRUE(rig->selectSlotA());
+    ASSERT_TRUE(rig->selectSlotB());
+    EXPECT_EQ(rig->presetName(), "Pad");
+    EXPECT_TRUE(rig->canDeleteCurrentPreset());
+}
+
 TEST_P(Presets, ComeBackFromAProjectWithBothSlots) {
     const std::string untouched = rig.state();
     ASSERT_TRUE(rig->loadPresetAt(1));

@@ -157,8 +157,9 @@ bool QVSPresetManager::setState(GP::Stream& stream) {
     setControllerAssignmentsPending(false);
     pushControllerAssignments();
     if (tail->slotVersion >= slotVersion) otherSlot_ = std::move(tail->otherSlot);
+    otherSlotWasListed_ = isListedUserPreset(entryOfSlot(otherSlot_));
     Preset entry = tail->entry ? std::move(*tail->entry) : currentEntry();
-    const bool changed = differsFromPresetOf(entry);
+    const bool changed = compareWithPresetOf(entry).value_or(true);
     onSoundRestored(std::move(entry), std::move(tail->name), changed);
     onProjectRestored(tail->activeSlot);
     return true;
@@ -178,7 +179,7 @@ std::optional<QVSPresetManager::RecordTail> QVSPresetManager::readRecordTail(GP:
     return RecordTail{storedSlotVersion, *active, std::move(*other), std::move(entry), std::move(name)};
 }
 
-bool QVSPresetManager::differsFromPresetOf(const Preset& entry) {
+std::optional<bool> QVSPresetManager::compareWithPresetOf(const Preset& entry) {
     // Only a listed preset is read, since a project may name any file, and only the one with the entry's id: the
     // file's other presets are other sounds.
     const std::optional<Preset> row = database().findRowOf(entry);
@@ -187,7 +188,7 @@ bool QVSPresetManager::differsFromPresetOf(const Preset& entry) {
     if (row && isSuccess(file->readFile(row->path)))
         differs = component().adoptPreset(*file, findOwnPreset(*file, row->uuid));
     if (!differs) component().forgetPreset();
-    return differs.value_or(true);
+    return differs;
 }
 
 QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
@@ -197,6 +198,13 @@ QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
     stream.writeUtf16String(presetName());
     SOUND::writeBool(stream, component().isChanged());
     return {stream.written().begin(), stream.written().end()};
+}
+
+Preset QVSPresetManager::entryOfSlot(const SlotBuffer& slot) const {
+    SOUND::SpanReader stream(slot);
+    if (slot.empty() || !component().acceptsStateInStream(stream)) return {};
+    Preset entry = Preset::read(stream);
+    return stream.ok() ? entry : Preset{};
 }
 
 bool QVSPresetManager::applySlot(const SlotBuffer& slot, SlotUse use) {
@@ -210,20 +218,33 @@ bool QVSPresetManager::applySlot(const SlotBuffer& slot, SlotUse use) {
 
     SOUND::SpanReader sound(slot);
     if (!component().loadStateFromStream(sound, StateMode::CompareSlot)) return false;
-    const bool changed = use == SlotUse::Enter ? differsFromPresetOf(entry) : storedChanged;
-    onSoundRestored(std::move(entry), std::move(name), changed);
+    if (use == SlotUse::Copy) {
+        onSoundRestored(std::move(entry), std::move(name), storedChanged);
+        return true;
+    }
+    const std::optional<bool> differs = compareWithPresetOf(entry);
+    // The user's preset was deleted, or moved, while the slot was not shown: the slot says what the other one said
+    // after the delete, rather than name a preset that it can no longer load, save beside or delete.
+    if (!differs && use == SlotUse::EnterListed) {
+        entry = Preset{};
+        name.clear();
+    }
+    onSoundRestored(std::move(entry), std::move(name), differs.value_or(true));
     return true;
 }
 
 bool QVSPresetManager::copyActiveSlotToOther() {
     otherSlot_ = captureSlot();
+    otherSlotWasListed_ = canDeleteCurrentPreset();
     // The copy counts as loaded: its values become the ones that the editor's controls return to.
     applySlot(otherSlot_, SlotUse::Copy);
     return true;
 }
 
 bool QVSPresetManager::switchSlot() {
-    return applySlot(std::exchange(otherSlot_, captureSlot()), SlotUse::Enter);
+    const bool enteredWasListed = std::exchange(otherSlotWasListed_, canDeleteCurrentPreset());
+    return applySlot(std::exchange(otherSlot_, captureSlot()),
+                     enteredWasListed ? SlotUse::EnterListed : SlotUse::Enter);
 }
 
 void QVSPresetManager::pushControllerAssignments() {
