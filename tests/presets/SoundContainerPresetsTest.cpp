@@ -479,6 +479,21 @@ TEST_F(SoundContainerPresets, SavedOverAFileThatAnotherProcessKeepsFailWithAMess
     EXPECT_EQ(readFile(file), before);
 }
 
+// Another process has stopped halfway through saving a new preset, as one that a debugger holds does.
+TEST_F(SoundContainerPresets, SavedUnderANewNameAreHeldUpOnlyByASaveOfThatName) {
+    const SaveUnderWay stalled(library.userFile("Stalled"));
+    ASSERT_TRUE(stalled.holds);
+    ASSERT_FALSE(fs::exists(library.userFile("Stalled")));
+
+    rig.setGain(0.5f);
+    std::vector<Preset> rows;
+    EXPECT_TRUE(rig->savePreset(library.userFile("Other"), rows, true));
+    EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Other"));
+    EXPECT_THAT([&] { rig->savePreset(library.userFile("Stalled"), rows, true); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
+    EXPECT_FALSE(fs::exists(library.userFile("Stalled")));
+}
+
 TEST_F(SoundContainerPresets, ThatWereRenamedAreRewrittenByTheScanOnlyWhileNoSaveHoldsTheirFile) {
     const std::string old = presetFile("Old", componentState(0.25f));
     const fs::path file = library.userFile("New");
