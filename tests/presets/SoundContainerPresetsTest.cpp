@@ -351,6 +351,57 @@ TEST_F(SoundContainerPresets, SavedOverTheirFileAfterTheyLeftItGoBackIntoItAndRe
     }
 }
 
+TEST_F(SoundContainerPresets, SavedWhileAnotherProcessDeletesThemLeaveTheOtherPresetsOfTheFileAsTheyWere) {
+    constexpr int rounds = 10;
+    const std::string one = presetOf(29, "own preset one 1", componentState(0.125f));
+    const std::string two = presetOf(29, "own preset two 2", componentState(0.25f));
+    const std::string three = presetOf(29, "own preset 3 333", componentState(0.375f));
+    const fs::path bank = library.userFile("Bank");
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        writeFile(bank, root({child(0, one), child(1, two), child(2, three)}));
+        ASSERT_TRUE(library.database.rescan());
+        const auto rows = library.database.userList();
+        const auto second = std::ranges::find(rows, uuidOf("own preset two 2"), &Preset::uuid);
+        ASSERT_NE(second, rows.end());
+
+        // Both hosts are on the preset before either acts; they act once the parent closes the pipe.
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        const auto host = [&](const std::function<bool(const PresetRig&)>& act) {
+            const pid_t child = fork();
+            if (child != 0) return child;
+            close(start[1]);
+            bool done = false;
+            try {
+                const PresetRig instance;
+                if (instance->loadPresetEntry(*second)) {
+                    instance.setGain(0.75f);
+                    char ignored = 0;
+                    done = read(start[0], &ignored, 1) == 0 && act(instance);
+                }
+            } catch (...) {
+            }
+            std::_Exit(done ? 0 : 1);
+        };
+        const pid_t hosts[] = {host([&](const PresetRig& saver) {
+                                   std::vector<Preset> saved;
+                                   return saver->savePreset(bank, saved, false);
+                               }),
+                               host([](const PresetRig& deleter) { return deleter->deleteCurrentPreset(); })};
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : hosts) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string file = readFile(bank);
+        EXPECT_NE(file.find(one), std::string::npos) << "the first preset as it was";
+        EXPECT_NE(file.find(three), std::string::npos) << "the third preset as it was";
+    }
+}
+
 // "Save As" with the name of a file that holds several presets, from a sound of another file.
 TEST_F(SoundContainerPresets, SavedUnderTheNameOfAFileTheyNeverCameFromReplaceItsPresets) {
     const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
