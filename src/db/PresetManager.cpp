@@ -117,7 +117,15 @@ bool PresetManager::deleteCurrentPreset() {
     // Its own row, where the file holds several.
     const Preset entry = currentEntry();
     const auto current = entry.isEmpty || entry.isFactory ? std::nullopt : database().findRowOf(entry);
-    if (!current || current->isFactory || !removeFromFile(*current)) return false;
+    if (!current || current->isFactory) return false;
+    switch (removeFromFile(*current)) {
+    case Removal::Done: break;
+    case Removal::Refused: return false;
+    case Removal::NotFound:
+        // Answering true would leave the preset wherever it went, back in the lists at the next scan.
+        database().rescan();
+        throw std::runtime_error("Preset not found. Database rescan complete.");
+    }
 
     std::error_code ignored;
     const bool fileGone = !fs::exists(current->path, ignored);
@@ -127,12 +135,22 @@ bool PresetManager::deleteCurrentPreset() {
     return true;
 }
 
-bool PresetManager::removeFromFile(const Preset& row) {
+bool PresetManager::canDeleteCurrentPreset() const {
+    return isListedUserPreset(currentEntry_);
+}
+
+bool PresetManager::isListedUserPreset(const Preset& entry) {
+    const auto row = entry.isEmpty ? std::nullopt : database().findRowOf(entry);
+    return row && !row->isFactory;
+}
+
+PresetManager::Removal PresetManager::removeFromFile(const Preset& row) {
     std::error_code error;
+    if (!fs::exists(row.path, error)) return error ? Removal::Refused : Removal::NotFound;
     // A file that a save may not change is not removed either.
-    if (fs::exists(row.path, error) && !PLATFORM::isWritable(row.path)) return false;
+    if (!PLATFORM::isWritable(row.path)) return Removal::Refused;
     fs::remove(row.path, error);
-    return !error;
+    return error ? Removal::Refused : Removal::Done;
 }
 
 void PresetManager::resetCurrentEntry() {

@@ -63,8 +63,11 @@ public:
     bool savePreset(const std::filesystem::path& path, std::vector<Preset>& rows, bool addToDatabase);
 
     /// False unless the user list has the current preset and it is gone from its file afterwards. The file goes too
-    /// when nothing else is left in it.
+    /// when nothing else is left in it. When the file or the preset in it cannot be found, as when the file was
+    /// renamed, it rescans the database and throws `std::runtime_error` with a text for the user.
     bool deleteCurrentPreset();
+    /// Whether the user list has the current preset, which a delete then takes on.
+    bool canDeleteCurrentPreset() const;
     /// Leaves the sound as it is, nameless and marked as changed.
     void resetCurrentEntry();
 
@@ -92,9 +95,9 @@ protected:
     /// The row's own preset, where its file may hold several.
     virtual bool loadPresetRow(const Preset& row) { return loadPresetFile(row.path); }
     virtual bool writePresetFile(const std::filesystem::path& path) = 0;
-    /// Takes the row's preset out of its file, or the file away when it holds nothing else. A missing file counts
-    /// as done.
-    virtual bool removeFromFile(const Preset& row);
+    enum class Removal { Done, Refused, NotFound };
+    /// Takes the row's preset out of its file, or the file away when it holds nothing else.
+    virtual Removal removeFromFile(const Preset& row);
     /// Tells the sound's row apart from the others of the file that was written. Nothing for one preset to a file.
     virtual std::optional<SOUND::Uuid> savedPresetId() const { return std::nullopt; }
     /// Stores the current sound in the slot that was left, and restores the one that is active now.
@@ -102,6 +105,8 @@ protected:
     virtual void pushControllerAssignments() = 0;
 
     static PresetDatabase& database() { return PresetDatabase::instance(); }
+    /// Whether the user list has the preset that the entry names.
+    static bool isListedUserPreset(const Preset& entry);
     [[noreturn]] static void throwMissingFile();
     /// Nothing for a stored number that is neither slot's.
     static std::optional<CompareSlot> toCompareSlot(std::int64_t number);

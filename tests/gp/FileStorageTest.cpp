@@ -256,7 +256,7 @@ TEST_F(ReplacementLocks, KeepOthersOutUntilReleasedAndFollowTheFileThatReplacedT
     EXPECT_TRUE(ReplacementLock::acquire(path, none).busy) << "the lock is on the file that has the name now";
 }
 
-TEST_F(ReplacementLocks, HoldAMissingFileThroughItsFolderAndMakeNothingThemselves) {
+TEST_F(ReplacementLocks, HoldAMissingFileByItsNameAndMakeNothingThemselves) {
     constexpr std::chrono::milliseconds none{0};
     const fs::path missing = folder / "missing";
     {
@@ -264,7 +264,9 @@ TEST_F(ReplacementLocks, HoldAMissingFileThroughItsFolderAndMakeNothingThemselve
         ASSERT_TRUE(first.lock);
         EXPECT_FALSE(fs::exists(missing));
         EXPECT_TRUE(ReplacementLock::acquire(missing, none).busy);
+        EXPECT_TRUE(ReplacementLock::acquire(folder / "." / "missing", none).busy) << "the same name, spelt otherwise";
         EXPECT_TRUE(ReplacementLock::acquire(path, none).lock) << "a file that is there has a lock of its own";
+        EXPECT_TRUE(ReplacementLock::acquire(folder / "missing too", none).lock) << "so has another new one";
     }
     EXPECT_FALSE(fs::exists(missing));
 
@@ -278,7 +280,7 @@ TEST_F(ReplacementLocks, HoldAMissingFileThroughItsFolderAndMakeNothingThemselve
     const auto second = waiter.get();
     ASSERT_TRUE(second.lock);
     EXPECT_TRUE(ReplacementLock::acquire(missing, none).busy);
-    EXPECT_TRUE(ReplacementLock::acquire(folder / "other", none).lock) << "the folder is free again";
+    EXPECT_TRUE(ReplacementLock::acquire(folder / "other", none).lock);
 
     const auto inFolder = ReplacementLock::acquire(folder / "no/such/folder", none);
     EXPECT_FALSE(inFolder.lock || inFolder.busy);

@@ -144,6 +144,19 @@ TEST_P(Presets, AreDeletedOnlyWhenTheyAreTheUsersAndTheFileGoes) {
     EXPECT_EQ(rig.gain(), 10.0f / 16);
 }
 
+// The user renames the file while a host is on its preset.
+TEST_P(Presets, WhoseFileWasRenamedAreNotSaidToBeDeleted) {
+    loadUser("Lead");
+    fs::rename(library.userFile("Lead"), library.userFile("Renamed"));
+    EXPECT_THAT([&] { rig->deleteCurrentPreset(); },
+                testing::ThrowsMessage<std::runtime_error>("Preset not found. Database rescan complete."));
+    EXPECT_TRUE(fs::exists(library.userFile("Renamed")));
+    EXPECT_EQ(std::ranges::count(library.database.userList(), library.userFile("Renamed"), &Preset::path), 1)
+        << "rescanned";
+    EXPECT_EQ(rig->presetName(), "Lead");
+    EXPECT_FALSE(rig->deleteCurrentPreset()) << "no longer listed";
+}
+
 TEST_P(Presets, ThatAreNotListedCannotBeDeletedNorStandForThePreviousOne) {
     const fs::path outside = library.userFile("../Outside");
     library.write(outside);
@@ -187,6 +200,30 @@ TEST_P(Presets, HaveTwoCompareSlotsWithSoundNameAndChangedMark) {
     rig.setGain(1);
     EXPECT_TRUE(rig->selectSlotA());
     EXPECT_EQ(shown(), std::tuple(1.0f / 16, "One", false));
+}
+
+TEST_P(Presets, InACompareSlotWhosePresetWasDeletedMeanwhileNameNoneAndOfferNoDelete) {
+    loadUser("Lead");
+    ASSERT_TRUE(rig->copyActiveSlotToOther());
+    ASSERT_TRUE(rig->canDeleteCurrentPreset());
+    ASSERT_TRUE(rig->deleteCurrentPreset());
+    EXPECT_FALSE(rig->canDeleteCurrentPreset());
+
+    ASSERT_TRUE(rig->selectSlotB());
+    EXPECT_EQ(rig.gain(), 10.0f / 16);
+    EXPECT_TRUE(rig->currentEntry().isEmpty);
+    EXPECT_EQ(rig->presetName(), "");
+    EXPECT_TRUE(rig.component.isChanged());
+    EXPECT_FALSE(rig->canDeleteCurrentPreset());
+    EXPECT_FALSE(rig->deleteCurrentPreset());
+    EXPECT_THAT(userNames(), ElementsAre("Sub", "Pad"));
+
+    // A slot whose preset is still there keeps it.
+    loadUser("Pad");
+    ASSERT_TRUE(rig->selectSlotA());
+    ASSERT_TRUE(rig->selectSlotB());
+    EXPECT_EQ(rig->presetName(), "Pad");
+    EXPECT_TRUE(rig->canDeleteCurrentPreset());
 }
 
 TEST_P(Presets, ComeBackFromAProjectWithBothSlots) {

@@ -298,6 +298,172 @@ TEST_F(SoundContainerPresets, DeletedFromAFileWithOthersTakeOnlyThemselvesOut) {
     }
 }
 
+// Another host deletes the preset that this one is on, or someone writes its file anew without it, and this host saves
+// under the file's name.
+TEST_F(SoundContainerPresets, SavedOverTheirFileAfterTheyLeftItGoBackIntoItAndReplaceNoOther) {
+    const std::string one = presetOf(29, "own preset one 1", componentState(0.125f));
+    const std::string two = presetOf(29, "own preset two 2", componentState(0.25f));
+    const std::string three = presetOf(29, "own preset 3 333", componentState(0.375f));
+    const fs::path bank = library.userFile("Bank");
+    const struct {
+        const char* going;
+        std::function<void(const Preset&)> go;
+    } cases[] = {
+        {"deleted by another host",
+         [](const Preset& second) {
+             ASSERT_EQ(inAnotherProcess([&] {
+                           const PresetRig other;
+                           return other->loadPresetEntry(second) && other->deleteCurrentPreset();
+                       }),
+                       0);
+         }},
+        {"file written anew",
+         [&](const Preset&) {
+             writeFile(bank, root({child(0, three), child(1, one)}));
+         }},
+    };
+    for (const auto& [going, go] : cases) {
+        SCOPED_TRACE(going);
+        writeFile(bank, root({child(0, one), child(1, two), child(2, three)}));
+        ASSERT_TRUE(library.database.rescan());
+        const auto rows = library.database.userList();
+        const auto second = std::ranges::find(rows, uuidOf("own preset two 2"), &Preset::uuid);
+        ASSERT_NE(second, rows.end());
+        ASSERT_TRUE(rig->loadPresetEntry(*second));
+        rig.setGain(0.75f);
+        go(*second);
+
+        std::vector<Preset> saved;
+        ASSERT_TRUE(rig->savePreset(bank, saved, true));
+        const std::string file = readFile(bank);
+        EXPECT_NE(file.find(one), std::string::npos) << "the first preset as it was";
+        EXPECT_NE(file.find(three), std::string::npos) << "the third preset as it was";
+        ASSERT_EQ(saved.size(), 3U);
+        EXPECT_EQ(saved.front().uuid, uuidOf("own preset two 2"));
+        for (const auto& [id, gain] :
+             {std::pair{"own preset one 1", 0.125f}, {"own preset two 2", 0.75f}, {"own preset 3 333", 0.375f}}) {
+            const PresetRig reader;
+            ASSERT_TRUE(
+                reader->loadPresetEntry({.isFactory = false, .isEmpty = false, .path = bank, .uuid = uuidOf(id)}));
+            EXPECT_EQ(reader->currentEntry().uuid, uuidOf(id));
+            EXPECT_EQ(reader.gain(), gain) << id;
+        }
+    }
+}
+
+TEST_F(SoundContainerPresets, SavedWhileAnotherProcessDeletesThemLeaveTheOtherPresetsOfTheFileAsTheyWere) {
+    constexpr int rounds = 10;
+    const std::string one = presetOf(29, "own preset one 1", componentState(0.125f));
+    const std::string two = presetOf(29, "own preset two 2", componentState(0.25f));
+    const std::string three = presetOf(29, "own preset 3 333", componentState(0.375f));
+    const fs::path bank = library.userFile("Bank");
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        writeFile(bank, root({child(0, one), child(1, two), child(2, three)}));
+        ASSERT_TRUE(library.database.rescan());
+        const auto rows = library.database.userList();
+        const auto second = std::ranges::find(rows, uuidOf("own preset two 2"), &Preset::uuid);
+        ASSERT_NE(second, rows.end());
+
+        // Both hosts are on the preset before either acts; they act once the parent closes the pipe.
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        const auto host = [&](const std::function<bool(const PresetRig&)>& act) {
+            const pid_t child = fork();
+            if (child != 0) return child;
+            close(start[1]);
+            bool done = false;
+            try {
+                const PresetRig instance;
+                if (instance->loadPresetEntry(*second)) {
+                    instance.setGain(0.75f);
+                    char ignored = 0;
+                    done = read(start[0], &ignored, 1) == 0 && act(instance);
+                }
+            } catch (...) {
+            }
+            std::_Exit(done ? 0 : 1);
+        };
+        const pid_t hosts[] = {host([&](const PresetRig& saver) {
+                                   std::vector<Preset> saved;
+                                   return saver->savePreset(bank, saved, false);
+                               }),
+                               host([](const PresetRig& deleter) { return deleter->deleteCurrentPreset(); })};
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : hosts) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string file = readFile(bank);
+        EXPECT_NE(file.find(one), std::string::npos) << "the first preset as it was";
+        EXPECT_NE(file.find(three), std::string::npos) << "the third preset as it was";
+    }
+}
+
+// "Save As" with the name of a file that holds several presets, from a sound of another file.
+TEST_F(SoundContainerPresets, SavedUnderTheNameOfAFileTheyNeverCameFromReplaceItsPresets) {
+    const std::string foreign = presetOf(7, "foreign preset 1", componentState(0.5f), true);
+    const fs::path bank = library.userFile("Bank");
+    writeFile(bank, root({child(0, presetOf(29, "own preset one 1", componentState(0.125f))), child(1, foreign),
+                          child(2, presetOf(29, "own preset two 2", componentState(0.25f)))}));
+    library.write(library.userFile("Lead"), 0.375f);
+    ASSERT_TRUE(library.database.rescan());
+    ASSERT_TRUE(rig->loadPresetFile(library.userFile("Lead")));
+    const SOUND::Uuid lead = rig->currentEntry().uuid;
+
+    std::vector<Preset> saved;
+    ASSERT_TRUE(rig->savePreset(bank, saved, true));
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved.front().uuid, lead);
+    EXPECT_NE(readFile(bank).find(foreign), std::string::npos) << "another application's preset stays";
+    const PresetRig reader;
+    ASSERT_TRUE(reader->loadPresetFile(bank));
+    EXPECT_EQ(reader.gain(), 0.375f);
+    EXPECT_EQ(std::ranges::count(library.database.userList(), bank, &Preset::path), 1);
+}
+
+// The file holds three presets, and a host is on the second when its file is renamed, or when another host deletes it.
+TEST_F(SoundContainerPresets, ThatCannotBeFoundInTheirFileAreNotSaidToBeDeleted) {
+    const fs::path bank = library.userFile("Bank");
+    const fs::path renamed = library.userFile("Renamed");
+    const struct {
+        const char* going;
+        std::function<void(const Preset&)> go;
+        fs::path file;
+        std::size_t rowsLeft;
+    } cases[] = {
+        {"renamed", [&](const Preset&) { fs::rename(bank, renamed); }, renamed, 3},
+        {"deleted by another host",
+         [](const Preset& second) {
+             ASSERT_EQ(inAnotherProcess([&] {
+                           const PresetRig other;
+                           return other->loadPresetEntry(second) && other->deleteCurrentPreset();
+                       }),
+                       0);
+         },
+         bank, 2},
+    };
+    for (const auto& [going, go, file, rowsLeft] : cases) {
+        SCOPED_TRACE(going);
+        writeFile(bank, root({child(0, presetOf(29, "own preset one 1", componentState(0.125f))),
+                              child(1, presetOf(29, "own preset two 2", componentState(0.25f))),
+                              child(2, presetOf(29, "own preset 3 333", componentState(0.375f)))}));
+        ASSERT_TRUE(library.database.rescan());
+        const auto rows = library.database.userList();
+        const auto second = std::ranges::find(rows, uuidOf("own preset two 2"), &Preset::uuid);
+        ASSERT_NE(second, rows.end());
+        ASSERT_TRUE(rig->loadPresetEntry(*second));
+        go(*second);
+
+        EXPECT_THAT([&] { rig->deleteCurrentPreset(); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Preset not found")));
+        EXPECT_EQ(std::ranges::count(library.database.userList(), file, &Preset::path), rowsLeft) << "rescanned";
+        fs::remove(renamed);
+    }
+}
+
 /// Saves the row's own preset over its file again and again, and counts the saves that were undone by the time the
 /// file was read back.
 int undoneSaves(const Preset& row, int saves) try {
@@ -362,6 +528,21 @@ TEST_F(SoundContainerPresets, SavedOverAFileThatAnotherProcessKeepsFailWithAMess
     EXPECT_THAT([&] { rig->savePreset(file, rows, true); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
     EXPECT_EQ(readFile(file), before);
+}
+
+// Another process has stopped halfway through saving a new preset, as one that a debugger holds does.
+TEST_F(SoundContainerPresets, SavedUnderANewNameAreHeldUpOnlyByASaveOfThatName) {
+    const SaveUnderWay stalled(library.userFile("Stalled"));
+    ASSERT_TRUE(stalled.holds);
+    ASSERT_FALSE(fs::exists(library.userFile("Stalled")));
+
+    rig.setGain(0.5f);
+    std::vector<Preset> rows;
+    EXPECT_TRUE(rig->savePreset(library.userFile("Other"), rows, true));
+    EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Other"));
+    EXPECT_THAT([&] { rig->savePreset(library.userFile("Stalled"), rows, true); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
+    EXPECT_FALSE(fs::exists(library.userFile("Stalled")));
 }
 
 TEST_F(SoundContainerPresets, ThatWereRenamedAreRewrittenByTheScanOnlyWhileNoSaveHoldsTheirFile) {

@@ -36,6 +36,18 @@ SOUND::HPreset presetOfRow(const SOUND::Repository& repository, const std::optio
     return preset.isValid() ? preset : findOwnPreset(repository);
 }
 
+SOUND::HPreset keepFirstOwnPreset(SOUND::Repository& repository) {
+    const SOUND::HPreset first = findOwnPreset(repository);
+    std::vector<SOUND::HPreset> others;
+    const std::uint32_t ownApplication = SOUND::authoringInfo().appId();
+    for (PresetIterator presets(repository.root()); presets.current().isValid(); presets.next())
+        if (presets.current() != first && repository.presetAuthoringApp(presets.current()) == ownApplication)
+            others.push_back(presets.current());
+    for (const SOUND::HPreset& other : others)
+        repository.removeItem(other);
+    return first;
+}
+
 namespace {
 
 /// Gives each of the application's presets the file's name, and answers whether any had another.

@@ -26,6 +26,9 @@ SOUND::HPreset findOwnPreset(const SOUND::Repository& repository, const std::opt
 /// (the row still names the file, and all its rows bear the file's name). Not valid when the file has none.
 SOUND::HPreset presetOfRow(const SOUND::Repository& repository, const std::optional<SOUND::Uuid>& id);
 
+/// Drops all of this application's presets but the first, which it answers. Not valid when there is none.
+SOUND::HPreset keepFirstOwnPreset(SOUND::Repository& repository);
+
 /// Appends a row for each of the application's presets in a sound-container file. A preset takes its file's name, and
 /// a user's file that was renamed is rewritten to say so, unless it is a link. False when it cannot be read.
 bool readQVSPresetEntry(const std::filesystem::path& file, std::vector<Preset>& rows, bool isFactory,

@@ -94,7 +94,11 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     if (!lock) return false;
     auto file = createRepository();
     if (!isSuccess(file->readFile(path))) file = createRepository();
-    SOUND::HPreset replaced = presetOfRow(*file, savedPresetId());
+    SOUND::HPreset replaced = findOwnPreset(*file, savedPresetId());
+    // A sound whose preset has left the file goes back into it beside the others, which nobody asked to replace. A
+    // sound from elsewhere takes the file's name, which all of the application's presets in it bear: it replaces
+    // them all, and leaves other applications' presets where they are.
+    if (!replaced.isValid() && !cameFrom(path)) replaced = keepFirstOwnPreset(*file);
     if (!replaced.isValid()) replaced = file->addPreset(file->root());
     if (!file->replaceItem(replaced, *repository_, preset_)) return false;
     // The sound has moved into that tree, which is what the file holds from now on.
@@ -102,17 +106,22 @@ bool QVSPresetManager::writeOver(const std::filesystem::path& path) {
     return isSuccess(repository_->writeFile(path));
 }
 
-bool QVSPresetManager::removeFromFile(const Preset& row) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(row.path, ignored)) return true;
+PresetManager::Removal QVSPresetManager::removeFromFile(const Preset& row) {
+    std::error_code error;
+    if (!std::filesystem::exists(row.path, error)) return error ? Removal::Refused : Removal::NotFound;
     const auto lock = lockPresetFile(row.path);
     auto file = createRepository();
     // What cannot be read may hold another application's presets.
-    if (!lock || !isSuccess(file->readFile(row.path))) return false;
+    if (!lock || !isSuccess(file->readFile(row.path))) return Removal::Refused;
     const SOUND::HPreset preset = findOwnPreset(*file, row.uuid);
-    if (preset.isValid() && !file->removeItem(preset)) return false;
+    if (!preset.isValid()) return Removal::NotFound;
+    if (!file->removeItem(preset)) return Removal::Refused;
     if (file->isEmpty()) return PresetManager::removeFromFile(row);
-    return !preset.isValid() || isSuccess(file->writeFile(row.path));
+    return isSuccess(file->writeFile(row.path)) ? Removal::Done : Removal::Refused;
+}
+
+bool QVSPresetManager::cameFrom(const std::filesystem::path& file) const {
+    return currentEntry().path == file || loadedPath() == file;
 }
 
 std::optional<SOUND::Uuid> QVSPresetManager::savedPresetId() const {
@@ -148,8 +157,9 @@ bool QVSPresetManager::setState(GP::Stream& stream) {
     setControllerAssignmentsPending(false);
     pushControllerAssignments();
     if (tail->slotVersion >= slotVersion) otherSlot_ = std::move(tail->otherSlot);
+    otherSlotWasListed_ = isListedUserPreset(entryOfSlot(otherSlot_));
     Preset entry = tail->entry ? std::move(*tail->entry) : currentEntry();
-    const bool changed = differsFromPresetOf(entry);
+    const bool changed = compareWithPresetOf(entry).value_or(true);
     onSoundRestored(std::move(entry), std::move(tail->name), changed);
     onProjectRestored(tail->activeSlot);
     return true;
@@ -169,7 +179,7 @@ std::optional<QVSPresetManager::RecordTail> QVSPresetManager::readRecordTail(GP:
     return RecordTail{storedSlotVersion, *active, std::move(*other), std::move(entry), std::move(name)};
 }
 
-bool QVSPresetManager::differsFromPresetOf(const Preset& entry) {
+std::optional<bool> QVSPresetManager::compareWithPresetOf(const Preset& entry) {
     // Only a listed preset is read, since a project may name any file, and only the one with the entry's id: the
     // file's other presets are other sounds.
     const std::optional<Preset> row = database().findRowOf(entry);
@@ -178,7 +188,7 @@ bool QVSPresetManager::differsFromPresetOf(const Preset& entry) {
     if (row && isSuccess(file->readFile(row->path)))
         differs = component().adoptPreset(*file, findOwnPreset(*file, row->uuid));
     if (!differs) component().forgetPreset();
-    return differs.value_or(true);
+    return differs;
 }
 
 QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
@@ -188,6 +198,13 @@ QVSPresetManager::SlotBuffer QVSPresetManager::captureSlot() const {
     stream.writeUtf16String(presetName());
     SOUND::writeBool(stream, component().isChanged());
     return {stream.written().begin(), stream.written().end()};
+}
+
+Preset QVSPresetManager::entryOfSlot(const SlotBuffer& slot) const {
+    SOUND::SpanReader stream(slot);
+    if (slot.empty() || !component().acceptsStateInStream(stream)) return {};
+    Preset entry = Preset::read(stream);
+    return stream.ok() ? entry : Preset{};
 }
 
 bool QVSPresetManager::applySlot(const SlotBuffer& slot, SlotUse use) {
@@ -201,20 +218,33 @@ bool QVSPresetManager::applySlot(const SlotBuffer& slot, SlotUse use) {
 
     SOUND::SpanReader sound(slot);
     if (!component().loadStateFromStream(sound, StateMode::CompareSlot)) return false;
-    const bool changed = use == SlotUse::Enter ? differsFromPresetOf(entry) : storedChanged;
-    onSoundRestored(std::move(entry), std::move(name), changed);
+    if (use == SlotUse::Copy) {
+        onSoundRestored(std::move(entry), std::move(name), storedChanged);
+        return true;
+    }
+    const std::optional<bool> differs = compareWithPresetOf(entry);
+    // The user's preset was deleted, or moved, while the slot was not shown: the slot says what the other one said
+    // after the delete, rather than name a preset that it can no longer load, save beside or delete.
+    if (!differs && use == SlotUse::EnterListed) {
+        entry = Preset{};
+        name.clear();
+    }
+    onSoundRestored(std::move(entry), std::move(name), differs.value_or(true));
     return true;
 }
 
 bool QVSPresetManager::copyActiveSlotToOther() {
     otherSlot_ = captureSlot();
+    otherSlotWasListed_ = canDeleteCurrentPreset();
     // The copy counts as loaded: its values become the ones that the editor's controls return to.
     applySlot(otherSlot_, SlotUse::Copy);
     return true;
 }
 
 bool QVSPresetManager::switchSlot() {
-    return applySlot(std::exchange(otherSlot_, captureSlot()), SlotUse::Enter);
+    const bool enteredWasListed = std::exchange(otherSlotWasListed_, canDeleteCurrentPreset());
+    return applySlot(std::exchange(otherSlot_, captureSlot()),
+                     enteredWasListed ? SlotUse::EnterListed : SlotUse::Enter);
 }
 
 void QVSPresetManager::pushControllerAssignments() {

@@ -36,12 +36,13 @@ private:
 
     bool loadPresetRow(const Preset& row) override { return loadPresetFileImpl(row.path, false, row.uuid); }
     bool writePresetFile(const std::filesystem::path& path) override;
-    /// Puts the sound in the place of the file's own preset, the one with its id or else the one that a load takes,
-    /// and leaves the rest of the file as it was.
+    /// Puts the sound in the place of its preset in the file, and leaves the rest of the file as it was.
     bool writeOver(const std::filesystem::path& path);
+    /// Whether the sound was loaded from the file, or stands for one of its presets.
+    bool cameFrom(const std::filesystem::path& file) const;
     std::optional<SOUND::Uuid> savedPresetId() const override;
     /// Writes the file as a save over it would, without the preset, unless nothing else is left in it.
-    bool removeFromFile(const Preset& row) override;
+    Removal removeFromFile(const Preset& row) override;
     bool switchSlot() override;
     void pushControllerAssignments() override;
 
@@ -54,20 +55,24 @@ private:
     bool storeComponentState();
     static std::optional<RecordTail> readRecordTail(GP::Stream& stream, std::uint32_t recordVersion);
     /// Whether the sound differs from the listed preset that the entry names, as its file holds it now, whose values
-    /// become the ones that the controls return to. A sound whose preset is not listed or cannot be read is not that
-    /// preset: it counts as changed, and the controls return to the defaults.
-    bool differsFromPresetOf(const Preset& entry);
+    /// become the ones that the controls return to. Nothing for a preset that is not listed or cannot be read: the
+    /// sound is not that preset, and the controls return to the defaults.
+    std::optional<bool> compareWithPresetOf(const Preset& entry);
 
     /// A copy counts as loaded, with the mark that it had. A slot that is entered is compared with its preset, whose
-    /// file may have changed meanwhile, or come from a project.
-    enum class SlotUse { Copy, Enter };
+    /// file may have changed meanwhile, or come from a project. One whose user preset was listed when it was filled
+    /// names none once that preset has gone.
+    enum class SlotUse { Copy, Enter, EnterListed };
     SlotBuffer captureSlot() const;
     bool applySlot(const SlotBuffer& slot, SlotUse use);
+    /// The empty entry for a slot that holds none.
+    Preset entryOfSlot(const SlotBuffer& slot) const;
 
     /// The file or project that the sound came from, with whatever else it holds, which is written back as it was.
     std::unique_ptr<SOUND::Repository> repository_;
-    SOUND::HPreset preset_; ///< The one in the tree that holds the sound.
-    SlotBuffer otherSlot_;  ///< The active slot is the component itself.
+    SOUND::HPreset preset_;           ///< The one in the tree that holds the sound.
+    SlotBuffer otherSlot_;            ///< The active slot is the component itself.
+    bool otherSlotWasListed_ = false; ///< Whether the user list had its preset when it was filled.
 };
 
 } // namespace QV::FXF::DB

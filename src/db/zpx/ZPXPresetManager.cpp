@@ -105,6 +105,7 @@ bool ZPXPresetManager::setState(GP::Stream& stream) {
     if (!current || !cached || !active || !applySlot(*current, StateMode::Host)) return false;
 
     cachedSlot_ = std::move(*cached);
+    cachedSlot_.wasListed = isListedUserPreset(cachedSlot_.entry);
     controllerMaps_.assignStringKeyed(state->find(StateKey::controllerMaps));
     setControllerAssignmentsPending(false);
     onProjectRestored(*active);
@@ -117,7 +118,10 @@ bool ZPXPresetManager::copyActiveSlotToOther() {
 }
 
 bool ZPXPresetManager::switchSlot() {
-    const SlotRecord entered = std::exchange(cachedSlot_, captureSlot(StateMode::CompareSlot).value_or(SlotRecord{}));
+    SlotRecord entered = std::exchange(cachedSlot_, captureSlot(StateMode::CompareSlot).value_or(SlotRecord{}));
+    // The user's preset was deleted, or moved, while the slot was not shown.
+    if (entered.wasListed && !isListedUserPreset(entered.entry))
+        entered = {.state = std::move(entered.state), .entry = Preset{}, .changed = true};
     return applySlot(entered, StateMode::CompareSlot);
 }
 
@@ -126,7 +130,7 @@ void ZPXPresetManager::pushControllerAssignments() {
 }
 
 std::optional<ZPXPresetManager::SlotRecord> ZPXPresetManager::captureSlot(StateMode mode) const {
-    SlotRecord slot{.entry = currentEntry(), .changed = component().isChanged()};
+    SlotRecord slot{.entry = currentEntry(), .changed = component().isChanged(), .wasListed = canDeleteCurrentPreset()};
     if (!component().saveState(slot.state, mode)) return std::nullopt;
     return slot;
 }

@@ -25,6 +25,7 @@ private:
         PresetValue state = PresetNil{};
         Preset entry{};
         bool changed = false;
+        bool wasListed = false; ///< Whether the user list had its preset when it was filled.
     };
 
     bool writePresetFile(const std::filesystem::path& path) override;

@@ -205,6 +205,9 @@ void QPluginHeader::deleteCurrentPreset() try {
         emit presetError(QString(deleteFailure).arg(elided(presetName_)));
     }
 } catch (const std::exception& error) {
+    // The lists may have been rescanned.
+    userModel().rebuild();
+    refreshPresetState();
     emit presetError(QString(deleteFailureWithReason).arg(elided(presetName_), QString::fromUtf8(error.what())));
 }
 

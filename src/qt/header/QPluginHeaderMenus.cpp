@@ -55,8 +55,13 @@ void QPluginHeader::createFileMenu() {
     QMenu& menu = *fileMenu_;
     menu.addAction("Save As...", this, &QPluginHeader::clickSaveAs);
     QAction* deleteAction = menu.addAction("Delete", this, &QPluginHeader::clickDelete);
-    deleteAction->setDisabled(isFactoryPreset_);
-    connect(this, &QPluginHeader::currentPresetIsFactoryPresetChanged, deleteAction, &QAction::setDisabled);
+    // Only what a delete would take on: a preset that a project or a compare slot names may have gone meanwhile.
+    const auto updateDeleteAction = [this, deleteAction] {
+        deleteAction->setEnabled(presets_.canDeleteCurrentPreset());
+    };
+    updateDeleteAction();
+    connect(this, &QPluginHeader::currentPresetIsFactoryPresetChanged, deleteAction, updateDeleteAction);
+    connect(&menu, &QMenu::aboutToShow, deleteAction, updateDeleteAction);
 
     menu.addSeparator();
     copyAction_ = menu.addAction({}, this, &QPluginHeader::copyPresetAToB);

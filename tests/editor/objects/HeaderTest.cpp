@@ -230,6 +230,26 @@ TEST_F(Header, DeletesOnlyUserPresetsAndReportsWhenItCannot) {
     EXPECT_THAT(errors, ElementsAre("\"Stuck\" could not be deleted."));
 }
 
+TEST_F(Header, OffersNoDeleteOfAPresetThatHasGone) {
+    install({"One"}, {"Mine", "Other"});
+    choosePreset({"User", "Mine"});
+    fileEntry({"Copy A to B"}).trigger();
+    run("header.deleteCurrentPreset()");
+    run("header.toggleABState()");
+    EXPECT_EQ(shown() + run("header.presetASelected"), "* false") << "the slot of the deleted preset";
+    EXPECT_FALSE(fileEntry({"Delete"}).isEnabled());
+
+    // Renamed while it is the current one.
+    choosePreset({"User", "Other"});
+    fs::rename(userFile("Other"), userFile("Moved"));
+    EXPECT_TRUE(fileEntry({"Delete"}).isEnabled()) << "not rescanned yet";
+    run("header.deleteCurrentPreset()");
+    EXPECT_THAT(errors, ElementsAre("\"Other\" could not be deleted.\nPreset not found. Database rescan complete."));
+    EXPECT_TRUE(fs::exists(userFile("Moved")));
+    EXPECT_THAT(presetMenu(), HasSubstr("User Presets[Moved]"));
+    EXPECT_FALSE(fileEntry({"Delete"}).isEnabled());
+}
+
 TEST_F(Header, ComparesTwoSlotsAlsoAcrossAReopenedEditor) {
     fileEntry({"Copy A to B"}).trigger();
     run("header.selectNextPreset(); header.toggleABState()");

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using PLATFORM::File;
-using PLATFORM::FolderLock;
+using PLATFORM::NameLock;
 
 /// Whatever stands at the path, a link to nothing included.
 bool isTaken(const fs::path& path) {
@@ -32,17 +32,17 @@ ReplacementLock::Attempt ReplacementLock::acquire(const fs::path& path, std::chr
             continue;
         }
         if (isTaken(path)) return {};
-        auto folder = FolderLock::open(path.parent_path());
-        if (!folder) return {};
-        const auto result = retryWhileBusy(deadline, [&] { return folder->lock(/*wait=*/false); });
+        auto name = NameLock::open(path.parent_path(), path.filename());
+        if (!name) return {};
+        const auto result = retryWhileBusy(deadline, [&] { return name->lock(); });
         if (result != FileLock::Result::Taken) return {.lock = std::nullopt, .busy = result == FileLock::Result::Busy};
         // The holder before may have made it.
-        if (!isTaken(path)) return {.lock = ReplacementLock(std::move(*folder)), .busy = false};
+        if (!isTaken(path)) return {.lock = ReplacementLock(std::move(*name)), .busy = false};
     }
 }
 
 ReplacementLock::ReplacementLock(ReplacementLock&& other) noexcept
-    : file_(std::exchange(other.file_, std::nullopt)), folder_(std::exchange(other.folder_, std::nullopt)) {}
+    : file_(std::exchange(other.file_, std::nullopt)), name_(std::exchange(other.name_, std::nullopt)) {}
 
 ReplacementLock::~ReplacementLock() {
     // A child process forked meanwhile shares the lock, so closing alone might not release it.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/os/File.h"
-#include "platform/os/FolderLock.h"
+#include "platform/os/NameLock.h"
 
 #include <chrono>
 #include <filesystem>
@@ -12,13 +12,13 @@ namespace QV::GP {
 /// Holds a file against every other holder of this lock for it, from before it is read until it has been replaced
 /// (`replaceFile`) or removed, so that no read, change and write of another process comes in between. The lock is
 /// the file's own and takes no file beside it: a file that was replaced while this waited is locked anew. For a
-/// missing file the folder is locked instead, until the file has been made, so that a process that dies on its way
-/// leaves nothing behind.
+/// missing file its name in the folder is locked instead, until the file has been made, so that a process that dies
+/// on its way leaves nothing behind, and the folder's other new files are not held up.
 class ReplacementLock {
 public:
     struct Attempt;
 
-    /// No lock when the file or its folder cannot be opened, or when another holder keeps it for longer than
+    /// No lock when the file cannot be opened or its folder found, or when another holder keeps it for longer than
     /// `patience`.
     static Attempt acquire(const std::filesystem::path& path, std::chrono::milliseconds patience);
 
@@ -28,10 +28,10 @@ public:
 
 private:
     explicit ReplacementLock(PLATFORM::File file) : file_(std::move(file)) {}
-    explicit ReplacementLock(PLATFORM::FolderLock folder) : folder_(std::move(folder)) {}
+    explicit ReplacementLock(PLATFORM::NameLock name) : name_(std::move(name)) {}
 
     std::optional<PLATFORM::File> file_;
-    std::optional<PLATFORM::FolderLock> folder_; ///< Unlocks itself.
+    std::optional<PLATFORM::NameLock> name_; ///< Unlocks itself.
 };
 
 struct ReplacementLock::Attempt {
