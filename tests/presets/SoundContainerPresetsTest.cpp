@@ -541,7 +541,7 @@ TEST_F(SoundContainerPresets, SavedUnderANewNameAreHeldUpOnlyByASaveOfThatName) 
     EXPECT_TRUE(rig->savePreset(library.userFile("Other"), rows, true));
     EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Other"));
     EXPECT_THAT([&] { rig->savePreset(library.userFile("Stalled"), rows, true); },
-                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is saving a preset")));
     EXPECT_FALSE(fs::exists(library.userFile("Stalled")));
 }
 
