@@ -67,6 +67,10 @@ std::string presetNameOf(const fs::path& file) {
 
 std::optional<GP::ReplacementLock> lockPresetFile(const fs::path& file) {
     auto attempt = GP::ReplacementLock::acquire(file, lockPatience);
+    std::error_code ignored;
+    // A file that is not there yet is being made by the other program.
+    if (attempt.busy && !fs::exists(fs::symlink_status(file, ignored)))
+        throw std::runtime_error("Another program is saving a preset of this name. Please try again later.");
     if (attempt.busy) throw std::runtime_error("Another program is using the preset file. Please try again later.");
     return std::move(attempt.lock);
 }

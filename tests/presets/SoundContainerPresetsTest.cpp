@@ -338,7 +338,8 @@ TEST_F(SoundContainerPresets, SavedOverTheirFileAfterTheyLeftItGoBackIntoItAndRe
         const std::string file = readFile(bank);
         EXPECT_NE(file.find(one), std::string::npos) << "the first preset as it was";
         EXPECT_NE(file.find(three), std::string::npos) << "the third preset as it was";
-        ASSERT_EQ(saved.size(), 3U);
+        EXPECT_EQ(saved.size(), 3U);
+        ASSERT_FALSE(saved.empty());
         EXPECT_EQ(saved.front().uuid, uuidOf("own preset two 2"));
         for (const auto& [id, gain] :
              {std::pair{"own preset one 1", 0.125f}, {"own preset two 2", 0.75f}, {"own preset 3 333", 0.375f}}) {
@@ -541,7 +542,7 @@ TEST_F(SoundContainerPresets, SavedUnderANewNameAreHeldUpOnlyByASaveOfThatName) 
     EXPECT_TRUE(rig->savePreset(library.userFile("Other"), rows, true));
     EXPECT_THAT(library.namesIn(library.database.userList()), ElementsAre("Other"));
     EXPECT_THAT([&] { rig->savePreset(library.userFile("Stalled"), rows, true); },
-                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is using")));
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("Another program is saving a preset")));
     EXPECT_FALSE(fs::exists(library.userFile("Stalled")));
 }
 
