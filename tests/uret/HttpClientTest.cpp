@@ -70,7 +70,7 @@ private:
         [[maybe_unused]] const auto ignored = recv(client, request.data(), request.size(), 0);
         send(client, start_.data(), start_.size(), MSG_NOSIGNAL);
         std::string block = repeated_;
-        if (pause_ == std::chrono::milliseconds()) {
+        if (pause_ == std::chrono::milliseconds() && !repeated_.empty()) {
             while (block.size() < (64 << 10))
                 block += repeated_;
         }
@@ -81,6 +81,12 @@ private:
             std::this_thread::sleep_for(pause_);
         }
         hungUp_ = sent_ < announced;
+        if (repeated_.empty()) {
+            // Until the client has read it all: closing with its request unread might discard the answer.
+            shutdown(client, SHUT_WR);
+            while (recv(client, request.data(), request.size(), 0) > 0) {
+            }
+        }
         client_ = -1;
         close(client);
     }
@@ -134,6 +140,40 @@ TEST(HttpClient, SucceedsWithA2xxStatusOnly) {
     }
     EXPECT_EQ(server.history(), "PGGGG") << "plain HTTP follows no redirection";
     EXPECT_THAT(request(refusingUrl), FieldsAre(false, HasSubstr("connect")));
+}
+
+TEST(HttpClient, TakesTheAnswerAfterItsInterimAnswers) {
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n1";
+    const std::string hints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
+    std::string endlessHints;
+    while (endlessHints.size() < (16 << 10))
+        endlessHints += hints;
+    const struct {
+        std::string name;
+        std::string answers;
+        HttpOutcome outcome;
+    } cases[] = {
+        {"continue", "HTTP/1.1 100 Continue\r\n\r\n" + answer, {true, "1"}},
+        {"hints", hints + answer, {true, "1"}},
+        {"three", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n" + hints + answer, {true, "1"}},
+        {"refusal",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n",
+         {false, "HTTP status code not in 2xx range"}},
+        // No answer to wait through: the connection would speak another protocol from then on.
+        {"switching",
+         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: Upgrade\r\n\r\n" + answer,
+         {false, "HTTP status code not in 2xx range"}},
+        // All that comes before the answer counts as its header.
+        {"endless", endlessHints + answer, {false, "The answer's header is too long"}},
+    };
+    for (const auto& [name, answers, outcome] : cases) {
+        for (const bool posting : {false, true}) {
+            const EndlessAnswer server(answers, "");
+            const HttpOutcome got = posting ? request(server.url(), "events") : request(server.url());
+            EXPECT_EQ(got.success, outcome.success) << name << (posting ? " POST" : " GET");
+            EXPECT_EQ(got.message, outcome.message) << name << (posting ? " POST" : " GET");
+        }
+    }
 }
 
 TEST(HttpClient, ReadsNoMoreOfAnAnswerThanItCouldNeedAndHangsUp) {

@@ -129,6 +129,12 @@ struct Endpoint {
     std::string target;
 };
 
+/// A server may send any number of these before its answer, as 100 Continue or 103 Early Hints. 101 Switching Protocols
+/// is an answer of its own, and no success: the connection would not speak HTTP any more.
+bool isInterim(unsigned status) {
+    return status / 100 == 1 && status != static_cast<unsigned>(http::status::switching_protocols);
+}
+
 bool isRedirection(http::status status) {
     using enum http::status;
     return status == moved_permanently || status == found || status == see_other || status == temporary_redirect ||
@@ -250,6 +256,7 @@ private:
         tls_.reset();
         tcp_.emplace(strand_);
         buffer_.clear();
+        interimHeaderBytes_ = 0;
         if (const auto address = ipAddress(endpoint_.host)) {
             const tcp::endpoint target(*address, static_cast<unsigned short>(std::stoi(endpoint_.port)));
             tcp_->async_connect(target,
@@ -315,12 +322,23 @@ private:
 
     void readHeader() {
         parser_.emplace();
-        parser_->header_limit(maxHeaderSize);
+        // The interim answers are part of the header of the one that they come before.
+        parser_->header_limit(static_cast<std::uint32_t>(maxHeaderSize - interimHeaderBytes_));
         parser_->body_limit(maxAnswerSize);
         onStream([this](auto& stream) {
             http::async_read_header(stream, buffer_, *parser_,
-                                    [self = shared_from_this()](const ErrorCode& error, std::size_t) {
-                                        if (!self->failed(error, "receive")) self->readBody();
+                                    [self = shared_from_this()](const ErrorCode& error, std::size_t headerBytes) {
+                                        if (self->failed(error, "receive")) return;
+                                        if (!isInterim(self->parser_->get().result_int())) {
+                                            self->readBody();
+                                            return;
+                                        }
+                                        self->interimHeaderBytes_ += headerBytes;
+                                        if (self->interimHeaderBytes_ < maxHeaderSize) {
+                                            self->readHeader();
+                                        } else {
+                                            self->finish(HttpOutcome{false, headerTooLong});
+                                        }
                                     });
         });
     }
@@ -419,6 +437,7 @@ private:
     const std::shared_ptr<RequestGroup> group_;
     const std::chrono::milliseconds limit_;
     int redirections_ = 0;
+    std::size_t interimHeaderBytes_ = 0;
     bool finished_ = false;
     const RequestTicket ticket_;
 };
