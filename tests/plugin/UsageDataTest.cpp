@@ -21,7 +21,7 @@ public:
         const std::string url = VANTREL_USAGE_DATA_URL;
         EXPECT_TRUE(std::regex_match(url, port, std::regex("https://localhost:([0-9]+)/tracking\\.cfg"))) << url;
         ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=localhost",
-                              "-out", certificate_, "-keyout", key_});
+                              "-addext", "subjectAltName=DNS:localhost", "-out", certificate_, "-keyout", key_});
         EXPECT_EQ(openssl.wait(), 0) << openssl.errors();
         setenv("SSL_CERT_FILE", certificate_.c_str(), 1);
         server_.emplace(std::vector<std::string>{"python3", VANTREL_TLS_SERVER, certificate_, key_, port[1]});

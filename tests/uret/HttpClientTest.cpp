@@ -224,13 +224,21 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
     const TemporaryFolder folder;
     const std::string certificate = folder / "certificate.pem";
     const std::string key = folder / "key.pem";
-    const auto outcomeWith = [&](const std::string& name, bool trusted, const std::string& path = "/",
+    struct Certificate {
+        std::string subject = "/CN=localhost";
+        std::string alternativeNames = "DNS:localhost";
+        bool trusted = true;
+    };
+    const auto outcomeWith = [&](const Certificate& made, const std::string& path = "/",
                                  const std::optional<std::string>& body = {}) {
-        ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=" + name, "-out",
-                              certificate, "-keyout", key});
+        std::vector<std::string> command{"openssl", "req",        "-x509", "-newkey",   "ed25519", "-nodes",
+                                         "-subj",   made.subject, "-out",  certificate, "-keyout", key};
+        if (!made.alternativeNames.empty())
+            command.insert(command.end(), {"-addext", "subjectAltName=" + made.alternativeNames});
+        ChildProcess openssl(command);
         EXPECT_EQ(openssl.wait(), 0) << openssl.errors();
         std::filesystem::remove(folder / "trusted.pem");
-        if (trusted) std::filesystem::copy(certificate, folder / "trusted.pem");
+        if (made.trusted) std::filesystem::copy(certificate, folder / "trusted.pem");
 
         const ChildProcess server({"python3", VANTREL_TLS_SERVER, certificate, key});
         EXPECT_TRUE(waitUntil([&] { return server.output().ends_with('\n'); })) << server.errors();
@@ -238,17 +246,20 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
     };
     setenv("SSL_CERT_FILE", (folder / "trusted.pem").c_str(), 1);
 
-    EXPECT_THAT(outcomeWith("localhost", true), FieldsAre(true, "secure"));
-    EXPECT_THAT(outcomeWith("localhost", false), FieldsAre(false, HasSubstr("handshake")));
-    EXPECT_THAT(outcomeWith("other.example", true), FieldsAre(false, HasSubstr("handshake")));
-    EXPECT_THAT(outcomeWith("localhost", true, "/moved"), FieldsAre(true, "secure"));
-    EXPECT_THAT(outcomeWith("localhost", true, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
+    EXPECT_THAT(outcomeWith({}), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({.subject = "/CN=other.example"}), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({.alternativeNames = "DNS:other.example, DNS:*.localhost, IP:127.0.0.1"}),
+                FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith({.alternativeNames = ""}), FieldsAre(false, HasSubstr("handshake")))
+        << "the subject's common name names no host";
+    EXPECT_THAT(outcomeWith({.trusted = false}), FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith({}, "/moved"), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({}, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
 
     // An upload is delivered where it is accepted, not where a page may be fetched instead.
     for (const char* path : {"/moved", "/moved-for-good", "/kept"})
-        EXPECT_THAT(outcomeWith("localhost", true, path, "events"), FieldsAre(true, "posted events")) << path;
-    EXPECT_THAT(outcomeWith("localhost", true, "/see-other", "events"),
-                FieldsAre(false, "HTTP status code not in 2xx range"));
+        EXPECT_THAT(outcomeWith({}, path, "events"), FieldsAre(true, "posted events")) << path;
+    EXPECT_THAT(outcomeWith({}, "/see-other", "events"), FieldsAre(false, "HTTP status code not in 2xx range"));
 }
 
 TEST(HttpClient, CancelsEveryRequestWithoutCallingBack) {

@@ -9,7 +9,6 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -21,6 +20,7 @@
 #include <cpprest/base_uri.h>
 #include <netdb.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <cstring>
 #include <optional>
@@ -297,11 +297,24 @@ private:
             tlsContext_->set_verify_mode(ssl::verify_peer);
         }
         tls_.emplace(*tcp_, *tlsContext_);
-        tls_->set_verify_callback(ssl::host_name_verification(endpoint_.host));
-        if (!ipAddress(endpoint_.host)) SSL_set_tlsext_host_name(tls_->native_handle(), endpoint_.host.c_str());
+        if (!verifyName(tls_->native_handle())) {
+            finish(HttpOutcome{false, "handshake: the name cannot be verified"});
+            return;
+        }
         tls_->async_handshake(ssl::stream_base::client, [self = shared_from_this()](const ErrorCode& e) {
             if (!self->failed(e, "handshake")) self->send();
         });
+    }
+
+    /// The certificate must name the host in its subject's alternative names: the common name of its subject is no
+    /// name of a host, and is never taken for one. The system's library checks it during the handshake.
+    bool verifyName(SSL* connection) const {
+        X509_VERIFY_PARAM* parameters = SSL_get0_param(connection);
+        X509_VERIFY_PARAM_set_hostflags(parameters,
+                                        X509_CHECK_FLAG_NEVER_CHECK_SUBJECT | X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        if (ipAddress(endpoint_.host)) return X509_VERIFY_PARAM_set1_ip_asc(parameters, endpoint_.host.c_str()) == 1;
+        return X509_VERIFY_PARAM_set1_host(parameters, endpoint_.host.c_str(), endpoint_.host.size()) == 1 &&
+               SSL_set_tlsext_host_name(connection, endpoint_.host.c_str()) == 1;
     }
 
     void send() {
