@@ -228,6 +228,7 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
         std::string subject = "/CN=localhost";
         std::string alternativeNames = "DNS:localhost";
         bool trusted = true;
+        std::string host = "localhost"; ///< The one that is asked for.
     };
     const auto outcomeWith = [&](const Certificate& made, const std::string& path = "/",
                                  const std::optional<std::string>& body = {}) {
@@ -242,7 +243,7 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
 
         const ChildProcess server({"python3", VANTREL_TLS_SERVER, certificate, key});
         EXPECT_TRUE(waitUntil([&] { return server.output().ends_with('\n'); })) << server.errors();
-        return request("https://localhost:" + std::to_string(std::stoi(server.output())) + path, body);
+        return request("https://" + made.host + ":" + std::to_string(std::stoi(server.output())) + path, body);
     };
     setenv("SSL_CERT_FILE", (folder / "trusted.pem").c_str(), 1);
 
@@ -253,6 +254,9 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
     EXPECT_THAT(outcomeWith({.alternativeNames = ""}), FieldsAre(false, HasSubstr("handshake")))
         << "the subject's common name names no host";
     EXPECT_THAT(outcomeWith({.trusted = false}), FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith({.alternativeNames = "IP:127.0.0.1", .host = "127.0.0.1"}), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({.subject = "/CN=127.0.0.1", .host = "127.0.0.1"}),
+                FieldsAre(false, HasSubstr("handshake")));
     EXPECT_THAT(outcomeWith({}, "/moved"), FieldsAre(true, "secure"));
     EXPECT_THAT(outcomeWith({}, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
 
