@@ -67,8 +67,7 @@ bool Reporter::end() {
     const bool hadPending = !eventQueue_.empty();
     if (sendEndOnShutdown_) track(applicationEndEvent());
     stopTransfer();
-    // Writing JSON needs the JSON library's statics.
-    if (!holder().processIsExiting) eventQueue_.saveCache();
+    eventQueue_.saveCache();
     return hadPending;
 }
 
@@ -126,6 +125,8 @@ void Reporter::settle(LastRequest lastRequest) {
 void Reporter::stopAtExit() {
     holder().processIsExiting = true;
     const auto reporter = instance();
+    // What was queued is there already.
+    reporter->eventQueue_.leaveCacheAlone();
     reporter->stopTransfer();
     // Its thread goes before the TLS library; a lookup that is still under way is left to the system.
     reporter->client_.stop();

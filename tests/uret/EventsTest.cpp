@@ -11,7 +11,11 @@ namespace qv::uret {
 namespace {
 
 using namespace QV::TEST;
+using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::Not;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -112,7 +116,9 @@ TEST(EventCache, CarriesPersistentEventsOverAndSkipsWhatIsNoEvent) {
     first.push(Event("E", true), nullptr, {});
     first.saveCache();
     const std::string saved = readFile(folder / "cache");
-    EXPECT_EQ(saved, R"([{"event":"E","properties":{"Was cached":0,"run":1}}])");
+    EXPECT_THAT(
+        saved,
+        MatchesRegex(R"(\[\{"cache id":"[-0-9a-f]{36}","event":"E","properties":\{"Was cached":0,"run":1\}\}\])"));
 
     EventQueue second;
     second.setCacheFile(folder / "cache", 10);
@@ -191,6 +197,73 @@ TEST(EventCache, ReadsNoFurtherBackThanTheEventsThatItCanKeep) {
     EXPECT_EQ(loaded.size(), 1499U);
     EXPECT_EQ(loaded.front(), 2644);
     EXPECT_EQ(loaded.back(), 20'000 / 7 + 1);
+}
+
+std::vector<std::string> namesOf(const std::vector<QueuedEvent>& batch) {
+    std::vector<std::string> names;
+    for (const QueuedEvent& entry : batch)
+        names.push_back(entry.json.at("event").as_string());
+    return names;
+}
+
+std::vector<std::string> namesInFile(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    const Json events = readJsonFile(file);
+    for (const Json& event : events.as_array())
+        names.push_back(event.at("event").as_string());
+    return names;
+}
+
+// Two queues stand for two programs: each marks what it uploads in the file, as another program would.
+TEST(EventCache, GivesEachEventToOneUploadOnlyAndKeepsItUntilItIsAccepted) {
+    const TemporaryFolder folder;
+    const auto file = folder / "cache";
+    EventQueue first, second;
+    for (EventQueue* queue : {&first, &second})
+        queue->setCacheFile(file, 10);
+    for (const char* name : {"1", "2", "3"})
+        first.push(Event(name, true), nullptr, {});
+    second.loadCache();
+    EXPECT_THAT(namesInFile(file), ElementsAre("1", "2", "3"));
+
+    const std::vector<QueuedEvent> firstBatch = first.takeBatch(2);
+    EXPECT_THAT(namesOf(firstBatch), ElementsAre("1", "2"));
+    std::vector<QueuedEvent> secondBatch = second.takeBatch(10);
+    EXPECT_THAT(namesOf(secondBatch), ElementsAre("3"));
+    EXPECT_TRUE(second.empty()) << "what the first one sends is not the second one's to send";
+    EXPECT_TRUE(first.takeBatch(10).empty());
+
+    // The second upload failed, the first one was accepted.
+    second.putBack(std::move(secondBatch));
+    first.forgetUploaded(firstBatch);
+    EXPECT_THAT(namesInFile(file), ElementsAre("3"));
+    EXPECT_THAT(namesOf(first.takeBatch(10)), ElementsAre("3"));
+    EXPECT_TRUE(second.takeBatch(10).empty());
+    EXPECT_TRUE(second.empty());
+    EXPECT_THAT(namesInFile(file), ElementsAre("3")) << "until it is accepted";
+}
+
+TEST(EventCache, TakesOverUploadsThatOutlivedTheirTimeAndRestoresADamagedFile) {
+    const TemporaryFolder folder;
+    const auto file = folder / "cache";
+    const auto marked = [](const std::string& name, std::int64_t until) {
+        return R"({"event":")" + name + R"(","properties":{},"uploading":{"by":"another","until":)" +
+               std::to_string(until) + "}}";
+    };
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    writeFile(file, "[" + marked("Abandoned", now - 1) + "," + marked("Under way", now + 3600) + "]");
+    EventQueue queue;
+    queue.setCacheFile(file, 10);
+    queue.loadCache();
+    queue.push(Event("New", true), nullptr, {});
+    EXPECT_THAT(namesOf(queue.takeBatch(10)), ElementsAre("Abandoned", "New"));
+
+    queue.push(Event("Later", true), nullptr, {});
+    writeFile(file, "[{\"event\":");
+    EXPECT_THAT(namesOf(queue.takeBatch(10)), ElementsAre("Later"));
+    EXPECT_THAT(namesInFile(file), ElementsAre("Under way", "Later"));
+    EXPECT_THAT(readFile(file), Not(HasSubstr("another")));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ private:
         [[maybe_unused]] const auto ignored = recv(client, request.data(), request.size(), 0);
         send(client, start_.data(), start_.size(), MSG_NOSIGNAL);
         std::string block = repeated_;
-        if (pause_ == std::chrono::milliseconds()) {
+        if (pause_ == std::chrono::milliseconds() && !repeated_.empty()) {
             while (block.size() < (64 << 10))
                 block += repeated_;
         }
@@ -81,6 +81,12 @@ private:
             std::this_thread::sleep_for(pause_);
         }
         hungUp_ = sent_ < announced;
+        if (repeated_.empty()) {
+            // Until the client has read it all: closing with its request unread might discard the answer.
+            shutdown(client, SHUT_WR);
+            while (recv(client, request.data(), request.size(), 0) > 0) {
+            }
+        }
         client_ = -1;
         close(client);
     }
@@ -136,6 +142,40 @@ TEST(HttpClient, SucceedsWithA2xxStatusOnly) {
     EXPECT_THAT(request(refusingUrl), FieldsAre(false, HasSubstr("connect")));
 }
 
+TEST(HttpClient, TakesTheAnswerAfterItsInterimAnswers) {
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n1";
+    const std::string hints = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n";
+    std::string endlessHints;
+    while (endlessHints.size() < (16 << 10))
+        endlessHints += hints;
+    const struct {
+        std::string name;
+        std::string answers;
+        HttpOutcome outcome;
+    } cases[] = {
+        {"continue", "HTTP/1.1 100 Continue\r\n\r\n" + answer, {true, "1"}},
+        {"hints", hints + answer, {true, "1"}},
+        {"three", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n" + hints + answer, {true, "1"}},
+        {"refusal",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n",
+         {false, "HTTP status code not in 2xx range"}},
+        // No answer to wait through: the connection would speak another protocol from then on.
+        {"switching",
+         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: Upgrade\r\n\r\n" + answer,
+         {false, "HTTP status code not in 2xx range"}},
+        // All that comes before the answer counts as its header.
+        {"endless", endlessHints + answer, {false, "The answer's header is too long"}},
+    };
+    for (const auto& [name, answers, outcome] : cases) {
+        for (const bool posting : {false, true}) {
+            const EndlessAnswer server(answers, "");
+            const HttpOutcome got = posting ? request(server.url(), "events") : request(server.url());
+            EXPECT_EQ(got.success, outcome.success) << name << (posting ? " POST" : " GET");
+            EXPECT_EQ(got.message, outcome.message) << name << (posting ? " POST" : " GET");
+        }
+    }
+}
+
 TEST(HttpClient, ReadsNoMoreOfAnAnswerThanItCouldNeedAndHangsUp) {
     const struct {
         std::string start;
@@ -184,31 +224,46 @@ TEST(HttpClient, VerifiesTheCertificateAndItsNameAndFollowsRedirectionsOnHttpsOn
     const TemporaryFolder folder;
     const std::string certificate = folder / "certificate.pem";
     const std::string key = folder / "key.pem";
-    const auto outcomeWith = [&](const std::string& name, bool trusted, const std::string& path = "/",
+    struct Certificate {
+        std::string subject = "/CN=localhost";
+        std::string alternativeNames = "DNS:localhost";
+        bool trusted = true;
+        std::string host = "localhost"; ///< The one that is asked for.
+    };
+    const auto outcomeWith = [&](const Certificate& made, const std::string& path = "/",
                                  const std::optional<std::string>& body = {}) {
-        ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=" + name, "-out",
-                              certificate, "-keyout", key});
+        std::vector<std::string> command{"openssl", "req",        "-x509", "-newkey",   "ed25519", "-nodes",
+                                         "-subj",   made.subject, "-out",  certificate, "-keyout", key};
+        if (!made.alternativeNames.empty())
+            command.insert(command.end(), {"-addext", "subjectAltName=" + made.alternativeNames});
+        ChildProcess openssl(command);
         EXPECT_EQ(openssl.wait(), 0) << openssl.errors();
         std::filesystem::remove(folder / "trusted.pem");
-        if (trusted) std::filesystem::copy(certificate, folder / "trusted.pem");
+        if (made.trusted) std::filesystem::copy(certificate, folder / "trusted.pem");
 
         const ChildProcess server({"python3", VANTREL_TLS_SERVER, certificate, key});
         EXPECT_TRUE(waitUntil([&] { return server.output().ends_with('\n'); })) << server.errors();
-        return request("https://localhost:" + std::to_string(std::stoi(server.output())) + path, body);
+        return request("https://" + made.host + ":" + std::to_string(std::stoi(server.output())) + path, body);
     };
     setenv("SSL_CERT_FILE", (folder / "trusted.pem").c_str(), 1);
 
-    EXPECT_THAT(outcomeWith("localhost", true), FieldsAre(true, "secure"));
-    EXPECT_THAT(outcomeWith("localhost", false), FieldsAre(false, HasSubstr("handshake")));
-    EXPECT_THAT(outcomeWith("other.example", true), FieldsAre(false, HasSubstr("handshake")));
-    EXPECT_THAT(outcomeWith("localhost", true, "/moved"), FieldsAre(true, "secure"));
-    EXPECT_THAT(outcomeWith("localhost", true, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
+    EXPECT_THAT(outcomeWith({}), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({.subject = "/CN=other.example"}), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({.alternativeNames = "DNS:other.example, DNS:*.localhost, IP:127.0.0.1"}),
+                FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith({.alternativeNames = ""}), FieldsAre(false, HasSubstr("handshake")))
+        << "the subject's common name names no host";
+    EXPECT_THAT(outcomeWith({.trusted = false}), FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith({.alternativeNames = "IP:127.0.0.1", .host = "127.0.0.1"}), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({.subject = "/CN=127.0.0.1", .host = "127.0.0.1"}),
+                FieldsAre(false, HasSubstr("handshake")));
+    EXPECT_THAT(outcomeWith({}, "/moved"), FieldsAre(true, "secure"));
+    EXPECT_THAT(outcomeWith({}, "/to-plain"), FieldsAre(false, "HTTP status code not in 2xx range"));
 
     // An upload is delivered where it is accepted, not where a page may be fetched instead.
     for (const char* path : {"/moved", "/moved-for-good", "/kept"})
-        EXPECT_THAT(outcomeWith("localhost", true, path, "events"), FieldsAre(true, "posted events")) << path;
-    EXPECT_THAT(outcomeWith("localhost", true, "/see-other", "events"),
-                FieldsAre(false, "HTTP status code not in 2xx range"));
+        EXPECT_THAT(outcomeWith({}, path, "events"), FieldsAre(true, "posted events")) << path;
+    EXPECT_THAT(outcomeWith({}, "/see-other", "events"), FieldsAre(false, "HTTP status code not in 2xx range"));
 }
 
 TEST(HttpClient, CancelsEveryRequestWithoutCallingBack) {

@@ -3,6 +3,8 @@
 
 #include "uret/Reporting.h"
 
+#include "uret/events/Json.h"
+
 #include "platform/os/Process.h"
 #include "support/Files.h"
 
@@ -18,18 +20,35 @@ namespace {
 
 using namespace QV::TEST;
 
-TEST(ProcessExit, LeavesTheCacheAloneForAShutdownThatComesAfterItWithoutATransfer) {
+std::vector<std::string> eventNames(const Json& events) {
+    std::vector<std::string> names;
+    for (const Json& event : events.as_array())
+        names.push_back(event.at("event").as_string());
+    return names;
+}
+
+TEST(ProcessExit, KeepsTheEventsOfTheSessionInTheCacheAndWritesNothingThen) {
     // Not static, since statics are never destroyed here.
     const TemporaryFolder folder;
-    const auto exitWithoutATransfer = [&] {
-        QV::PLATFORM::callAtExit([] { shutdown(); });
-        setTransferSettings({.configurationUrl = ""});
-        setCacheFile(folder / "cache", 1500);
-        init("Product", {}, Flavour::Productive, false);
-        std::exit(0);
-    };
-    EXPECT_EXIT(exitWithoutATransfer(), testing::ExitedWithCode(0), "^$");
-    EXPECT_FALSE(std::filesystem::exists(folder / "cache")) << "the libraries that write it may be gone by then";
+    // A host may close its plug-ins in an exit handler of its own, or not at all.
+    for (const bool closesAtExit : {true, false}) {
+        const auto cache = folder / (closesAtExit ? "closed at exit" : "never closed");
+        const auto beforeExit = folder / "before exit";
+        std::filesystem::remove(beforeExit);
+        const auto exitDuringASession = [&] {
+            if (closesAtExit) QV::PLATFORM::callAtExit([] { shutdown(); });
+            setTransferSettings({.configurationUrl = ""});
+            setCacheFile(cache, 1500);
+            init("Product", {}, Flavour::Productive, false);
+            track(Event("Played", true));
+            std::filesystem::copy_file(cache, beforeExit);
+            std::exit(0);
+        };
+        EXPECT_EXIT(exitDuringASession(), testing::ExitedWithCode(0), "^$");
+        ASSERT_TRUE(std::filesystem::exists(cache));
+        EXPECT_THAT(eventNames(readJsonFile(cache)), testing::ElementsAre("Application start", "Played"));
+        EXPECT_EQ(readFile(cache), readFile(beforeExit)) << "the libraries that write it may be gone by then";
+    }
 }
 
 } // namespace

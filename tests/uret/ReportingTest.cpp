@@ -1,6 +1,7 @@
 #include "uret/Reporting.h"
 
 #include "UsageServer.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/PrivateHome.h"
 #include "support/WaitUntil.h"
@@ -18,6 +19,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::UnorderedElementsAreArray;
 
 /// Longer than a test may take: whatever waits this out fails by running out of time.
 constexpr std::chrono::milliseconds forever = 1h;
@@ -186,13 +188,141 @@ TEST_F(Reporting, TakesWhatItUploadedOutOfTheCacheAtOnce) {
     settings.retryDelay = 0ms;
     start();
     ASSERT_TRUE(waitUntil([&] { return server.batches().size() >= 2; }));
-    EXPECT_THAT(cached(), SizeIs(50)) << "not yet sent";
+    EXPECT_THAT(cached(), SizeIs(51)) << "not yet sent";
 
     server.answerPostWith(200);
     ASSERT_TRUE(waitUntil([&] { return accepted().size() == 51; }));
     // What a session that crashed now would leave to the next.
     EXPECT_TRUE(waitUntil([&] { return cached().empty(); }));
     EXPECT_EQ(accepted().back(), "Application start");
+}
+
+/// Another host's process, which shares the cache file of the test that starts it: that test again, in a part of
+/// its own that the environment gives it. It queues an event named after itself, waits for a file when it is given
+/// one, and ends its session, after it has sent what it can when it is to drain its queue.
+struct HostPart {
+    std::string name;
+    std::string configurationUrl;
+    std::filesystem::path cache;
+    std::filesystem::path endsWhenMade{};
+    bool drains = false;
+};
+
+constexpr auto hostPartVariable = "VANTREL_TEST_HOST_PART";
+
+class HostProcess {
+public:
+    explicit HostProcess(const HostPart& part)
+        : process_({std::filesystem::read_symlink("/proc/self/exe"), "--gtest_filter=" + thisTest()},
+                   {std::string(hostPartVariable) + "=" + part.name + "\n" + part.configurationUrl + "\n" +
+                    part.cache.string() + "\n" + part.endsWhenMade.string() + "\n" + (part.drains ? "1" : "0")}) {}
+
+    /// The part that this process is to play, when it is such a host.
+    static std::optional<HostPart> partOfThisProcess() {
+        const char* text = std::getenv(hostPartVariable);
+        if (!text) return std::nullopt;
+        std::istringstream lines(text);
+        HostPart part;
+        std::string cache, endsWhenMade, drains;
+        std::getline(lines, part.name);
+        std::getline(lines, part.configurationUrl);
+        std::getline(lines, cache);
+        std::getline(lines, endsWhenMade);
+        std::getline(lines, drains);
+        part.cache = cache;
+        part.endsWhenMade = endsWhenMade;
+        part.drains = drains == "1";
+        return part;
+    }
+
+    /// True when it played its part.
+    bool ends() {
+        const auto code = process_.wait();
+        EXPECT_EQ(code, 0) << process_.output() << process_.errors();
+        return code == 0;
+    }
+
+private:
+    static std::string thisTest() {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(test->test_suite_name()) + "." + test->name();
+    }
+
+    ChildProcess process_;
+};
+
+/// Made once the host plays.
+std::filesystem::path playingFile(const HostPart& part) {
+    return part.cache.string() + " " + part.name + " plays";
+}
+
+void play(const HostPart& part) {
+    setTransferSettings({.configurationUrl = part.configurationUrl, .retryDelay = forever, .stopGrace = 20s});
+    setCacheFile(part.cache, 1500);
+    init("Product", {}, Flavour::Productive, false);
+    track(Event(part.name + " plays", true));
+    writeFile(playingFile(part), "");
+    if (!part.endsWhenMade.empty()) {
+        EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(part.endsWhenMade); }));
+    }
+    if (part.drains) {
+        EXPECT_TRUE(waitUntil([] { return Reporter::instance()->eventQueue().empty(); }));
+    }
+    shutdown();
+}
+
+/// The names of the events in the file, or none while it holds no JSON.
+std::vector<std::string> namesIn(const std::filesystem::path& cache) {
+    try {
+        return eventNames(nlohmann::json::parse(readFile(cache)));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+TEST_F(Reporting, KeepsTheEventsOfEveryHostThatSharesTheCache) {
+    if (const auto part = HostProcess::partOfThisProcess()) return play(*part);
+    server.answerPostWith(500);
+    const auto cache = folder / "cache";
+    const std::vector<std::string> all = {"Application start", "A plays", "Application end",
+                                          "Application start", "B plays", "Application end"};
+    for (const std::string& url : {std::string(), server.configurationUrl()}) {
+        std::filesystem::remove(cache);
+        const auto bHasEnded = folder / "B has ended";
+        std::filesystem::remove(bHasEnded);
+        // B's whole session lies within A's.
+        const HostPart partOfA{.name = "A", .configurationUrl = url, .cache = cache, .endsWhenMade = bHasEnded};
+        std::filesystem::remove(playingFile(partOfA));
+        HostProcess a(partOfA);
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(playingFile(partOfA)); }));
+        ASSERT_TRUE(HostProcess({.name = "B", .configurationUrl = url, .cache = cache}).ends());
+        writeFile(bHasEnded, "");
+        ASSERT_TRUE(a.ends());
+        EXPECT_THAT(namesIn(cache), UnorderedElementsAreArray(all)) << url;
+        EXPECT_THAT(readFile(cache), testing::Not(testing::HasSubstr("uploading"))) << url;
+    }
+}
+
+TEST_F(Reporting, SendsEachEventOfASharedCacheOnceFromHostsThatStartTogether) {
+    if (const auto part = HostProcess::partOfThisProcess()) return play(*part);
+    const auto cache = folder / "cache";
+    // As the last release wrote it.
+    nlohmann::json leftOver = nlohmann::json::array();
+    std::vector<std::string> all = {"Application start", "A plays", "Application end",
+                                    "Application start", "B plays", "Application end"};
+    for (int i = 0; i < 100; ++i) {
+        all.push_back("Left over " + std::to_string(i));
+        leftOver.push_back({{"event", all.back()}, {"properties", nlohmann::json::object()}});
+    }
+    writeFile(cache, leftOver.dump());
+    {
+        HostProcess a({.name = "A", .configurationUrl = server.configurationUrl(), .cache = cache, .drains = true});
+        HostProcess b({.name = "B", .configurationUrl = server.configurationUrl(), .cache = cache, .drains = true});
+        ASSERT_TRUE(a.ends());
+        ASSERT_TRUE(b.ends());
+    }
+    EXPECT_THAT(accepted(), UnorderedElementsAreArray(all));
+    EXPECT_THAT(namesIn(cache), IsEmpty());
 }
 
 TEST_F(Reporting, StartsNoThreadAndWaitsForNothingWithoutAnAddress) {

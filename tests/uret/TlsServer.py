@@ -1,7 +1,8 @@
 """Serves HTTPS on loopback with the certificate and the key named, on the port named or any, and prints its port.
 
 Some paths lead elsewhere, and what is posted to "/" is answered with itself. As the maker's servers, "/tracking.cfg"
-names "/events" here, where each upload is answered, and the names of its events are printed as a JSON list.
+names "/events" here, where each upload is answered and printed as a JSON list of its events, each as the account id
+that it carries and its name.
 """
 
 import base64
@@ -36,7 +37,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if self.path == "/events":
             events = json.loads(base64.b64decode(body.decode().removeprefix("ip=1&data=")))
-            print(json.dumps([event["event"] for event in events]), flush=True)
+            print(json.dumps([[event["properties"].get("URET account id", ""), event["event"]] for event in events]),
+                  flush=True)
             self.answer("1")
             return
         self.answer("posted " + body.decode())

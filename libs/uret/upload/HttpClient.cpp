@@ -9,7 +9,6 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -21,6 +20,7 @@
 #include <cpprest/base_uri.h>
 #include <netdb.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <cstring>
 #include <optional>
@@ -128,6 +128,12 @@ struct Endpoint {
     std::string hostField;
     std::string target;
 };
+
+/// A server may send any number of these before its answer, as 100 Continue or 103 Early Hints. 101 Switching Protocols
+/// is an answer of its own, and no success: the connection would not speak HTTP any more.
+bool isInterim(unsigned status) {
+    return status / 100 == 1 && status != static_cast<unsigned>(http::status::switching_protocols);
+}
 
 bool isRedirection(http::status status) {
     using enum http::status;
@@ -250,6 +256,7 @@ private:
         tls_.reset();
         tcp_.emplace(strand_);
         buffer_.clear();
+        interimHeaderBytes_ = 0;
         if (const auto address = ipAddress(endpoint_.host)) {
             const tcp::endpoint target(*address, static_cast<unsigned short>(std::stoi(endpoint_.port)));
             tcp_->async_connect(target,
@@ -290,11 +297,24 @@ private:
             tlsContext_->set_verify_mode(ssl::verify_peer);
         }
         tls_.emplace(*tcp_, *tlsContext_);
-        tls_->set_verify_callback(ssl::host_name_verification(endpoint_.host));
-        if (!ipAddress(endpoint_.host)) SSL_set_tlsext_host_name(tls_->native_handle(), endpoint_.host.c_str());
+        if (!verifyName(tls_->native_handle())) {
+            finish(HttpOutcome{false, "handshake: the name cannot be verified"});
+            return;
+        }
         tls_->async_handshake(ssl::stream_base::client, [self = shared_from_this()](const ErrorCode& e) {
             if (!self->failed(e, "handshake")) self->send();
         });
+    }
+
+    /// The certificate must name the host in its subject's alternative names: the common name of its subject is no
+    /// name of a host, and is never taken for one. The system's library checks it during the handshake.
+    bool verifyName(SSL* connection) const {
+        X509_VERIFY_PARAM* parameters = SSL_get0_param(connection);
+        X509_VERIFY_PARAM_set_hostflags(parameters,
+                                        X509_CHECK_FLAG_NEVER_CHECK_SUBJECT | X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        if (ipAddress(endpoint_.host)) return X509_VERIFY_PARAM_set1_ip_asc(parameters, endpoint_.host.c_str()) == 1;
+        return X509_VERIFY_PARAM_set1_host(parameters, endpoint_.host.c_str(), endpoint_.host.size()) == 1 &&
+               SSL_set_tlsext_host_name(connection, endpoint_.host.c_str()) == 1;
     }
 
     void send() {
@@ -315,12 +335,23 @@ private:
 
     void readHeader() {
         parser_.emplace();
-        parser_->header_limit(maxHeaderSize);
+        // The interim answers are part of the header of the one that they come before.
+        parser_->header_limit(static_cast<std::uint32_t>(maxHeaderSize - interimHeaderBytes_));
         parser_->body_limit(maxAnswerSize);
         onStream([this](auto& stream) {
             http::async_read_header(stream, buffer_, *parser_,
-                                    [self = shared_from_this()](const ErrorCode& error, std::size_t) {
-                                        if (!self->failed(error, "receive")) self->readBody();
+                                    [self = shared_from_this()](const ErrorCode& error, std::size_t headerBytes) {
+                                        if (self->failed(error, "receive")) return;
+                                        if (!isInterim(self->parser_->get().result_int())) {
+                                            self->readBody();
+                                            return;
+                                        }
+                                        self->interimHeaderBytes_ += headerBytes;
+                                        if (self->interimHeaderBytes_ < maxHeaderSize) {
+                                            self->readHeader();
+                                        } else {
+                                            self->finish(HttpOutcome{false, headerTooLong});
+                                        }
                                     });
         });
     }
@@ -419,6 +450,7 @@ private:
     const std::shared_ptr<RequestGroup> group_;
     const std::chrono::milliseconds limit_;
     int redirections_ = 0;
+    std::size_t interimHeaderBytes_ = 0;
     bool finished_ = false;
     const RequestTicket ticket_;
 };

@@ -112,7 +112,9 @@ HttpOutcome Worker::fetchConfiguration(const TransferSettings& settings) {
 
 HttpOutcome Worker::sendBatch(const TransferSettings& settings) {
     const Configuration configuration = currentConfiguration();
-    std::vector<QueuedEvent> batch = queue_.takeBatch(batchSize);
+    std::vector<QueuedEvent> batch = queue_.takeBatch(batchSize, settings.uploadTimeout + beyondTheLimit);
+    // What was left is being sent by another program.
+    if (batch.empty()) return {true, {}};
     const HttpOutcome outcome = sendRequest(
         [&](HttpCallback done) {
             client_.post(configuration.serviceUrl, buildRequestBody(batch, configuration.token), std::move(done),
