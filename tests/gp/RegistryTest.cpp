@@ -207,12 +207,29 @@ TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
     ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
     EXPECT_EQ(number("DefaultViewSize"), 200);
     EXPECT_THAT(readFile(file), HasSubstr(R"("a": 2)"));
+}
 
-    // Once the hives have been let go of, as when the last instance has closed, an empty file is an empty hive.
-    TEST::writeFile(file, "");
+TEST_F(RegistryKeys, LeaveAFileBlankWhenFirstReadForTheProgramThatIsWritingIt) {
+    // A host that starts while an editor saves finds the file emptied, having never read it before.
+    const auto file = hiveFile(Hive::User);
+    for (const std::string blank : {"", " \n"}) {
+        TEST::writeFile(file, blank);
+        Registry::shutdown();
+        EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userRead));
+        EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+        EXPECT_FALSE(RegistryKey().openCompanyKey("Other", RegistryKey::userWrite));
+        EXPECT_EQ(readFile(file), blank);
+
+        TEST::writeFile(file,
+                        R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 150}, "Software\\Other": {"a": 1}})");
+        ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite)) << "the editor's bytes are read";
+        EXPECT_EQ(number("DefaultViewSize"), 150);
+        ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+        EXPECT_THAT(readFile(file), HasSubstr(R"("a": 1)"));
+    }
+    std::filesystem::remove(file);
     Registry::shutdown();
-    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
-    EXPECT_EQ(number("DefaultViewSize"), std::nullopt);
+    EXPECT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite)) << "a missing file is a first start";
 }
 
 TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {

@@ -59,8 +59,9 @@ bool isBlank(const std::string& text) {
 /// Null for bytes that are no hive.
 std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
     // The parser takes a NUL for the end of its input, and would read a valid start and pass over what follows.
-    if (text.find('\0') != text.npos) return nullptr;
-    if (isBlank(text)) return std::make_shared<const LoadedHive>(Json::object());
+    // A blank file is most likely one that a text editor has emptied and is about to fill, which no reader may take
+    // for an empty hive and no writer may replace: the editor's bytes would go to the file that was replaced.
+    if (text.find('\0') != text.npos || isBlank(text)) return nullptr;
 
     // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth. The
     // parser could stop there itself, but only by a callback that costs the square of an object's members.
@@ -110,7 +111,7 @@ std::shared_ptr<const LoadedHive> currentHive(const fs::path& file, Reading read
         return nullptr;
     }
     // Another program may be saving the file as text editors do, emptying it before it writes. Until it has, readers
-    // see the hive as it was, writers must not take it for an empty one, and each access looks again.
+    // that have seen it before see the hive as it was, and each access looks again.
     if (!isNew && isBlank(*bytes) && !isBlank(read.bytes)) return reading == Reading::Always ? nullptr : read.hive;
     if (isNew || *bytes != read.bytes) read.hive = parsed(*bytes);
     read.bytes = *std::move(bytes);
