@@ -232,6 +232,32 @@ TEST_F(RegistryKeys, LeaveAFileBlankWhenFirstReadForTheProgramThatIsWritingIt) {
     EXPECT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite)) << "a missing file is a first start";
 }
 
+TEST_F(RegistryKeys, RemoveOnlyTheTemporaryFilesThatKilledWritesLeftLongAgo) {
+    const auto folder = hiveFile(Hive::User).parent_path();
+    const auto make = [&](const std::string& name, std::chrono::minutes age) {
+        TEST::writeFile(folder / name, "{");
+        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() - age);
+        return folder / name;
+    };
+    using std::chrono::minutes;
+    const auto killed = make(".6f0c1a2b-3d4e-4f50-8a6b-7c8d9e0f1a2b.tmp", minutes(5));
+    const std::vector kept = {
+        make(".0d9c8b7a-6f5e-4d3c-8b2a-1f0e9d8c7b6a.tmp", minutes(0)), // a write that may be going on
+        make(".7E1D2C3B-4A59-4867-9564-738291A0B1C2.tmp", minutes(5)), // not a name that we give
+        make(".notes.tmp", minutes(5)),
+        make(".registry.json.swp", minutes(5)),
+        make(".1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d.tmp", minutes(5)),
+    };
+    const TEST::StoppedLockHolder writing(kept.back());
+
+    Registry::shutdown(); // as in a host that starts
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    ASSERT_TRUE(key.writeDWORD("On", true));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    for (const auto& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
 TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {
     const auto link = hiveFile(Hive::User);
     std::filesystem::create_directories(link.parent_path());

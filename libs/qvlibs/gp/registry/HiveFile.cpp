@@ -87,6 +87,17 @@ std::map<fs::path, ReadHive>& readHives() {
     return hives;
 }
 
+/// The folders of hives that this process has written in.
+std::set<fs::path>& writtenFolders() {
+    static std::set<fs::path> folders;
+    return folders;
+}
+
+bool firstWriteIn(const fs::path& folder) {
+    const std::scoped_lock lock(registryMutex());
+    return writtenFolders().insert(folder).second;
+}
+
 enum class Reading { WhenChanged, Always };
 
 std::shared_ptr<const LoadedHive> currentHive(const fs::path& file, Reading reading) {
@@ -209,6 +220,9 @@ bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& 
     const HiveLock lock(file);
     if (!lock.held()) return false;
 
+    // Writers that were killed before their rename left hidden siblings, which nothing else would ever remove.
+    if (firstWriteIn(file.parent_path())) removeAbandonedSiblings(file.parent_path());
+
     // A stamp cannot show every change that another process makes, and a write must undo none.
     const auto current = currentHive(file, Reading::Always);
     if (!current) return false;
@@ -223,6 +237,7 @@ bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& 
 void forgetHives() {
     const std::scoped_lock lock(registryMutex());
     readHives().clear();
+    writtenFolders().clear();
     HiveLock::keptByOthers().clear();
 }
 
