@@ -5,6 +5,7 @@
 #include "gp/registry/RegistrySwitches.h"
 #include "gp/runtime/Module.h"
 #include "support/Files.h"
+#include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <list>
 
 namespace QV::GP {
 namespace {
@@ -167,28 +169,120 @@ TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     EXPECT_EQ(values.size(), 2 * valuesEach);
 }
 
-TEST_F(RegistryKeys, GiveUpWritesWhileAStoppedProcessHoldsTheLockAndLoseNothing) {
-    setProductValues(Hive::User, R"("DefaultViewSize": 150)");
+/// Another process that writes values named after it once the start is given, and says how many it had to keep for
+/// later. They are all saved, or left for the next writer, before it ends.
+class Writer {
+public:
+    Writer(std::string prefix, std::uint32_t count) {
+        if (pipe(start_.data()) != 0) throw std::runtime_error("pipe");
+        id_ = fork();
+        if (id_ != 0) return;
+        char go = 0;
+        const bool started = read(start_[0], &go, 1) == 1;
+        RegistryKey key;
+        int refused = started && key.openCompanyKey("Vantrel", RegistryKey::userWrite) ? 0 : 255;
+        for (std::uint32_t i = 0; i < count; ++i)
+            refused += key.writeDWORDValue(prefix + std::to_string(i), i) ? 0 : 1;
+        Registry::shutdown();
+        std::_Exit(std::min(refused, 255));
+    }
+    ~Writer() {
+        close(start_[1]); // A writer that was never started ends at once.
+        close(start_[0]);
+        refusals();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void start() const { [[maybe_unused]] const auto ignored = write(start_[1], "!", 1); }
+
+    int refusals() {
+        if (id_ > 0 && waitpid(id_, &status_, 0) == id_) id_ = 0;
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : 255;
+    }
+
+private:
+    std::array<int, 2> start_{};
+    pid_t id_ = 0;
+    int status_ = 0;
+};
+
+TEST_F(RegistryKeys, KeepWritesWhileAStoppedProcessHoldsTheLockForTheNextWriteThatTakesIt) {
+    setProductValues(Hive::User, R"("DefaultViewSize": 150, "TouchScreenMode": 0)");
     const std::string before = readFile(hiveFile(Hive::User));
     ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
-    const auto timedWrite = [&](std::string_view name) {
+    const auto timedWrite = [&](std::string_view name, std::uint32_t value) {
         const auto start = std::chrono::steady_clock::now();
-        const bool written = key.writeDWORDValue(name, 1);
+        const bool written = key.writeDWORDValue(name, value);
         return std::pair{written, std::chrono::steady_clock::now() - start};
     };
     {
         const TEST::StoppedLockHolder holder(std::filesystem::path(hiveFile(Hive::User)) += ".lock");
-        const auto [firstWritten, firstWait] = timedWrite("first");
-        const auto [nextWritten, nextWait] = timedWrite("next");
+        const auto [firstWritten, firstWait] = timedWrite("DefaultViewSize", 200);
+        const auto [nextWritten, nextWait] = timedWrite("TouchScreenMode", 1);
         EXPECT_FALSE(firstWritten);
         EXPECT_FALSE(nextWritten);
         EXPECT_LT(nextWait, firstWait / 2) << "a lock kept for a whole wait is not waited for again";
-        EXPECT_EQ(number("DefaultViewSize"), 150);
         EXPECT_EQ(readFile(hiveFile(Hive::User)), before);
+        EXPECT_EQ(number("DefaultViewSize"), 200) << "as this process has set it";
     }
+    // Another process changes one of the values before this one writes again: its change is the later one.
+    const pid_t other = fork();
+    if (other == 0) {
+        RegistryKey changer;
+        std::_Exit(changer.openCompanyKey("Vantrel", RegistryKey::userWrite) &&
+                           changer.writeDWORDValue("TouchScreenMode", 7)
+                       ? 0
+                       : 1);
+    }
+    int status = 1;
+    waitpid(other, &status, 0);
+    ASSERT_EQ(status, 0);
+
     ASSERT_TRUE(key.writeDWORDValue("after", 1));
-    EXPECT_EQ(number("DefaultViewSize"), 150);
-    EXPECT_FALSE(number("first"));
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("DefaultViewSize": 200)"));
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("TouchScreenMode": 7)"));
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("after": 1)"));
+}
+
+TEST_F(RegistryKeys, WaitForTheLockAgainOnceAStoppedHolderHasGoneAndLoseNoWrite) {
+    constexpr std::uint32_t valuesEach = 300;
+    Writer healthy("b", valuesEach);
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    std::optional<TEST::StoppedLockHolder> holder(std::in_place,
+                                                  std::filesystem::path(hiveFile(Hive::User)) += ".lock");
+    ASSERT_FALSE(key.writeDWORDValue("stalled", 1));
+    // The lock is free again while another process is at work.
+    healthy.start();
+    holder.reset();
+    ASSERT_TRUE(TEST::waitUntil([&] { return number("b0").has_value(); }));
+    int refused = 0;
+    for (std::uint32_t i = 0; i < valuesEach; ++i)
+        refused += key.writeDWORDValue("a" + std::to_string(i), i) ? 0 : 1;
+    EXPECT_LE(refused, 30) << "of " << valuesEach << " writes while a healthy process writes too";
+    EXPECT_LE(healthy.refusals(), 30);
+
+    key.writeDWORDValue("stalled", 2);
+    std::vector<RegistryValueInfo> values;
+    key.enumerateValues(values);
+    EXPECT_EQ(values.size(), 2 * valuesEach + 1) << "nothing is lost";
+}
+
+TEST_F(RegistryKeys, TakeTurnsWithWritersThatWriteBackToBack) {
+    constexpr std::uint32_t valuesEach = 300;
+    std::list<Writer> writers;
+    for (const char* prefix : {"a", "b", "c"})
+        writers.emplace_back(prefix, valuesEach);
+    for (const Writer& writer : writers)
+        writer.start();
+    for (Writer& writer : writers)
+        EXPECT_LE(writer.refusals(), 30) << "of " << valuesEach << " writes";
+
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    key.writeDWORDValue("last", 1);
+    std::vector<RegistryValueInfo> values;
+    key.enumerateValues(values);
+    EXPECT_EQ(values.size(), 3 * valuesEach + 1) << "nothing is lost";
 }
 
 TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
