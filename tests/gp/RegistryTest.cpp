@@ -245,6 +245,35 @@ TEST_F(RegistryKeys, KeepWritesWhileAStoppedProcessHoldsTheLockForTheNextWriteTh
     EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("after": 1)"));
 }
 
+TEST_F(RegistryKeys, LeaveWhatWaitsAtTheLastCloseBesideTheFileForTheNextProcess) {
+    const auto file = hiveFile(Hive::User);
+    setProductValues(Hive::User, R"("uret-init": 1)");
+    const std::string before = readFile(file);
+    const auto keptFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (entry.path().extension() == ".kept") names.push_back(entry.path().filename());
+        }
+        return names;
+    };
+    const std::string foreign = "registry.json.00000000-0000-0000-0000-000000000000.kept";
+    TEST::writeFile(file.parent_path() / foreign,
+                    R"([{"key": "Software\\Quorvel\\Vantrel", "value": "a", "after": [1]}])");
+    {
+        const TEST::StoppedLockHolder holder(std::filesystem::path(file) += ".lock");
+        ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+        EXPECT_FALSE(key.writeDWORD("uret-init", false));
+        Registry::shutdown(); // as when the last instance closes
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(keptFiles().size(), 2);
+        EXPECT_EQ(number("uret-init"), 0) << "as the next process reads it";
+        EXPECT_EQ(number("a"), std::nullopt);
+    }
+    ASSERT_TRUE(key.writeDWORD("On", true));
+    EXPECT_THAT(readFile(file), HasSubstr(R"("uret-init": 0)"));
+    EXPECT_THAT(keptFiles(), ElementsAre(foreign)) << "what is no list of changes is left alone";
+}
+
 TEST_F(RegistryKeys, WaitForTheLockAgainOnceAStoppedHolderHasGoneAndLoseNoWrite) {
     constexpr std::uint32_t valuesEach = 300;
     Writer healthy("b", valuesEach);

@@ -65,18 +65,23 @@ bool isBlank(const std::string& text) {
     return trimmed(text).empty();
 }
 
-/// Null for bytes that are no hive.
-std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
+/// Discarded for text that is no JSON or that nests too deeply.
+Json parsedJson(const std::string& text) {
     // The parser takes a NUL for the end of its input, and would read a valid start and pass over what follows.
-    // A blank file is most likely one that a text editor has emptied and is about to fill, which no reader may take
-    // for an empty hive and no writer may replace: the editor's bytes would go to the file that was replaced.
-    if (text.find('\0') != text.npos || isBlank(text)) return nullptr;
-
+    if (text.find('\0') != text.npos) return Json(Json::value_t::discarded);
     // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth. The
     // parser could stop there itself, but only by a callback that costs the square of an object's members.
     constexpr int deepestNesting = 64;
-    if (nestingDepth(text) > deepestNesting) return nullptr;
-    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (nestingDepth(text) > deepestNesting) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
+/// Null for bytes that are no hive.
+std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
+    // A blank file is most likely one that a text editor has emptied and is about to fill, which no reader may take
+    // for an empty hive and no writer may replace: the editor's bytes would go to the file that was replaced.
+    if (isBlank(text)) return nullptr;
+    Json document = parsedJson(text);
     const auto isObject = [](const Json& json) { return json.is_object(); };
     if (!isObject(document) || !std::all_of(document.begin(), document.end(), isObject)) return nullptr;
     return std::make_shared<const LoadedHive>(std::move(document));
@@ -203,10 +208,11 @@ public:
         const auto found = kept.find(hive);
         const bool patient = found == kept.end() || found->second != PLATFORM::fileStamp(hive);
         result_ = take(hive, patient);
-        if (result_ == LockResult::Busy) {
-            kept[hive] = PLATFORM::fileStamp(hive);
-        } else {
+        // A brief wait that fails proves nothing new, and must not hide a change of the hive since the long one.
+        if (result_ != LockResult::Busy) {
             kept.erase(hive);
+        } else if (patient) {
+            kept[hive] = PLATFORM::fileStamp(hive);
         }
         if (result_ != LockResult::Taken) lock_.reset();
     }
@@ -279,8 +285,7 @@ std::vector<KeptChangesFile> keptChangesBeside(const fs::path& hive) {
             !entry->is_regular_file(ignored) || entry->file_size(ignored) > largest)
             continue;
         const auto bytes = readWholeFile(entry->path());
-        auto changes =
-            bytes ? HiveChanges::fromJson(Json::parse(*bytes, nullptr, /*allow_exceptions=*/false)) : std::nullopt;
+        auto changes = bytes ? HiveChanges::fromJson(parsedJson(*bytes)) : std::nullopt;
         if (changes) found.push_back({entry->last_write_time(ignored), {entry->path(), *std::move(changes)}});
     }
     std::ranges::sort(found, {}, &decltype(found)::value_type::first);
@@ -294,6 +299,15 @@ std::vector<KeptChangesFile> keptChangesBeside(const fs::path& hive) {
 void leaveKeptChanges(const fs::path& hive, const HiveChanges& changes) {
     const fs::path path = fs::path(hive) += fmt::format(".{}{}", uuidToString(generateRandomUuid()), keptChangesSuffix);
     replaceFile(path, changes.toJson().dump() + '\n');
+}
+
+/// What waits for the lock, in the order in which it was made: the changes left beside the hive, then this process's.
+bool applyWaitingChanges(const fs::path& file, const std::vector<KeptChangesFile>& beside, Json& document) {
+    bool changed = false;
+    for (const auto& kept : beside)
+        changed = kept.changes.applyTo(document) || changed;
+    const auto own = keptChanges().find(file);
+    return (own != keptChanges().end() && own->second.applyTo(document)) || changed;
 }
 
 } // namespace
@@ -313,13 +327,8 @@ std::shared_ptr<const LoadedHive> loadHive(const fs::path& file) {
     const std::scoped_lock lock(registryMutex());
     auto hive = currentHive(file, Reading::WhenChanged);
     if (!hive) return hive;
-    HiveChanges waiting;
-    for (const auto& kept : keptChangesBeside(file))
-        waiting.add(kept.changes);
-    if (const auto kept = keptChanges().find(file); kept != keptChanges().end()) waiting.add(kept->second);
-    if (waiting.empty()) return hive;
     Json document = hive->document;
-    waiting.applyTo(document);
+    if (!applyWaitingChanges(file, keptChangesBeside(file), document)) return hive;
     return std::make_shared<const LoadedHive>(std::move(document));
 }
 
@@ -352,19 +361,14 @@ bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& 
     if (!current) return false;
     Json document = current->document;
     const auto keptBeside = keptChangesBeside(file);
-    bool merged = false;
-    for (const auto& kept : keptBeside)
-        merged = kept.changes.applyTo(document) || merged;
-    const auto keptHere = keptChanges().find(file);
-    if (keptHere != keptChanges().end()) merged = keptHere->second.applyTo(document) || merged;
-
+    const bool merged = applyWaitingChanges(file, keptBeside, document);
     const bool changed = change(document);
     if (changed || merged) {
         std::string text = hiveText(document);
         if (!replaceFile(file, text)) return false;
         remember(file, std::move(text), std::make_shared<const LoadedHive>(std::move(document)));
     }
-    if (keptHere != keptChanges().end()) keptChanges().erase(keptHere);
+    keptChanges().erase(file);
     for (const auto& kept : keptBeside)
         fs::remove(kept.path, error);
     return changed;
