@@ -257,6 +257,9 @@ TEST_F(RegistryKeys, LeaveWhatWaitsAtTheLastCloseBesideTheFileForTheNextProcess)
         return names;
     };
     const std::string foreign = "registry.json.00000000-0000-0000-0000-000000000000.kept";
+    // Changes of nothing, which once took a missing key for one to remove a value from.
+    TEST::writeFile(file.parent_path() / "registry.json.11111111-1111-1111-1111-111111111111.kept",
+                    R"([{"key": "Software\\Absent", "value": "a"}, {"key": "Software\\Absent"}])");
     TEST::writeFile(file.parent_path() / foreign,
                     R"([{"key": "Software\\Quorvel\\Vantrel", "value": "a", "after": [1]}])");
     {
@@ -265,7 +268,7 @@ TEST_F(RegistryKeys, LeaveWhatWaitsAtTheLastCloseBesideTheFileForTheNextProcess)
         EXPECT_FALSE(key.writeDWORD("uret-init", false));
         Registry::shutdown(); // as when the last instance closes
         EXPECT_EQ(readFile(file), before);
-        EXPECT_EQ(keptFiles().size(), 2);
+        EXPECT_EQ(keptFiles().size(), 3);
         EXPECT_EQ(number("uret-init"), 0) << "as the next process reads it";
         EXPECT_EQ(number("a"), std::nullopt);
     }

@@ -86,6 +86,7 @@ void HiveChanges::add(const HiveChanges& later) {
 }
 
 void HiveChanges::add(Change change) {
+    if (change.after == change.before) return;
     Place place{foldedName(change.key), change.value ? std::optional(foldedName(*change.value)) : std::nullopt};
     const auto [found, isNew] = changes_.try_emplace(std::move(place), change);
     if (isNew) return;
@@ -108,7 +109,7 @@ bool HiveChanges::applyTo(Json& document) const {
         const Json* found = key ? memberNamed(*key, *change.value) : nullptr;
         if ((found ? *found : Json()) != change.before) continue;
         if (change.after.is_null()) {
-            changed = eraseMemberNamed(*key, *change.value) || changed;
+            changed = (key && eraseMemberNamed(*key, *change.value)) || changed;
         } else {
             if (!key) key = &(document[change.key] = Json::object());
             if (Json* value = memberNamed(*key, *change.value)) {
