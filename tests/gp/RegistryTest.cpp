@@ -330,9 +330,10 @@ TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
     EXPECT_EQ(number("DefaultViewSize"), 150) << "as last read";
 
     TEST::writeFile(file, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 200}, "Software\\Other": {"a": 2}})");
-    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+    ASSERT_TRUE(key.writeDWORD("On", true));
     EXPECT_EQ(number("DefaultViewSize"), 200);
     EXPECT_THAT(readFile(file), HasSubstr(R"("a": 2)"));
+    EXPECT_THAT(readFile(file), HasSubstr(R"("TouchScreenMode": 1)")) << "the change made meanwhile goes too";
 }
 
 TEST_F(RegistryKeys, LeaveAFileBlankWhenFirstReadForTheProgramThatIsWritingIt) {

@@ -358,7 +358,11 @@ bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& 
 
     // A stamp cannot show every change that another process makes, and a write must undo none.
     const auto current = currentHive(file, Reading::Always);
-    if (!current) return false;
+    if (!current) {
+        // Another program may be writing the file as editors do; once it has, the change can go with the next write.
+        keep(file, change);
+        return false;
+    }
     Json document = current->document;
     const auto keptBeside = keptChangesBeside(file);
     const bool merged = applyWaitingChanges(file, keptBeside, document);
