@@ -5,6 +5,7 @@
 #include "gp/registry/RegistrySwitches.h"
 #include "gp/runtime/Module.h"
 #include "support/Files.h"
+#include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <sys/inotify.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <list>
 
 namespace QV::GP {
 namespace {
@@ -167,28 +169,152 @@ TEST_F(RegistryKeys, LoseNoValueWhenTwoProcessesWriteAtOnce) {
     EXPECT_EQ(values.size(), 2 * valuesEach);
 }
 
-TEST_F(RegistryKeys, GiveUpWritesWhileAStoppedProcessHoldsTheLockAndLoseNothing) {
-    setProductValues(Hive::User, R"("DefaultViewSize": 150)");
+/// Another process that writes values named after it once the start is given, and says how many it had to keep for
+/// later. They are all saved, or left for the next writer, before it ends.
+class Writer {
+public:
+    Writer(std::string prefix, std::uint32_t count) {
+        if (pipe(start_.data()) != 0) throw std::runtime_error("pipe");
+        id_ = fork();
+        if (id_ != 0) return;
+        char go = 0;
+        const bool started = read(start_[0], &go, 1) == 1;
+        RegistryKey key;
+        int refused = started && key.openCompanyKey("Vantrel", RegistryKey::userWrite) ? 0 : 255;
+        for (std::uint32_t i = 0; i < count; ++i)
+            refused += key.writeDWORDValue(prefix + std::to_string(i), i) ? 0 : 1;
+        Registry::shutdown();
+        std::_Exit(std::min(refused, 255));
+    }
+    ~Writer() {
+        close(start_[1]); // A writer that was never started ends at once.
+        close(start_[0]);
+        refusals();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void start() const { [[maybe_unused]] const auto ignored = write(start_[1], "!", 1); }
+
+    int refusals() {
+        if (id_ > 0 && waitpid(id_, &status_, 0) == id_) id_ = 0;
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : 255;
+    }
+
+private:
+    std::array<int, 2> start_{};
+    pid_t id_ = 0;
+    int status_ = 0;
+};
+
+TEST_F(RegistryKeys, KeepWritesWhileAStoppedProcessHoldsTheLockForTheNextWriteThatTakesIt) {
+    setProductValues(Hive::User, R"("DefaultViewSize": 150, "TouchScreenMode": 0)");
     const std::string before = readFile(hiveFile(Hive::User));
     ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
-    const auto timedWrite = [&](std::string_view name) {
+    const auto timedWrite = [&](std::string_view name, std::uint32_t value) {
         const auto start = std::chrono::steady_clock::now();
-        const bool written = key.writeDWORDValue(name, 1);
+        const bool written = key.writeDWORDValue(name, value);
         return std::pair{written, std::chrono::steady_clock::now() - start};
     };
     {
         const TEST::StoppedLockHolder holder(std::filesystem::path(hiveFile(Hive::User)) += ".lock");
-        const auto [firstWritten, firstWait] = timedWrite("first");
-        const auto [nextWritten, nextWait] = timedWrite("next");
+        const auto [firstWritten, firstWait] = timedWrite("DefaultViewSize", 200);
+        const auto [nextWritten, nextWait] = timedWrite("TouchScreenMode", 1);
         EXPECT_FALSE(firstWritten);
         EXPECT_FALSE(nextWritten);
         EXPECT_LT(nextWait, firstWait / 2) << "a lock kept for a whole wait is not waited for again";
-        EXPECT_EQ(number("DefaultViewSize"), 150);
         EXPECT_EQ(readFile(hiveFile(Hive::User)), before);
+        EXPECT_EQ(number("DefaultViewSize"), 200) << "as this process has set it";
     }
+    // Another process changes one of the values before this one writes again: its change is the later one.
+    const pid_t other = fork();
+    if (other == 0) {
+        RegistryKey changer;
+        std::_Exit(changer.openCompanyKey("Vantrel", RegistryKey::userWrite) &&
+                           changer.writeDWORDValue("TouchScreenMode", 7)
+                       ? 0
+                       : 1);
+    }
+    int status = 1;
+    waitpid(other, &status, 0);
+    ASSERT_EQ(status, 0);
+
     ASSERT_TRUE(key.writeDWORDValue("after", 1));
-    EXPECT_EQ(number("DefaultViewSize"), 150);
-    EXPECT_FALSE(number("first"));
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("DefaultViewSize": 200)"));
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("TouchScreenMode": 7)"));
+    EXPECT_THAT(readFile(hiveFile(Hive::User)), HasSubstr(R"("after": 1)"));
+}
+
+TEST_F(RegistryKeys, LeaveWhatWaitsAtTheLastCloseBesideTheFileForTheNextProcess) {
+    const auto file = hiveFile(Hive::User);
+    setProductValues(Hive::User, R"("uret-init": 1)");
+    const std::string before = readFile(file);
+    const auto keptFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (entry.path().extension() == ".kept") names.push_back(entry.path().filename());
+        }
+        return names;
+    };
+    const std::string foreign = "registry.json.00000000-0000-0000-0000-000000000000.kept";
+    // Changes of nothing, which once took a missing key for one to remove a value from.
+    TEST::writeFile(file.parent_path() / "registry.json.11111111-1111-1111-1111-111111111111.kept",
+                    R"([{"key": "Software\\Absent", "value": "a"}, {"key": "Software\\Absent"}])");
+    TEST::writeFile(file.parent_path() / foreign,
+                    R"([{"key": "Software\\Quorvel\\Vantrel", "value": "a", "after": [1]}])");
+    {
+        const TEST::StoppedLockHolder holder(std::filesystem::path(file) += ".lock");
+        ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+        EXPECT_FALSE(key.writeDWORD("uret-init", false));
+        Registry::shutdown(); // as when the last instance closes
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(keptFiles().size(), 3);
+        EXPECT_EQ(number("uret-init"), 0) << "as the next process reads it";
+        EXPECT_EQ(number("a"), std::nullopt);
+    }
+    ASSERT_TRUE(key.writeDWORD("On", true));
+    EXPECT_THAT(readFile(file), HasSubstr(R"("uret-init": 0)"));
+    EXPECT_THAT(keptFiles(), ElementsAre(foreign)) << "what is no list of changes is left alone";
+}
+
+TEST_F(RegistryKeys, WaitForTheLockAgainOnceAStoppedHolderHasGoneAndLoseNoWrite) {
+    constexpr std::uint32_t valuesEach = 300;
+    Writer healthy("b", valuesEach);
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    std::optional<TEST::StoppedLockHolder> holder(std::in_place,
+                                                  std::filesystem::path(hiveFile(Hive::User)) += ".lock");
+    ASSERT_FALSE(key.writeDWORDValue("stalled", 1));
+    // The lock is free again while another process is at work.
+    healthy.start();
+    holder.reset();
+    ASSERT_TRUE(TEST::waitUntil([&] { return number("b0").has_value(); }));
+    int refused = 0;
+    for (std::uint32_t i = 0; i < valuesEach; ++i)
+        refused += key.writeDWORDValue("a" + std::to_string(i), i) ? 0 : 1;
+    EXPECT_LE(refused, 30) << "of " << valuesEach << " writes while a healthy process writes too";
+    EXPECT_LE(healthy.refusals(), 30);
+
+    key.writeDWORDValue("stalled", 2);
+    std::vector<RegistryValueInfo> values;
+    key.enumerateValues(values);
+    EXPECT_EQ(values.size(), 2 * valuesEach + 1) << "nothing is lost";
+}
+
+TEST_F(RegistryKeys, TakeTurnsWithWritersThatWriteBackToBack) {
+    constexpr std::uint32_t valuesEach = 300;
+    std::list<Writer> writers;
+    for (const char* prefix : {"a", "b", "c"})
+        writers.emplace_back(prefix, valuesEach);
+    for (const Writer& writer : writers)
+        writer.start();
+    for (Writer& writer : writers)
+        EXPECT_LE(writer.refusals(), 30) << "of " << valuesEach << " writes";
+
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    key.writeDWORDValue("last", 1);
+    std::vector<RegistryValueInfo> values;
+    key.enumerateValues(values);
+    EXPECT_EQ(values.size(), 3 * valuesEach + 1) << "nothing is lost";
 }
 
 TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
@@ -204,15 +330,59 @@ TEST_F(RegistryKeys, TakeAFileEmptiedSinceTheyReadItForOneBeingWritten) {
     EXPECT_EQ(number("DefaultViewSize"), 150) << "as last read";
 
     TEST::writeFile(file, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 200}, "Software\\Other": {"a": 2}})");
-    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+    ASSERT_TRUE(key.writeDWORD("On", true));
     EXPECT_EQ(number("DefaultViewSize"), 200);
     EXPECT_THAT(readFile(file), HasSubstr(R"("a": 2)"));
+    EXPECT_THAT(readFile(file), HasSubstr(R"("TouchScreenMode": 1)")) << "the change made meanwhile goes too";
+}
 
-    // Once the hives have been let go of, as when the last instance has closed, an empty file is an empty hive.
-    TEST::writeFile(file, "");
+TEST_F(RegistryKeys, LeaveAFileBlankWhenFirstReadForTheProgramThatIsWritingIt) {
+    // A host that starts while an editor saves finds the file emptied, having never read it before.
+    const auto file = hiveFile(Hive::User);
+    for (const std::string blank : {"", " \n"}) {
+        TEST::writeFile(file, blank);
+        Registry::shutdown();
+        EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userRead));
+        EXPECT_FALSE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+        EXPECT_FALSE(RegistryKey().openCompanyKey("Other", RegistryKey::userWrite));
+        EXPECT_EQ(readFile(file), blank);
+
+        TEST::writeFile(file,
+                        R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 150}, "Software\\Other": {"a": 1}})");
+        ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite)) << "the editor's bytes are read";
+        EXPECT_EQ(number("DefaultViewSize"), 150);
+        ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
+        EXPECT_THAT(readFile(file), HasSubstr(R"("a": 1)"));
+    }
+    std::filesystem::remove(file);
     Registry::shutdown();
-    ASSERT_TRUE(key.writeDWORD("TouchScreenMode", true));
-    EXPECT_EQ(number("DefaultViewSize"), std::nullopt);
+    EXPECT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite)) << "a missing file is a first start";
+}
+
+TEST_F(RegistryKeys, RemoveOnlyTheTemporaryFilesThatKilledWritesLeftLongAgo) {
+    const auto folder = hiveFile(Hive::User).parent_path();
+    const auto make = [&](const std::string& name, std::chrono::minutes age) {
+        TEST::writeFile(folder / name, "{");
+        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() - age);
+        return folder / name;
+    };
+    using std::chrono::minutes;
+    const auto killed = make(".6f0c1a2b-3d4e-4f50-8a6b-7c8d9e0f1a2b.tmp", minutes(5));
+    const std::vector kept = {
+        make(".0d9c8b7a-6f5e-4d3c-8b2a-1f0e9d8c7b6a.tmp", minutes(0)), // a write that may be going on
+        make(".7E1D2C3B-4A59-4867-9564-738291A0B1C2.tmp", minutes(5)), // not a name that we give
+        make(".notes.tmp", minutes(5)),
+        make(".registry.json.swp", minutes(5)),
+        make(".1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d.tmp", minutes(5)),
+    };
+    const TEST::StoppedLockHolder writing(kept.back());
+
+    Registry::shutdown(); // as in a host that starts
+    ASSERT_TRUE(key.openCompanyKey("Vantrel", RegistryKey::userWrite));
+    ASSERT_TRUE(key.writeDWORD("On", true));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    for (const auto& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 TEST_F(RegistryKeys, LeaveALinkToNothingInPlace) {

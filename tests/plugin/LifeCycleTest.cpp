@@ -9,6 +9,7 @@
 #include <future>
 #include <list>
 #include <optional>
+#include <regex>
 #include <thread>
 
 namespace QV::TEST {
@@ -140,6 +141,38 @@ TEST(Instances, AreMadeAndClosedWhileAStoppedProcessHoldsTheSettingsLock) {
     holder.reset();
     ASSERT_TRUE(returned) << "the host waited for the stopped process";
     EXPECT_TRUE(made.get());
+}
+
+TEST(Instances, CloseAtOnceAndCleanlyWhileAnotherProcessHoldsTheSettingsLock) {
+    const auto settings = homeFolder() / ".config/Quorvel/registry.json";
+    const auto waitingEvents = homeFolder() / ".local/share/Quorvel/Vantrel/UserData.json";
+    writeFile(settings, R"({"Software\\Quorvel\\Vantrel": {"DefaultViewSize": 150}})");
+    std::filesystem::remove(waitingEvents);
+    std::optional<InstalledPlugIn> plugIn(std::in_place);
+    const auto timedClose = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        plugIn.reset();
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto unhindered = timedClose();
+
+    plugIn.emplace();
+    std::optional<StoppedLockHolder> holder(std::in_place, std::filesystem::path(settings) += ".lock");
+    const auto hindered = timedClose();
+    plugIn.emplace(); // the next session, with the lock still kept
+    timedClose();
+    holder.reset();
+    plugIn.emplace(); // and one after it
+    timedClose();
+
+    EXPECT_LT(hindered, unhindered + std::chrono::seconds(1)) << "the last close waited for the stopped process";
+    // Unsent, the events of every session wait in the file, each start saying how the session before it ended.
+    const std::string events = readFile(waitingEvents);
+    const std::regex start(R"("event":"Application start")");
+    const std::regex abnormal(R"("Abnormal termination":1\b)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(events.begin(), events.end(), start), std::sregex_iterator()), 4)
+        << events;
+    EXPECT_FALSE(std::regex_search(events, abnormal)) << "a session that closed was reported as a crash";
 }
 
 TEST(HostProcess, MayExitWithAnInstanceOpen) {

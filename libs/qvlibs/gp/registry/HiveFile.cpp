@@ -1,10 +1,11 @@
 #include "gp/registry/HiveFile.h"
 
+#include "gp/registry/HiveChanges.h"
 #include "gp/registry/HiveKey.h"
-#include "gp/storage/FileLock.h"
 #include "gp/storage/WholeFile.h"
 #include "gp/text/Text.h"
 #include "gp/text/Utf.h"
+#include "gp/values/Uuid.h"
 #include "platform/os/File.h"
 
 #include <fmt/core.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace QV::GP::DETAIL {
 namespace {
@@ -50,23 +52,36 @@ int nestingDepth(std::string_view text) {
 }
 
 /// Writers keep a hive's lock for one read and one write of a small file, while a host may be waiting for the write.
+/// One that lets the file rest for longer than any write takes is probably stopped; a change that is not saved for that
+/// is kept for a later write, so giving up early loses nothing.
+constexpr auto quietPatience = std::chrono::milliseconds(250);
+/// However busily others write meanwhile.
 constexpr auto lockPatience = std::chrono::seconds(2);
+/// For a lock that was kept for as long as a writer waited, until the hive shows that someone has taken it since:
+/// about as long as one write takes, which a healthy writer may be in the middle of.
+constexpr auto briefPatience = std::chrono::milliseconds(20);
 
 bool isBlank(const std::string& text) {
     return trimmed(text).empty();
 }
 
-/// Null for bytes that are no hive.
-std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
+/// Discarded for text that is no JSON or that nests too deeply.
+Json parsedJson(const std::string& text) {
     // The parser takes a NUL for the end of its input, and would read a valid start and pass over what follows.
-    if (text.find('\0') != text.npos) return nullptr;
-    if (isBlank(text)) return std::make_shared<const LoadedHive>(Json::object());
-
+    if (text.find('\0') != text.npos) return Json(Json::value_t::discarded);
     // A hand-edited file may nest lists deeper than any hive needs, and handling that takes the stack's depth. The
     // parser could stop there itself, but only by a callback that costs the square of an object's members.
     constexpr int deepestNesting = 64;
-    if (nestingDepth(text) > deepestNesting) return nullptr;
-    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (nestingDepth(text) > deepestNesting) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
+/// Null for bytes that are no hive.
+std::shared_ptr<const LoadedHive> parsed(const std::string& text) {
+    // A blank file is most likely one that a text editor has emptied and is about to fill, which no reader may take
+    // for an empty hive and no writer may replace: the editor's bytes would go to the file that was replaced.
+    if (isBlank(text)) return nullptr;
+    Json document = parsedJson(text);
     const auto isObject = [](const Json& json) { return json.is_object(); };
     if (!isObject(document) || !std::all_of(document.begin(), document.end(), isObject)) return nullptr;
     return std::make_shared<const LoadedHive>(std::move(document));
@@ -84,6 +99,17 @@ struct ReadHive {
 std::map<fs::path, ReadHive>& readHives() {
     static std::map<fs::path, ReadHive> hives;
     return hives;
+}
+
+/// The folders of hives that this process has written in.
+std::set<fs::path>& writtenFolders() {
+    static std::set<fs::path> folders;
+    return folders;
+}
+
+bool firstWriteIn(const fs::path& folder) {
+    const std::scoped_lock lock(registryMutex());
+    return writtenFolders().insert(folder).second;
 }
 
 enum class Reading { WhenChanged, Always };
@@ -110,7 +136,7 @@ std::shared_ptr<const LoadedHive> currentHive(const fs::path& file, Reading read
         return nullptr;
     }
     // Another program may be saving the file as text editors do, emptying it before it writes. Until it has, readers
-    // see the hive as it was, writers must not take it for an empty one, and each access looks again.
+    // that have seen it before see the hive as it was, and each access looks again.
     if (!isNew && isBlank(*bytes) && !isBlank(read.bytes)) return reading == Reading::Always ? nullptr : read.hive;
     if (isNew || *bytes != read.bytes) read.hive = parsed(*bytes);
     read.bytes = *std::move(bytes);
@@ -148,42 +174,141 @@ std::string hiveText(const Json& document) {
     return membersText(document, indentStep, keyText) + '\n';
 }
 
-/// The lock beside a hive, which its own file cannot carry, as saving replaces it. A process that keeps it for a whole
-/// wait is probably stopped, and is not waited for again until the lock has been found free, so that one stopped
-/// writer costs the process one wait and not one for each of its writes.
+using LockResult = PLATFORM::File::LockResult;
+
+/// Tries to lock the file while others write the hive: until the hive has rested for a while, or until the deadline.
+LockResult lockWhileOthersWrite(PLATFORM::File& file, const fs::path& hive,
+                                std::chrono::steady_clock::time_point deadline) {
+    constexpr auto retryInterval = std::chrono::milliseconds(2);
+    auto lastChange = std::chrono::steady_clock::now();
+    auto seen = PLATFORM::fileStamp(hive);
+    for (;;) {
+        const LockResult result = file.lock(/*wait=*/false);
+        if (result != LockResult::Busy) return result;
+        const auto now = std::chrono::steady_clock::now();
+        if (auto stamp = PLATFORM::fileStamp(hive); stamp != seen) {
+            seen = std::move(stamp);
+            lastChange = now;
+        }
+        if (now >= deadline || now - lastChange > quietPatience) return LockResult::Busy;
+        std::this_thread::sleep_for(retryInterval);
+    }
+}
+
+/// The lock beside a hive, which its own file cannot carry, as saving replaces it. Writers that have to wait queue at
+/// a turnstile first, whose holder alone tries the lock: otherwise whoever tries at the right moment would take it,
+/// and a writer that has waited longest may not get it at all while others write back to back.
+/// A holder that lets the hive rest is probably stopped, and is waited for only briefly until the hive has changed or
+/// the lock has been taken, so that one stopped writer costs the process one short wait, not one each write.
 class HiveLock {
 public:
-    explicit HiveLock(const fs::path& hive) : path_(fs::path(hive) += ".lock") {
+    explicit HiveLock(const fs::path& hive) {
         const std::scoped_lock lock(registryMutex());
-        file_ = PLATFORM::File::open(path_, PLATFORM::File::Access::ReadWrite);
-        if (!file_) return;
-        const bool kept = keptByOthers().contains(path_);
-        const auto result = FileLock(*file_).lockBefore(std::chrono::steady_clock::now() + (kept ? 0s : lockPatience));
-        if (result == FileLock::Result::Busy) {
-            keptByOthers().insert(path_);
-        } else {
-            keptByOthers().erase(path_);
+        auto& kept = keptByOthers();
+        const auto found = kept.find(hive);
+        const bool patient = found == kept.end() || found->second != PLATFORM::fileStamp(hive);
+        result_ = take(hive, patient);
+        // A brief wait that fails proves nothing new, and must not hide a change of the hive since the long one.
+        if (result_ != LockResult::Busy) {
+            kept.erase(hive);
+        } else if (patient) {
+            kept[hive] = PLATFORM::fileStamp(hive);
         }
-        if (result != FileLock::Result::Taken) file_.reset();
+        if (result_ != LockResult::Taken) lock_.reset();
     }
     ~HiveLock() {
         // A child process forked meanwhile shares the lock, so closing alone might not release it.
-        if (file_) FileLock(*file_).unlock();
+        if (lock_) lock_->unlock();
     }
     HiveLock(const HiveLock&) = delete;
     HiveLock& operator=(const HiveLock&) = delete;
 
-    bool held() const { return file_.has_value(); }
+    bool held() const { return result_ == LockResult::Taken; }
+    /// Another process keeps the lock.
+    bool busy() const { return result_ == LockResult::Busy; }
 
-    static std::set<fs::path>& keptByOthers() {
-        static std::set<fs::path> paths;
-        return paths;
+    /// Each hive whose lock another process kept for as long as this one waited, with the hive's stamp then.
+    static std::map<fs::path, std::optional<PLATFORM::FileStamp>>& keptByOthers() {
+        static std::map<fs::path, std::optional<PLATFORM::FileStamp>> hives;
+        return hives;
     }
 
 private:
-    fs::path path_;
-    std::optional<PLATFORM::File> file_;
+    LockResult take(const fs::path& hive, bool patient) {
+        using enum PLATFORM::File::Access;
+        lock_ = PLATFORM::File::open(fs::path(hive) += ".lock", ReadWrite);
+        if (!lock_) return LockResult::Failed;
+        const auto deadline = std::chrono::steady_clock::now() + (patient ? lockPatience : briefPatience);
+        auto turnstile = PLATFORM::File::open(fs::path(hive) += ".queue", ReadWrite);
+        if (!turnstile) return lockWhileOthersWrite(*lock_, hive, deadline);
+        const LockResult queued = lockWhileOthersWrite(*turnstile, hive, deadline);
+        if (queued != LockResult::Taken) return queued;
+        const LockResult result = lockWhileOthersWrite(*lock_, hive, deadline);
+        turnstile->unlock();
+        return result;
+    }
+
+    LockResult result_ = LockResult::Failed;
+    std::optional<PLATFORM::File> lock_;
 };
+
+/// The changes that this process could not save yet, for each hive.
+std::map<fs::path, HiveChanges>& keptChanges() {
+    static std::map<fs::path, HiveChanges> changes;
+    return changes;
+}
+
+/// Changes that a process could not save before it let go of the hive lie beside it, each in a file of its own, until
+/// a write takes them in. Readers see them meanwhile.
+constexpr std::string_view keptChangesSuffix = ".kept";
+
+struct KeptChangesFile {
+    fs::path path;
+    HiveChanges changes;
+};
+
+bool isKeptChangesFileOf(const fs::path& hive, const std::string& name) {
+    const std::string prefix = hive.filename().string() + '.';
+    constexpr std::size_t idLength = 36;
+    return name.size() == prefix.size() + idLength + keptChangesSuffix.size() && name.starts_with(prefix) &&
+           name.ends_with(keptChangesSuffix);
+}
+
+/// Oldest first. Files that are no such lists are passed over and left as they are.
+std::vector<KeptChangesFile> keptChangesBeside(const fs::path& hive) {
+    constexpr std::uintmax_t largest = 1 << 20;
+    std::vector<std::pair<fs::file_time_type, KeptChangesFile>> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(hive.parent_path(), error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (!isKeptChangesFileOf(hive, entry->path().filename().string()) || entry->is_symlink(ignored) ||
+            !entry->is_regular_file(ignored) || entry->file_size(ignored) > largest)
+            continue;
+        const auto bytes = readWholeFile(entry->path());
+        auto changes = bytes ? HiveChanges::fromJson(parsedJson(*bytes)) : std::nullopt;
+        if (changes) found.push_back({entry->last_write_time(ignored), {entry->path(), *std::move(changes)}});
+    }
+    std::ranges::sort(found, {}, &decltype(found)::value_type::first);
+    std::vector<KeptChangesFile> files;
+    for (auto& [time, file] : found)
+        files.push_back(std::move(file));
+    return files;
+}
+
+/// What this process keeps of a hive goes beside it for the next writer, unless it can be saved at once.
+void leaveKeptChanges(const fs::path& hive, const HiveChanges& changes) {
+    const fs::path path = fs::path(hive) += fmt::format(".{}{}", uuidToString(generateRandomUuid()), keptChangesSuffix);
+    replaceFile(path, changes.toJson().dump() + '\n');
+}
+
+/// What waits for the lock, in the order in which it was made: the changes left beside the hive, then this process's.
+bool applyWaitingChanges(const fs::path& file, const std::vector<KeptChangesFile>& beside, Json& document) {
+    bool changed = false;
+    for (const auto& kept : beside)
+        changed = kept.changes.applyTo(document) || changed;
+    const auto own = keptChanges().find(file);
+    return (own != keptChanges().end() && own->second.applyTo(document)) || changed;
+}
 
 } // namespace
 
@@ -199,29 +324,70 @@ LoadedHive::LoadedHive(HiveDocument hive) : document(std::move(hive)) {
 }
 
 std::shared_ptr<const LoadedHive> loadHive(const fs::path& file) {
-    return currentHive(file, Reading::WhenChanged);
+    const std::scoped_lock lock(registryMutex());
+    auto hive = currentHive(file, Reading::WhenChanged);
+    if (!hive) return hive;
+    Json document = hive->document;
+    if (!applyWaitingChanges(file, keptChangesBeside(file), document)) return hive;
+    return std::make_shared<const LoadedHive>(std::move(document));
 }
 
+namespace {
+
+/// A change that cannot be saved now, as this process sees the hive, for the next write that takes the lock.
+void keep(const fs::path& file, const std::function<bool(HiveDocument&)>& change) {
+    const std::scoped_lock lock(registryMutex());
+    const auto hive = loadHive(file);
+    if (!hive) return;
+    Json document = hive->document;
+    if (change(document)) keptChanges()[file].add(HiveChanges::between(hive->document, document));
+}
+
+} // namespace
+
 bool updateHive(const fs::path& file, const std::function<bool(HiveDocument&)>& change) {
+    const std::scoped_lock registry(registryMutex());
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     const HiveLock lock(file);
+    if (lock.busy()) keep(file, change);
     if (!lock.held()) return false;
+
+    // Writers that were killed before their rename left hidden siblings, which nothing else would ever remove.
+    if (firstWriteIn(file.parent_path())) removeAbandonedSiblings(file.parent_path());
 
     // A stamp cannot show every change that another process makes, and a write must undo none.
     const auto current = currentHive(file, Reading::Always);
-    if (!current) return false;
+    if (!current) {
+        // Another program may be writing the file as editors do; once it has, the change can go with the next write.
+        keep(file, change);
+        return false;
+    }
     Json document = current->document;
-    if (!change(document)) return false;
-    std::string text = hiveText(document);
-    if (!replaceFile(file, text)) return false;
-    remember(file, std::move(text), std::make_shared<const LoadedHive>(std::move(document)));
-    return true;
+    const auto keptBeside = keptChangesBeside(file);
+    const bool merged = applyWaitingChanges(file, keptBeside, document);
+    const bool changed = change(document);
+    if (changed || merged) {
+        std::string text = hiveText(document);
+        if (!replaceFile(file, text)) return false;
+        remember(file, std::move(text), std::make_shared<const LoadedHive>(std::move(document)));
+    }
+    keptChanges().erase(file);
+    for (const auto& kept : keptBeside)
+        fs::remove(kept.path, error);
+    return changed;
 }
 
 void forgetHives() {
     const std::scoped_lock lock(registryMutex());
+    // What waits for the lock is saved now if the lock is free, and otherwise left for the next writer.
+    for (const auto& [file, changes] : std::map(keptChanges())) {
+        if (!updateHive(file, [](Json&) { return false; }) && keptChanges().contains(file))
+            leaveKeptChanges(file, changes);
+    }
+    keptChanges().clear();
     readHives().clear();
+    writtenFolders().clear();
     HiveLock::keptByOthers().clear();
 }
 

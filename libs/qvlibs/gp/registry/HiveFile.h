@@ -30,19 +30,21 @@ struct LoadedHive {
     std::map<std::string, std::string, std::less<>> keysByFoldedPath;
 };
 
-/// What the hive's file holds now: an empty hive for a missing or blank file, null for one that cannot be read or is no
-/// hive. A file that has become blank since it was last read is taken for one being written, and answers what it held.
-/// The file is read again only once it may have changed on disk, and parsed again only when its bytes have.
-/// Callers hold the registry mutex.
+/// What the hive's file holds now: an empty hive for a missing file, null for one that cannot be read, is blank or is
+/// no hive. A file that has become blank since it was last read is taken for one being written, and answers what it
+/// held. The file is read again only once it may have changed on disk, and parsed again only when its bytes have.
+/// Changes that wait for the hive's lock, this process's and those that others left beside the file, are seen too.
 std::shared_ptr<const LoadedHive> loadHive(const std::filesystem::path& file);
 
 /// Saves the hive if `change` answers true. Under the hive's lock, the file is read afresh and changed as it is then,
-/// so that no process undoes another's write. A file that is no hive, or that has become blank since it was last read,
-/// is never overwritten. False, with nothing written, when another process keeps the lock for longer than any write
-/// takes, or when the system cannot lock it at all.
+/// so that no process undoes another's write, and every change that waited for the lock goes with it. A file that is
+/// blank or no hive is never overwritten. False, with nothing written, when the system cannot lock the file, and when
+/// another process keeps the lock for longer than any write takes: the change is then kept for the next write that
+/// takes the lock.
 bool updateHive(const std::filesystem::path& file, const std::function<bool(HiveDocument&)>& change);
 
-/// Lets go of what the hives held.
+/// Lets go of what the hives held. Changes still waiting for the lock are saved if it is free, and otherwise left
+/// beside the hive for whichever process writes it next.
 void forgetHives();
 
 } // namespace QV::GP::DETAIL

@@ -90,10 +90,14 @@ std::optional<HiveKey> HiveKey::open(Hive hive, std::string_view path, Access ac
     const HiveKey key(hive, path, access != Access::Read);
     if (key.file_.empty() || (key.writable_ && hive != Hive::User && !processElevated())) return std::nullopt;
 
-    const auto loaded = DETAIL::loadHive(key.file_);
-    if (loaded && holdsKey(*loaded, key.path_)) return key;
+    const auto exists = [&] {
+        const auto loaded = DETAIL::loadHive(key.file_);
+        return loaded && holdsKey(*loaded, key.path_);
+    };
+    if (exists()) return key;
     const auto addKey = [&](Json& current) { return keyIn(current, key.path_).is_object(); };
-    if (access == Access::Create && DETAIL::updateHive(key.file_, addKey)) return key;
+    // A key whose making waits for the lock exists for this process already.
+    if (access == Access::Create && (DETAIL::updateHive(key.file_, addKey) || exists())) return key;
     return std::nullopt;
 }
 
