@@ -164,7 +164,7 @@ std::intptr_t InterfaceVSTHeadless::changeState(const std::optional<Request>& re
     return answer;
 }
 
-// Cheap enough to do after every change of state: the names are the preset manager's list.
+// After every change of state, which may rename any program: the instrument answers from a list in memory.
 void InterfaceVSTHeadless::rememberProgramNames() {
     for (std::int32_t program = 0; program < record().programCount; ++program)
         programNames_.set(program, getProgramNameIndexed(program).value_or(""));
