@@ -40,7 +40,7 @@ public:
     /// While no other thread uses this.
     void add(Target& switchTarget, Target& valueTarget, Positions positions) {
         if (count_ == maxPairs) throw std::length_error("too many joint pairs");
-        if (positions.count > maxPositions) throw std::length_error("too many positions of a switch");
+        if (positions.count < 1 || positions.count > maxPositions) throw std::length_error("positions of a switch");
         for (int position = 0; position < positions.count; ++position)
             if (positions.of(positions.valueAt(position)) != position) throw std::invalid_argument("positions");
         Pair& pair = pairs_[count_++];
@@ -125,7 +125,8 @@ private:
             switchAfterValue = false;
         }
         void addSwitch(float written, const Positions& positions) {
-            if (value && newestSwitch && !switchAfterValue) earlierPosition = positions.of(*newestSwitch);
+            if (value && newestSwitch && !switchAfterValue)
+                earlierPosition = std::clamp(positions.of(*newestSwitch), 0, positions.count - 1);
             newestSwitch = written;
             switchAfterValue = value.has_value();
         }
