@@ -46,6 +46,8 @@ public:
     float getParameter(std::int32_t index) override;
     void setParameter(std::int32_t index, float value, AB::ParameterSource source) override;
     std::optional<std::string> getParameterDisplay(std::int32_t index, float value) override;
+    /// Reads the texts that the parameter shows, numbers in its own units, and a number alone as a value from 0 to 1.
+    std::optional<float> parameterValueFromText(std::int32_t index, std::string_view text) override;
 
     std::int32_t getProgram() override;
     void setProgram(std::int32_t index) override;

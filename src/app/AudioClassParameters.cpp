@@ -35,4 +35,12 @@ std::optional<std::string> AudioClass::getParameterDisplay(std::int32_t index, f
     return parameter->displayText(value);
 }
 
+std::optional<float> AudioClass::parameterValueFromText(std::int32_t index, std::string_view text) {
+    const auto* parameter = hostParameter(index);
+    if (!parameter) return std::nullopt;
+    // Hosts have long given a number alone for a value from 0 to 1.
+    if (const auto value = parameter->valueFromText(text)) return value;
+    return IInstrument::parameterValueFromText(index, text);
+}
+
 } // namespace QV::FXF::APP

@@ -88,9 +88,10 @@ protected:
 
     /// From now on writes to a switch and to the value converted for it take turns with those to the others joined,
     /// through `writeJoint`, and the DSP object and a saved state get either all of the writes that one of them makes
-    /// or none. Within `createParameters`.
-    void joinWrites(ParameterBase& switchParameter, ParameterBase& valueParameter) {
-        jointWrites_.add(switchParameter, valueParameter);
+    /// or none. `positions` tells which of the switch's values mean the same. Within `createParameters`.
+    void joinWrites(ParameterBase& switchParameter, ParameterBase& valueParameter,
+                    JointWrites<ParameterBase>::Positions positions) {
+        jointWrites_.add(switchParameter, valueParameter, positions);
         mailbox_.join(switchParameter);
         mailbox_.join(valueParameter);
     }

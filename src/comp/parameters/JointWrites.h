@@ -1,10 +1,9 @@
 #pragma once
 
-#include "fxf/comp/parameters/TicketedValue.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -18,29 +17,41 @@ namespace QV::FXF::COMP {
 /// last one wrote, and keeps those who read the pair from finding it half written. A write of the switch converts the
 /// value that it finds; a write of the value makes it what it says, whatever it was.
 ///
-/// A writer that may wait takes the lock. One that must not, on a thread that may be processing audio, only tries it;
-/// when another holds it, the write is left behind for the holder, which runs what was left before it lets go. Writes
-/// left behind run in the order in which they were made, and readers see them at once. Of those still waiting, a value
-/// replaces the values before it and all but the last switch before those, and a switch replaces one left just before
-/// it. So a pair keeps at most a switch, a value and a switch, and ends as all its writes would have left it, but that
-/// a switch which replaced another converts the value from what it was before that one. Any thread; nothing here
-/// allocates, and nothing waits but a writer that may.
+/// A writer that may wait takes the lock. One that must not, on a thread that may be processing audio, tries it, and
+/// when another holds it merges its write into the pair's word of writes left behind, with one compare-exchange; the
+/// holder runs what was left before it lets go, and readers see it at once. The word keeps what the writes left behind
+/// would do, in their order: a switch, the value and a switch. A value replaces the values before it and all but the
+/// last switch before those; a switch replaces one left just before it, and converts the value from what it was
+/// before that one. Of a switch followed by a value and another switch, only its position counts. Any thread; nothing
+/// here allocates, and nothing waits but a writer that may.
 template <typename Target>
 class JointWrites {
 public:
     static constexpr std::size_t maxPairs = 4;
 
+    /// How a switch's values fall into its few positions, and a value that stands for each.
+    struct Positions {
+        int count;
+        int (*of)(float value);
+        float (*valueAt)(int position);
+    };
+    static constexpr int maxPositions = 7;
+
     /// While no other thread uses this.
-    void add(Target& switchTarget, Target& valueTarget) {
+    void add(Target& switchTarget, Target& valueTarget, Positions positions) {
         if (count_ == maxPairs) throw std::length_error("too many joint pairs");
-        pairs_[count_].switchTarget = &switchTarget;
-        pairs_[count_++].valueTarget = &valueTarget;
+        if (positions.count < 1 || positions.count > maxPositions) throw std::length_error("positions of a switch");
+        for (int position = 0; position < positions.count; ++position)
+            if (positions.of(positions.valueAt(position)) != position) throw std::invalid_argument("positions");
+        Pair& pair = pairs_[count_++];
+        pair.switchTarget = &switchTarget;
+        pair.valueTarget = &valueTarget;
+        pair.positions = positions;
     }
     void clear() {
         for (Pair& pair : pairs_) {
             pair.switchTarget = pair.valueTarget = nullptr;
-            for (AtomicTicketedValue* cell : pair.cells())
-                *cell = empty;
+            pair.waiting = pair.running = nothing;
         }
         count_ = 0;
     }
@@ -53,16 +64,18 @@ public:
     };
 
     /// Has `run` (target, value) called for a target that was added, now or by the writer at work. `run` must be
-    /// brief and must not write here again.
+    /// brief and must not write here again. A value is normalised, from 0 to 1.
     void write(Target& target, float value, auto run, Turn turn) noexcept {
         if (turn == Turn::WaitForIt) {
-            const std::scoped_lock lock(mutex_);
-            runLeftBehind(run);
-            run(target, value);
-            runLeftBehind(run);
-        } else {
-            leave(*find(target), &target, value);
+            mutex_.lock();
+        } else if (!mutex_.try_lock()) {
+            find(target)->leave(target, value);
+            return catchUp(run);
         }
+        runLeftBehind(run);
+        run(target, value);
+        runLeftBehind(run);
+        mutex_.unlock();
         catchUp(run);
     }
 
@@ -70,9 +83,10 @@ public:
     std::optional<float> leftBehind(const Target& target) const {
         const Pair* pair = find(target);
         if (!pair) return std::nullopt;
-        const TicketedValue newest =
-            &target == pair->valueTarget ? pair->value.load() : later(pair->before.load(), pair->after.load());
-        return newest.ticket != none ? std::optional(newest.value) : std::nullopt;
+        // The writer at work keeps what it has taken on show until it has run.
+        for (const std::atomic<std::uint64_t>* word : {&pair->waiting, &pair->running})
+            if (const auto newest = unpack(*word).newestFor(&target == pair->valueTarget)) return newest;
+        return std::nullopt;
     }
 
     /// Runs `work` between writes, once those left behind have run, and answers true; or answers false at once, with
@@ -97,34 +111,68 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t none = 0; ///< Tickets are odd, so none equals this even when they wrap around.
-    static constexpr TicketedValue empty{none, 0};
+    /// What waits for a pair, in the order in which it runs.
+    struct Waiting {
+        std::optional<int> earlierPosition; ///< of a switch before the value, when the newest one comes after it
+        std::optional<float> value;
+        std::optional<float> newestSwitch;
+        bool switchAfterValue = false;
+
+        std::optional<float> newestFor(bool valueTarget) const { return valueTarget ? value : newestSwitch; }
+        void addValue(float written) {
+            value = written;
+            earlierPosition.reset();
+            switchAfterValue = false;
+        }
+        void addSwitch(float written, const Positions& positions) {
+            if (value && newestSwitch && !switchAfterValue)
+                earlierPosition = std::clamp(positions.of(*newestSwitch), 0, positions.count - 1);
+            newestSwitch = written;
+            switchAfterValue = value.has_value();
+        }
+    };
+
+    // The word: each value as its bits, which for one from 0 to 1 never reach `absent`; the flag; the position + 1.
+    static constexpr int valueBits = 30;
+    static constexpr std::uint64_t absent = (std::uint64_t{1} << valueBits) - 1;
+
+    static std::uint64_t bitsOf(std::optional<float> value) {
+        if (!value) return absent;
+        const float normalised = (*value >= 0 ? std::min(*value, 1.0f) : 0.0f) + 0.0f; // no NaN, no -0
+        return std::bit_cast<std::uint32_t>(normalised);
+    }
+    static std::optional<float> valueOf(std::uint64_t bits) {
+        bits &= absent;
+        return bits == absent ? std::nullopt : std::optional(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    }
+    static std::uint64_t pack(const Waiting& waiting) {
+        const std::uint64_t position = waiting.earlierPosition ? *waiting.earlierPosition + 1 : 0;
+        return bitsOf(waiting.value) | bitsOf(waiting.newestSwitch) << valueBits |
+               std::uint64_t{waiting.switchAfterValue} << 2 * valueBits | position << (2 * valueBits + 1);
+    }
+    static Waiting unpack(std::uint64_t word) {
+        const auto position = static_cast<int>(word >> (2 * valueBits + 1));
+        return {position != 0 ? std::optional(position - 1) : std::nullopt, valueOf(word), valueOf(word >> valueBits),
+                ((word >> 2 * valueBits) & 1) != 0};
+    }
+    static constexpr std::uint64_t nothing = absent | absent << valueBits;
 
     struct Pair {
         Target* switchTarget = nullptr;
         Target* valueTarget = nullptr;
-        /// What was left: a switch before the value, the value, and a switch after it.
-        AtomicTicketedValue before{empty}, value{empty}, after{empty};
+        Positions positions{};
+        std::atomic<std::uint64_t> waiting = nothing; ///< merged into by writers that must not wait
+        std::atomic<std::uint64_t> running = nothing; ///< what the writer at work has taken from `waiting`
 
-        std::array<AtomicTicketedValue*, 3> cells() { return {&before, &value, &after}; }
-        bool isEmpty() const {
-            return before.load().ticket == none && value.load().ticket == none && after.load().ticket == none;
+        void leave(const Target& target, float value) {
+            std::uint64_t word = waiting;
+            Waiting merged;
+            do {
+                merged = unpack(word);
+                &target == valueTarget ? merged.addValue(value) : merged.addSwitch(value, positions);
+            } while (!waiting.compare_exchange_weak(word, pack(merged)));
         }
     };
-    struct Seen {
-        AtomicTicketedValue* cell = nullptr;
-        TicketedValue was = empty;
-    };
-
-    /// Whether `cell` holds a write, made before any in `other`.
-    static bool isEarlier(const TicketedValue& cell, const TicketedValue& other) {
-        return cell.ticket != none &&
-               (other.ticket == none || static_cast<std::int32_t>(cell.ticket - other.ticket) < 0);
-    }
-    /// The one of two cells that holds the later write, if either does.
-    static TicketedValue later(const TicketedValue& one, const TicketedValue& other) {
-        return one.ticket == none || (other.ticket != none && isEarlier(one, other)) ? other : one;
-    }
 
     const Pair* find(const Target& target) const {
         const auto pairs = std::span(pairs_).first(count_);
@@ -134,44 +182,26 @@ private:
     }
     Pair* find(const Target& target) { return const_cast<Pair*>(std::as_const(*this).find(target)); }
 
-    void leave(Pair& pair, const Target* target, float value) {
-        const TicketedValue cell{nextTicket_.fetch_add(2), value};
-        if (target == pair.valueTarget) {
-            // The last switch after the value replaced goes before this one, in place of any earlier switch; but only
-            // once that value is gone, which would otherwise run after the switch that came after it.
-            const TicketedValue moved = pair.after.exchange(empty);
-            pair.value = empty;
-            if (moved.ticket != none) pair.before = moved;
-            pair.value = cell;
-        } else if (pair.value.load().ticket != none || pair.after.load().ticket != none) {
-            pair.after = cell;
-        } else {
-            pair.before = cell;
-        }
-    }
-
-    static Seen earliest(Pair& pair) {
-        Seen first;
-        for (AtomicTicketedValue* cell : pair.cells())
-            if (const TicketedValue seen = cell->load(); isEarlier(seen, first.was)) first = {cell, seen};
-        return first;
-    }
-
-    /// With the lock held. A second look at the cells finds any write made before one that the first look saw, so the
-    /// earliest write of the second look runs. It leaves its cell only once it has run, so that readers never miss it;
-    /// one written over meanwhile stays to run too, after it.
+    /// With the lock held. The word is taken whole, and shown as running until all of it has run.
     void runLeftBehind(auto& run) {
         for (Pair& pair : std::span(pairs_).first(count_)) {
-            for (Seen first = earliest(pair); first.cell; first = earliest(pair)) {
-                const Seen again = earliest(pair);
-                if (again.cell != first.cell || again.was.ticket != first.was.ticket) continue;
-                run(first.cell == &pair.value ? *pair.valueTarget : *pair.switchTarget, first.was.value);
-                first.cell->compare_exchange_strong(first.was, empty);
+            for (std::uint64_t word = pair.waiting; word != nothing; word = pair.waiting) {
+                pair.running = word;
+                if (!pair.waiting.compare_exchange_strong(word, nothing)) continue;
+                const Waiting taken = unpack(word);
+                if (taken.earlierPosition) run(*pair.switchTarget, pair.positions.valueAt(*taken.earlierPosition));
+                if (taken.newestSwitch && !taken.switchAfterValue) run(*pair.switchTarget, *taken.newestSwitch);
+                if (taken.value) run(*pair.valueTarget, *taken.value);
+                if (taken.newestSwitch && taken.switchAfterValue) run(*pair.switchTarget, *taken.newestSwitch);
             }
+            pair.running = nothing;
         }
     }
 
-    bool anyLeftBehind() const { return !std::ranges::all_of(std::span(pairs_).first(count_), &Pair::isEmpty); }
+    bool anyLeftBehind() const {
+        return std::ranges::any_of(std::span(pairs_).first(count_),
+                                   [](const Pair& pair) { return pair.waiting != nothing; });
+    }
 
     /// A write left behind just as the holder lets go is found by the holder's look after that, or by its own writer's.
     void catchUp(auto& run) {
@@ -183,7 +213,6 @@ private:
 
     std::array<Pair, maxPairs> pairs_;
     std::size_t count_ = 0;
-    std::atomic<std::uint32_t> nextTicket_ = 1;
     std::mutex mutex_;
 };
 

@@ -1,6 +1,7 @@
 #include "fxf/comp/parameters/ParameterBase.h"
 
 #include "fxf/comp/Component.h"
+#include "fxf/comp/parameters/ValueFromText.h"
 #include "fxf/db/value/PresetValueMap.h"
 #include "fxf/db/value/StateKeys.h"
 #include "gp/storage/Stream.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace QV::FXF::COMP {
 
@@ -69,6 +71,17 @@ std::string ParameterBase::displayText(float normalized) const {
     std::string text;
     if (description_.formatter) description_.formatter(normalized, text, &owner_);
     return text;
+}
+
+std::optional<float> ParameterBase::valueFromText(std::string_view text) const {
+    if (!description_.formatter) return std::nullopt;
+    // The values that the editor's controls rest on come first.
+    std::vector<float> preferred{getNormalizedValue()};
+    if (description_.isSwitch) preferred.insert(preferred.end(), {0.0f, 1.0f});
+    for (int step = 0; numValues() > 1 && step < numValues(); ++step)
+        preferred.push_back(static_cast<float>(step) / static_cast<float>(numValues() - 1));
+    return valueShowing(
+        text, [this](float value) { return displayText(value); }, preferred);
 }
 
 void ParameterBase::reapplyValue() {

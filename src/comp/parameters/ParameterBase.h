@@ -107,6 +107,9 @@ public:
 
     /// Empty without a formatter.
     std::string displayText(float normalized) const;
+    /// The normalised value that shows `text`, preferring the present one; see `valueShowing`. Nothing for a text that
+    /// the parameter does not show, or without a formatter. Not on a thread that may be processing audio.
+    std::optional<float> valueFromText(std::string_view text) const;
 
     /// These three write to the DSP and leave the parameter's own value as it is.
     void reapplyValue();

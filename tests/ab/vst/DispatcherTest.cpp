@@ -117,8 +117,8 @@ TEST(ParameterText, SetsThePlainValueAtOnceEvenWhileResumed) {
     TestPlugIn plugIn;
     plugIn.host->resume();
     plugIn.host->setParameter(0, 0.1f);
-    const std::tuple<std::string, int, float> cases[] = {
-        {"6", 1, 0.75f}, {"loud", 0, 0.75f}, {"40", 1, 1}, {"-13", 1, 0}};
+    const std::tuple<std::string, int, float> cases[] = {{"6", 1, 0.75f}, {"loud", 0, 0.75f}, {"40", 1, 1},
+                                                         {"-13", 1, 0},   {"6 dB", 0, 0},     {" 6 ", 1, 0.75f}};
     for (auto [text, answer, value] : cases) {
         EXPECT_EQ(plugIn.host->dispatch(Opcode::SetParameterFromText, 0, 0, text.data()), answer) << text;
         plugIn.processSilence(8);

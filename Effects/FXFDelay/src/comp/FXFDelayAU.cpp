@@ -43,6 +43,13 @@ float convertedTime(float value, TimeMode from, TimeMode to, double bpm) {
     return std::min(static_cast<float>(NoteValues(from, bpm).timeMs(note)) / longestFreeDelayMs, 1.0f);
 }
 
+/// What the conversions of a switch's writes tell apart.
+constexpr FXF::COMP::JointWrites<FXF::COMP::ParameterBase>::Positions timeModePositions{
+    QV::DSP::timeModeCount, [](float value) { return static_cast<int>(QV::DSP::timeModeOf(value)); },
+    [](int position) { return QV::DSP::valueOf(static_cast<TimeMode>(position)); }};
+constexpr FXF::COMP::JointWrites<FXF::COMP::ParameterBase>::Positions syncPositions{
+    2, [](float value) { return isSyncOn(value) ? 1 : 0; }, [](int position) { return static_cast<float>(position); }};
+
 } // namespace
 
 FXFDelayAU::FXFDelayAU(FXF::COMP::Component& component, AB::InterfaceBase& host)
@@ -53,9 +60,9 @@ void FXFDelayAU::createParameters() {
     for (const ParameterRow& row : parameterTable())
         addRow(row);
     // Each switch with the value converted for it, and each value with the switch that decides its meaning.
-    joinWrites(parameter(ParameterId::timeMode), parameter(ParameterId::delayTime));
-    joinWrites(parameter(ParameterId::phaserSync), parameter(ParameterId::phaserRate));
-    joinWrites(parameter(ParameterId::filterSync), parameter(ParameterId::filterRate));
+    joinWrites(parameter(ParameterId::timeMode), parameter(ParameterId::delayTime), timeModePositions);
+    joinWrites(parameter(ParameterId::phaserSync), parameter(ParameterId::phaserRate), syncPositions);
+    joinWrites(parameter(ParameterId::filterSync), parameter(ParameterId::filterRate), syncPositions);
     // Only now, as a parameter's change may concern one further down. Those of Mode and Modulation build the host list.
     for (const ParameterRow& row : parameterTable())
         parameter(row.description.identifier).setValueAndDefault(row.defaultValue);

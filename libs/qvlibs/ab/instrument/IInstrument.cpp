@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <string>
 
 namespace QV::AB {
@@ -73,7 +74,10 @@ std::optional<std::string> IInstrument::getParameterDisplay(std::int32_t index, 
 
 std::optional<float> IInstrument::parameterValueFromText(std::int32_t index, std::string_view text) {
     const auto plain = GP::parseFloatValue(text);
-    if (!plain.ok()) return std::nullopt;
+    // Anything after the number would be a unit, which a plain value is not in.
+    const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    if (!plain.ok() || !std::ranges::all_of(text.substr(static_cast<std::size_t>(plain.end)), isBlank))
+        return std::nullopt;
     return plainToNormalized(index, plain.value);
 }
 
