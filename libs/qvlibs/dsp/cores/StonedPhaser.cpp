@@ -245,13 +245,14 @@ VANTREL_HOT_PATH StereoFrame StonedPhaser::processFrame(StereoFrame in) {
         if (!ramp_.isRamping()) planAhead();
     }
 
+    Double2 warp;
     if (planned_ > 0) {
         const std::size_t frame = used_++;
-        stages_.tune(Double2{runWarps_[2 * frame], runWarps_[2 * frame + 1]}, tuning_);
+        warp = Double2{runWarps_[2 * frame], runWarps_[2 * frame + 1]};
     } else {
         const float centreHz = ramp_[Lane::CentreHz];
         const Float4 warps = warpsAhead_ && nextCentreHz_ == centreHz ? nextWarps_ : warpsFor(centreHz);
-        stages_.tune(Double2{warps[0], warps[1]}, tuning_);
+        warp = Double2{warps[0], warps[1]};
 
         // The next sample's warps do not wait for the signal, so that work overlaps this sample's.
         sweep();
@@ -261,7 +262,7 @@ VANTREL_HOT_PATH StereoFrame StonedPhaser::processFrame(StereoFrame in) {
     }
 
     const StereoFrame driven = network_.process(in, lastWet_);
-    const Double2 wet = stages_.process(Double2{driven.left, driven.right}, tuning_);
+    const Double2 wet = stages_.process(Double2{driven.left, driven.right}, warp);
     lastWet_ = {static_cast<float>(wet[0]), static_cast<float>(wet[1])};
     return crossfade(in, lastWet_, ramp_[Lane::Mix]);
 }

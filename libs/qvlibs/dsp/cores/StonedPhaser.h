@@ -92,7 +92,6 @@ private:
     Float4 nextWarps_{};
     float nextCentreHz_ = 0;
     bool warpsAhead_ = false;
-    PhaserStages::Tuning tuning_{}; ///< of this sample
 
     // While the sweep's range holds, the warps of a run of samples are worked out side by side, which costs a fraction
     // of doing it sample by sample. `lfo_` and `exponents_` then stand at the start of the run, and any change replays
