@@ -135,14 +135,66 @@ VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
     return readWith(reader_);
 }
 
+/// As `readWith` and `advance` frame by frame, with the state in locals: nothing that a frame stores can then alias
+/// it, and it stays in registers from frame to frame.
 VANTREL_HOT_PATH void TapeHeads::readAhead(std::span<StereoFrame> frames) {
-    Reader reader = readerBeforeRun_ = reader_;
-    for (StereoFrame& frame : frames) {
-        frame = readWith(reader);
-        reader.writePositions[0] += steps_[0];
-        reader.writePositions[1] += steps_[1];
+    readerBeforeRun_ = reader_;
+    switch (interpolation_) {
+    case Interpolation::None: return readRun<Interpolation::None>(frames);
+    case Interpolation::Linear: return readRun<Interpolation::Linear>(frames);
+    case Interpolation::Cubic: return readRun<Interpolation::Cubic>(frames);
     }
-    reader_ = reader;
+}
+
+template <Interpolation Kind>
+void TapeHeads::readRun(std::span<StereoFrame> frames) {
+    const float* const leftTape = tapes_[0];
+    const float* const rightTape = tapes_[1];
+    const Cell mask = mask_;
+    const Position distance = fixedDistance_;
+    const Pair<Position> steps = steps_;
+
+    Pair<Position> writePositions = reader_.writePositions;
+    Pair<Cell> lastCells = reader_.cells;
+    StateVariableFilter4 antiAlias = reader_.antiAlias;
+    auto taps = reader_.taps;
+    for (StereoFrame& frame : frames) {
+        const Position left = writePositions[0] - distance;
+        const Position right = writePositions[1] - distance;
+        const Pair<Cell> cells{cellOf(left), cellOf(right)};
+        const Cell count = cells[0] - lastCells[0];
+        if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
+            for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset) {
+                const Float4 cell{leftTape[(cells[0] + offset) & mask], rightTape[(cells[1] + offset) & mask]};
+                taps = {taps[1], taps[2], taps[3], antiAlias.tick(cell).low};
+            }
+        } else {
+            Reader reader{.cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+            passCellsUnevenly(reader, cells);
+            antiAlias = reader.antiAlias;
+            taps = reader.taps;
+        }
+        lastCells = cells;
+        frame = interpolate<Kind>(taps, fractionsOf(left, right));
+        writePositions[0] += steps[0];
+        writePositions[1] += steps[1];
+    }
+    reader_ = {.writePositions = writePositions, .cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+}
+
+Float4 TapeHeads::fractionsOf(Position left, Position right) {
+    const auto fractionOf = [](Position position) {
+        return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
+    };
+    return __builtin_convertvector(Int4{fractionOf(left), fractionOf(right)}, Float4) * 0x1p-31f;
+}
+
+template <Interpolation Kind>
+StereoFrame TapeHeads::interpolate(const std::array<Float4, 4>& taps, Float4 t) {
+    const auto& [y0, y1, y2, y3] = taps;
+    if constexpr (Kind == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
+    if constexpr (Kind == Interpolation::Linear) return frameOf(y1 + t * (y2 - y1));
+    return frameOf(y1);
 }
 
 StereoFrame TapeHeads::readWith(Reader& reader) const {
@@ -150,13 +202,13 @@ StereoFrame TapeHeads::readWith(Reader& reader) const {
     const Position right = reader.writePositions[1] - fixedDistance_;
     passCells(reader, {cellOf(left), cellOf(right)});
 
-    const auto fractionOf = [](Position position) {
-        return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
-    };
-    const Float4 t = __builtin_convertvector(Int4{fractionOf(left), fractionOf(right)}, Float4) * 0x1p-31f;
-    const auto& [y0, y1, y2, y3] = reader.taps;
-    if (interpolation_ == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
-    return frameOf(interpolation_ == Interpolation::Linear ? y1 + t * (y2 - y1) : y1);
+    const Float4 t = fractionsOf(left, right);
+    switch (interpolation_) {
+    case Interpolation::None: return interpolate<Interpolation::None>(reader.taps, t);
+    case Interpolation::Linear: return interpolate<Interpolation::Linear>(reader.taps, t);
+    case Interpolation::Cubic: break;
+    }
+    return interpolate<Interpolation::Cubic>(reader.taps, t);
 }
 
 /// Low-passes the cells that have come within the interpolation's reach since the last read, into the taps.

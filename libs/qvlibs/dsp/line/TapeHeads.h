@@ -74,6 +74,11 @@ private:
     template <int Side>
     void fill(std::span<const Parabola> parabolas);
     StereoFrame readWith(Reader& reader) const;
+    template <Interpolation Kind>
+    void readRun(std::span<StereoFrame> frames);
+    static Float4 fractionsOf(Position left, Position right);
+    template <Interpolation Kind>
+    static StereoFrame interpolate(const std::array<Float4, 4>& taps, Float4 t);
     void passCells(Reader& reader, Pair<Cell> cells) const;
     void passCellsUnevenly(Reader& reader, Pair<Cell> cells) const;
     Float4 cellsAt(Pair<Cell> cells, int offset) const;
