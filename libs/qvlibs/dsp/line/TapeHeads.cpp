@@ -101,33 +101,54 @@ VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
         previousInput_ = input;
         previousSlope_ = slope;
     }
-    fill<0>({parabolas.data(), frames.size()});
-    fill<1>({parabolas.data(), frames.size()});
+    fill({parabolas.data(), frames.size()});
 }
 
-/// Four cells at a time. What falls beyond the head is overwritten before anything reads it.
-template <int Side>
+/// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
+/// reads it.
 void TapeHeads::fill(std::span<const Parabola> parabolas) {
-    float* const tape = tapes_[Side];
     const Cell mask = mask_;
-    const Position step = steps_[Side];
-    Position position = written_[Side];
+    Pair<Position> positions = written_;
     for (const Parabola& parabola : parabolas) {
-        const Float4 constant = pick<Side, Side, Side, Side>(parabola.constant);
-        const Float4 linear = pick<Side, Side, Side, Side>(parabola.linear);
-        const Float4 square = pick<Side, Side, Side, Side>(parabola.square);
-        Cell cell = cellOf(position) + 1;
-        position += step;
-        const auto ahead = static_cast<std::int64_t>((Position{cell} << 32) - position);
-        Float4 t = static_cast<float>(ahead) * 0x1p-32f + Float4{0, 1, 2, 3};
-        storeInRing(tape, mask, cell, constant + t * (linear + t * square));
-        while (static_cast<std::int32_t>(cellOf(position) - (cell += 4)) >= 0)
-            [[unlikely]] {
-                t += 4;
-                storeInRing(tape, mask, cell, constant + t * (linear + t * square));
-            }
+        const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
+        const Float8 constant = sides(parabola.constant);
+        const Float8 linear = sides(parabola.linear);
+        const Float8 square = sides(parabola.square);
+
+        Pair<Cell> cells{};
+        Pair<float> aheads{};
+        for (int side = 0; side < 2; ++side) {
+            cells[side] = cellOf(positions[side]) + 1;
+            positions[side] += steps_[side];
+            aheads[side] =
+                static_cast<float>(static_cast<std::int64_t>((Position{cells[side]} << 32) - positions[side]));
+        }
+        const Float8 t =
+            Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
+            Float8{0, 1, 2, 3, 0, 1, 2, 3};
+        const Float8 values = constant + t * (linear + t * square);
+        storeInRing(tapes_[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
+        storeInRing(tapes_[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+
+        // A head that moves more than four cells in a frame fills the rest side by side.
+        const auto fillOn = [&](int side, Float4 sideT) {
+            const auto ofSide = [side](Float4 lanes) {
+                return side == 0 ? pick<0, 0, 0, 0>(lanes) : pick<1, 1, 1, 1>(lanes);
+            };
+            const Float4 sideConstant = ofSide(parabola.constant);
+            const Float4 sideLinear = ofSide(parabola.linear);
+            const Float4 sideSquare = ofSide(parabola.square);
+            Cell cell = cells[side];
+            while (static_cast<std::int32_t>(cellOf(positions[side]) - (cell += 4)) >= 0)
+                [[unlikely]] {
+                    sideT += 4;
+                    storeInRing(tapes_[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
+                }
+        };
+        fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
+        fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
     }
-    written_[Side] = position;
+    written_ = positions;
 }
 
 VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {

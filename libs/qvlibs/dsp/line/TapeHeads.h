@@ -71,7 +71,6 @@ private:
 
     void adoptSteps();
     void tuneAntiAlias(double distance);
-    template <int Side>
     void fill(std::span<const Parabola> parabolas);
     StereoFrame readWith(Reader& reader) const;
     template <Interpolation Kind>
