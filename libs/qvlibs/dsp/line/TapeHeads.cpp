@@ -91,64 +91,69 @@ void TapeHeads::tuneAntiAlias(double distance) {
     fixedDistance_ = fixed(distance);
 }
 
+/// With the state in locals, which the cells that it writes cannot alias.
 VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
-    std::array<Parabola, longestRun> parabolas;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Float4 input = writeFilter_.tick(lanesOf(frames[i])).low;
-        const Float4 slope = (input - previousInput_) * inverseStep_;
-        const Float4 square = (slope - previousSlope_) * inverseSpan_;
-        parabolas[i] = {input, slope + step_ * square, square};
-        previousInput_ = input;
-        previousSlope_ = slope;
+    StateVariableFilter4 filter = writeFilter_;
+    Float4 previousInput = previousInput_;
+    Float4 previousSlope = previousSlope_;
+    const Float4 inverseStep = inverseStep_;
+    const Float4 inverseSpan = inverseSpan_;
+    const Float4 step = step_;
+    Pair<Position> positions = written_;
+    for (const StereoFrame& frame : frames) {
+        const Float4 input = filter.tick(lanesOf(frame)).low;
+        const Float4 slope = (input - previousInput) * inverseStep;
+        const Float4 square = (slope - previousSlope) * inverseSpan;
+        fill(positions, {input, slope + step * square, square});
+        previousInput = input;
+        previousSlope = slope;
     }
-    fill({parabolas.data(), frames.size()});
+    writeFilter_ = filter;
+    previousInput_ = previousInput;
+    previousSlope_ = previousSlope;
+    written_ = positions;
 }
 
 /// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
 /// reads it.
-void TapeHeads::fill(std::span<const Parabola> parabolas) {
+void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const {
     const Cell mask = mask_;
-    Pair<Position> positions = written_;
-    for (const Parabola& parabola : parabolas) {
-        const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
-        const Float8 constant = sides(parabola.constant);
-        const Float8 linear = sides(parabola.linear);
-        const Float8 square = sides(parabola.square);
+    const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
+    const Float8 constant = sides(parabola.constant);
+    const Float8 linear = sides(parabola.linear);
+    const Float8 square = sides(parabola.square);
 
-        Pair<Cell> cells{};
-        Pair<float> aheads{};
-        for (int side = 0; side < 2; ++side) {
-            cells[side] = cellOf(positions[side]) + 1;
-            positions[side] += steps_[side];
-            aheads[side] =
-                static_cast<float>(static_cast<std::int64_t>((Position{cells[side]} << 32) - positions[side]));
-        }
-        const Float8 t =
-            Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
-            Float8{0, 1, 2, 3, 0, 1, 2, 3};
-        const Float8 values = constant + t * (linear + t * square);
-        storeInRing(tapes_[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
-        storeInRing(tapes_[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
-
-        // A head that moves more than four cells in a frame fills the rest side by side.
-        const auto fillOn = [&](int side, Float4 sideT) {
-            const auto ofSide = [side](Float4 lanes) {
-                return side == 0 ? pick<0, 0, 0, 0>(lanes) : pick<1, 1, 1, 1>(lanes);
-            };
-            const Float4 sideConstant = ofSide(parabola.constant);
-            const Float4 sideLinear = ofSide(parabola.linear);
-            const Float4 sideSquare = ofSide(parabola.square);
-            Cell cell = cells[side];
-            while (static_cast<std::int32_t>(cellOf(positions[side]) - (cell += 4)) >= 0)
-                [[unlikely]] {
-                    sideT += 4;
-                    storeInRing(tapes_[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
-                }
-        };
-        fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
-        fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
+    Pair<Cell> cells{};
+    Pair<float> aheads{};
+    for (int side = 0; side < 2; ++side) {
+        cells[side] = cellOf(positions[side]) + 1;
+        positions[side] += steps_[side];
+        aheads[side] = static_cast<float>(static_cast<std::int64_t>((Position{cells[side]} << 32) - positions[side]));
     }
-    written_ = positions;
+    const Float8 t =
+        Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
+        Float8{0, 1, 2, 3, 0, 1, 2, 3};
+    const Float8 values = constant + t * (linear + t * square);
+    storeInRing(tapes_[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
+    storeInRing(tapes_[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+
+    // A head that moves more than four cells in a frame fills the rest side by side.
+    const auto fillOn = [&](int side, Float4 sideT) {
+        const auto ofSide = [side](Float4 lanes) {
+            return side == 0 ? pick<0, 0, 0, 0>(lanes) : pick<1, 1, 1, 1>(lanes);
+        };
+        const Float4 sideConstant = ofSide(parabola.constant);
+        const Float4 sideLinear = ofSide(parabola.linear);
+        const Float4 sideSquare = ofSide(parabola.square);
+        Cell cell = cells[side];
+        while (static_cast<std::int32_t>(cellOf(positions[side]) - (cell += 4)) >= 0)
+            [[unlikely]] {
+                sideT += 4;
+                storeInRing(tapes_[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
+            }
+    };
+    fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
+    fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
 }
 
 VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {

@@ -71,7 +71,7 @@ private:
 
     void adoptSteps();
     void tuneAntiAlias(double distance);
-    void fill(std::span<const Parabola> parabolas);
+    void fill(Pair<Position>& positions, const Parabola& parabola) const;
     StereoFrame readWith(Reader& reader) const;
     template <Interpolation Kind>
     void readRun(std::span<StereoFrame> frames);
