@@ -200,8 +200,9 @@ VANTREL_HOT_PATH void StonedPhaser::planAhead() {
     const float centreHz = ramp_[Lane::CentreHz];
 
     lfoAhead_ = lfo_;
-    for (std::size_t frame = 0; frame < runLength; ++frame) {
-        runPhases_[frame] = lfoAhead_.advance();
+    std::size_t frame = 0;
+    lfoAhead_.advance(runLength, [&](double phase) { runPhases_[frame++] = phase; });
+    for (frame = 0; frame < runLength; ++frame) {
         const auto phase = static_cast<float>(runPhases_[frame]);
         runExponents_[2 * frame] = phase + -spread;
         runExponents_[2 * frame + 1] = phase + spread;

@@ -52,9 +52,12 @@ VANTREL_HOT_PATH void FilterSweep::planAhead() {
     // Plans grow only while they hold, so that little is wasted under a moving knob.
     planned_ = std::clamp(2 * planned_, shortestPlan, longestPlan);
     used_ = 0;
-    for (std::size_t frame = 0; frame < planned_; ++frame) {
-        phases_[2 * frame] = static_cast<float>(lfosAhead_.left.advance());
-        phases_[2 * frame + 1] = static_cast<float>(lfosAhead_.right.advance());
+    for (std::size_t side = 0; side < 2; ++side) {
+        float* phase = &phases_[side];
+        (side == 0 ? lfosAhead_.left : lfosAhead_.right).advance(static_cast<int>(planned_), [&](double value) {
+            *phase = static_cast<float>(value);
+            phase += 2;
+        });
     }
 
     // Eight lanes at a time: the last few may be left over from an earlier plan, and are never used.
