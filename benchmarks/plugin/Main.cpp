@@ -83,8 +83,8 @@ void measureVantrel() {
     reportInstanceCosts(vantrel({}), modeSwitches(), {.memoryMiB = 32, .creationMs = 50, .slowestBlock = 0.5});
     reportFrameCost("Modern, Normal, both cuts on",
                     vantrel(modes(modern, normal, off), {{"LoCut", 0.3f}, {"HiCut", 0.7f}}), 1);
-    reportFrameCost("Vintage, Ping Pong, phaser", vantrel(modes(vintage, pingPong, phaser)), 3);
-    reportFrameCost("Diffusion, Wide, filter", vantrel(modes(diffusion, wide, filter)), 4);
+    reportFrameCost("Vintage, Ping Pong, phaser", vantrel(modes(vintage, pingPong, phaser)), 2.5);
+    reportFrameCost("Diffusion, Wide, filter", vantrel(modes(diffusion, wide, filter)), 3);
 }
 
 template <typename Number>

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 
 namespace QV::DSP {
 
@@ -14,6 +15,7 @@ namespace QV::DSP {
 using Float4 = float __attribute__((vector_size(16)));
 using Float8 = float __attribute__((vector_size(32)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
+using Int8 = std::int32_t __attribute__((vector_size(32)));
 using Double2 = double __attribute__((vector_size(16)));
 
 using StateVariableFilter4 = BasicStateVariableFilter<Float4, Float4>;
@@ -60,22 +62,29 @@ inline StereoFrame frameOf(Float4 lanes) {
     return {lanes[0], lanes[1]};
 }
 
-inline Float4 magnitudeOf(Float4 lanes) {
-    return std::bit_cast<Float4>(std::bit_cast<Int4>(lanes) & 0x7FFFFFFF);
+/// The whole numbers with as many lanes.
+template <typename Lanes>
+using IntLanes = std::conditional_t<std::is_same_v<Lanes, Float8>, Int8, Int4>;
+
+template <typename Lanes>
+Lanes magnitudeOf(Lanes lanes) {
+    return std::bit_cast<Lanes>(std::bit_cast<IntLanes<Lanes>>(lanes) & 0x7FFFFFFF);
 }
 
 inline constexpr int floatMantissaBits = 23;
 
 /// Two to the power of each lane (within -120..120), to single precision.
-inline Float4 powerOfTwo(Float4 exponents) {
+template <typename Lanes>
+Lanes powerOfTwo(Lanes exponents) {
+    using Ints = IntLanes<Lanes>;
     // Adding this rounds to a whole number and leaves it in the low bits.
     constexpr float rounder = 3 << (floatMantissaBits - 1);
-    const Float4 rounded = exponents + rounder;
-    const Float4 x = (exponents - (rounded - rounder)) * std::numbers::ln2_v<float>;
-    const Float4 x2 = x * x;
-    const Float4 tail = (1.0f / 24 + x * (1.0f / 120)) + x2 * (1.0f / 720);
-    const Float4 series = (1 + x) + x2 * ((0.5f + x * (1.0f / 6)) + x2 * tail);
-    return std::bit_cast<Float4>(std::bit_cast<Int4>(series) + (std::bit_cast<Int4>(rounded) << floatMantissaBits));
+    const Lanes rounded = exponents + rounder;
+    const Lanes x = (exponents - (rounded - rounder)) * std::numbers::ln2_v<float>;
+    const Lanes x2 = x * x;
+    const Lanes tail = (1.0f / 24 + x * (1.0f / 120)) + x2 * (1.0f / 720);
+    const Lanes series = (1 + x) + x2 * ((0.5f + x * (1.0f / 6)) + x2 * tail);
+    return std::bit_cast<Lanes>(std::bit_cast<Ints>(series) + (std::bit_cast<Ints>(rounded) << floatMantissaBits));
 }
 
 /// The natural logarithm of each lane, to single precision. Zero counts as 2^-127.

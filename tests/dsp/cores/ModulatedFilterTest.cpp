@@ -55,6 +55,25 @@ TEST(ModulatedFilter, AChangeTakesEffectAtTheNextFrameAndTheSweepGoesOnFromThere
     EXPECT_NE(touched.run(impulse(1)).left, steady.run(impulse(1)).left);
 }
 
+TEST(ModulatedFilter, ANewResonanceTakesEffectAtTheNextFrame) {
+    const auto filter = [] { return CoreRig<ModulatedFilter>({{Cutoff, 0.5f}, {Depth, 1}, {Rate, 1}}); };
+    auto inOneGo = filter();
+    auto frameByFrame = filter();
+    const Signal before = noise(37, 1);
+    inOneGo.run(before);
+    frameByFrame.run(before);
+
+    inOneGo->setParameter(Resonance, 0.9f);
+    frameByFrame->setParameter(Resonance, 0.9f);
+    const Signal after = noise(100, 2);
+    const Signal heard = inOneGo.run(after).left;
+    for (std::size_t frame = 0; frame < after.size(); ++frame) {
+        // A setting that changes nothing throws away any tuning worked out ahead.
+        frameByFrame->setParameter(Depth, 1);
+        ASSERT_EQ(frameByFrame.run(Signal{after[frame]}).left[0], heard[frame]) << frame;
+    }
+}
+
 TEST(ModulatedFilter, FadesBetweenModesAndKeepsOnlyTheLastOneWaiting) {
     // A constant comes out as 1 from the low-pass, 0 from the high- and band-pass, and -1 from the last mode.
     CoreRig<ModulatedFilter> rig({{Cutoff, 0.5f}, {Mode, 0}});

@@ -93,6 +93,22 @@ TEST(Phaser, FullSpreadSweepsTheSidesInOppositionUpToTheHighLimit) {
     EXPECT_GT(peakOf(std::span(together.left).subspan(47950, 100)), 1.1);
 }
 
+TEST(Phaser, ASettingAtAnyFrameTakesEffectThereAndTheSweepGoesOnFromThere) {
+    const auto phaser = [] {
+        return CoreRig<StonedPhaser>({{Color, 1}, {Stages, 0.25f}, {Rate, 1}, {StereoSpread, 0.8f}, {Mix, 1}});
+    };
+    auto steady = phaser();
+    auto touched = phaser();
+    for (unsigned frames = 1; frames < 40; ++frames) {
+        touched->setParameter(Rate, 1);
+        const StereoSignal heard = touched.run(noise(frames, frames));
+        ASSERT_EQ(largestDifference(heard.right, steady.run(noise(frames, frames)).right), 0) << frames;
+        ASSERT_EQ(touched->getParameter(RateIndicator), steady->getParameter(RateIndicator)) << frames;
+    }
+    touched->setParameter(Rate, 0.5f);
+    EXPECT_GT(largestDifference(touched.run(noise(4000, 1)).left, steady.run(noise(4000, 1)).left), 0.01);
+}
+
 TEST(Phaser, ALongChainWithFullFeedbackStaysBoundedUnderTheFastestSweep) {
     CoreRig<StonedPhaser> rig({{Color, 1}, {FeedbackAmount, 1}, {Stages, 1}, {SweepHigh, 1}, {Rate, 1}, {Mix, 1}});
     EXPECT_LT(peakOf(rig.run(noise(48000, 1)).left), 100);

@@ -2,6 +2,7 @@
 
 #include "dsp/StereoFrame.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -77,9 +78,26 @@ public:
     /// Sets the integrators' gain, the tangent of half the angular cut-off, directly.
     void setWarp(Tuning warp) {
         warp_ = warp;
-        a1_ = 1 / (warp * (warp + damping_) + 1);
-        a2_ = warp * a1_;
-        a3_ = warp * a2_;
+        const auto [a1, a2, a3] = coefficientsOf(warp, damping_);
+        a1_ = a1;
+        a2_ = a2;
+        a3_ = a3;
+    }
+
+    /// What `setWarp` would work out for each lane of `warps`.
+    template <typename Lanes>
+    static std::array<Lanes, 3> coefficientsOf(Lanes warps, float damping) {
+        const Lanes a1 = 1 / (warps * (warps + damping) + 1);
+        const Lanes a2 = warps * a1;
+        return {a1, a2, warps * a2};
+    }
+
+    /// As `setWarp`, with the coefficients that `coefficientsOf` has given for the present damping.
+    void setWarp(Tuning warp, const std::array<Tuning, 3>& coefficients) {
+        warp_ = warp;
+        a1_ = coefficients[0];
+        a2_ = coefficients[1];
+        a3_ = coefficients[2];
     }
 
     float damping() const { return damping_; }

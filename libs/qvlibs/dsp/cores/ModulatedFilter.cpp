@@ -85,7 +85,10 @@ void ModulatedFilter::applyParameter(Param param, float value) {
         sweep_.setNotes(semitonesUp + lowestNote, stored(Param::Depth) * room);
         break;
     }
-    case Param::Resonance: filter_.setDampingFromResonance(std::min(value, maxResonance)); break;
+    case Param::Resonance:
+        filter_.setDampingFromResonance(std::min(value, maxResonance));
+        sweep_.setDamping(filter_.damping());
+        break;
     case Param::Mode: requestMode(static_cast<FilterMode>(stepOf(value, modeCount))); break;
     case Param::Rate: forBothLfos([=](LFOHelper& lfo) { lfo.setValue(value); }); break;
     case Param::Sync: forBothLfos([=](LFOHelper& lfo) { lfo.setSync(value > 0.5f); }); break;
@@ -103,7 +106,8 @@ float ModulatedFilter::readParameter(Param param) const {
 
 VANTREL_HOT_PATH StereoFrame ModulatedFilter::processFrame(StereoFrame in) {
     modeFade_.advance();
-    filter_.setWarp(sweep_.nextWarps());
+    const FilterSweep::Tuning tuning = sweep_.nextTuning();
+    filter_.setWarp(tuning.warp, tuning.coefficients);
     const Float4 input = lanesOf(in);
     const StateVariableFilter4::Outputs outputs = filter_.tick(input);
     const Float4 current = response(mode_, outputs, input, filter_.damping());

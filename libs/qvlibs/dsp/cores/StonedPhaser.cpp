@@ -13,25 +13,37 @@ float sweepScale(float value) {
 }
 
 /// A triangle with rounded corners: -1 at phase 0, 1 at both ends. A phase may lie a little outside -1..1.
-Float4 sweepShape(Float4 phases) {
+template <typename Lanes>
+Lanes sweepShape(Lanes phases) {
     phases = phases >= 1 ? phases - 2 : phases;
     phases = phases < -1 ? phases + 2 : phases;
-    const Float4 sign = phases >= 0 ? -1.0f : 1.0f;
-    const Float4 y = 2 * phases + sign;
-    const Float4 root = (0.026417583f * y - 0.29626507f) * y + 1.6612607f;
+    const Lanes sign = phases >= 0 ? -1.0f : 1.0f;
+    const Lanes y = 2 * phases + sign;
+    const Lanes root = (0.026417583f * y - 0.29626507f) * y + 1.6612607f;
     return (root * root - 2.9360311f) * sign;
 }
 
 /// Close to 32^exponent between -1 and 1.
-Float4 powerOf32(Float4 exponent) {
-    const Float4 root = ((0.1097045f * exponent + 0.37984833f) * exponent + 0.8768084f) * exponent + 1.0119737f;
-    const Float4 square = root * root;
+template <typename Lanes>
+Lanes powerOf32(Lanes exponent) {
+    const Lanes root = ((0.1097045f * exponent + 0.37984833f) * exponent + 0.8768084f) * exponent + 1.0119737f;
+    const Lanes square = root * root;
     return square * square + 0.0042635705f;
+}
+
+/// The stages' warps for a sweep of `exponents` around `centreHz`.
+template <typename Lanes>
+Lanes warpsOf(Lanes exponents, float centreHz, float radiansPerHz) {
+    // Only a very low sample rate gets here; beyond it the tuning would leap so fast that the stages blow up.
+    constexpr float maxAngle = std::numbers::pi_v<float>;
+    const Lanes angles = powerOf32(exponents) * centreHz * radiansPerHz;
+    return BasicStateVariableFilter<Lanes, Lanes>::tangent(angles < maxAngle ? angles : maxAngle);
 }
 
 } // namespace
 
 bool StonedPhaser::init() {
+    dropPlan();
     ramp_.clear();
     lfo_.setSmoothCorrection(true);
     lowScale_ = highScale_ = sweepScale(0);
@@ -40,6 +52,7 @@ bool StonedPhaser::init() {
 }
 
 bool StonedPhaser::prepare(float sampleRate, int blockSize) {
+    dropPlan();
     sampleRate_ = sampleRate;
     radiansPerHz_ = std::numbers::pi_v<float> / sampleRate;
     warpsAhead_ = false;
@@ -50,12 +63,14 @@ bool StonedPhaser::prepare(float sampleRate, int blockSize) {
 }
 
 void StonedPhaser::activate() {
+    dropPlan();
     applyStructure();
     ramp_.jumpToTarget();
     SubCore::activate();
 }
 
 void StonedPhaser::reset() {
+    dropPlan();
     exponents_ = Float4{};
     warpsAhead_ = false;
     lastWet_ = {};
@@ -64,11 +79,28 @@ void StonedPhaser::reset() {
 }
 
 void StonedPhaser::controlTick() {
+    // A tick that starts or ends a ramp moves the sweep.
+    if (ramp_.isStartRequested() || ramp_.isRamping()) dropPlan();
     ramp_.tick();
     if (pendingChange_ && (ramp_.hasLanded() || inactive())) applyStructure();
 }
 
+void StonedPhaser::setTempo(double bpm) {
+    // Free, the LFO's pace does not depend on the tempo.
+    if (lfo_.isSync()) dropPlan();
+    lfo_.setTempo(bpm);
+    lfoAhead_.setTempo(bpm);
+}
+
+void StonedPhaser::setSongPosition(double quarterNotes, bool playing) {
+    // Only a synced LFO that plays follows the song.
+    if (!lfo_.isSync() || !playing) return;
+    dropPlan();
+    lfo_.setSongPosition(quarterNotes, playing);
+}
+
 void StonedPhaser::applyParameter(Param param, float value) {
+    dropPlan();
     switch (param) {
     case Param::Color:
         store(param, value > 0.5f);
@@ -98,7 +130,10 @@ void StonedPhaser::applyParameter(Param param, float value) {
 
 float StonedPhaser::readParameter(Param param) const {
     if (param == Param::Rate) return static_cast<float>(lfo_.value());
-    if (param == Param::RateIndicator) return inactive() ? 0 : static_cast<float>(std::abs(lfo_.outputPhase()));
+    if (param == Param::RateIndicator) {
+        const double phase = used_ > 0 ? runPhases_[used_ - 1] : lfo_.outputPhase();
+        return inactive() ? 0 : static_cast<float>(std::abs(phase));
+    }
     return stored(param);
 }
 
@@ -147,10 +182,7 @@ void StonedPhaser::design() {
 
 /// The stages' warps for the sweep in `exponents_`, around `centreHz`.
 Float4 StonedPhaser::warpsFor(float centreHz) const {
-    // Only a very low sample rate gets here; beyond it the tuning would leap so fast that the stages blow up.
-    constexpr float maxAngle = std::numbers::pi_v<float>;
-    const Float4 angles = powerOf32(exponents_) * centreHz * radiansPerHz_;
-    return StateVariableFilter4::tangent(angles < maxAngle ? angles : maxAngle);
+    return warpsOf(exponents_, centreHz, radiansPerHz_);
 }
 
 /// Moves the LFO on, to the sweep that the next sample hears.
@@ -159,20 +191,79 @@ void StonedPhaser::sweep() {
     exponents_ = sweepShape(static_cast<float>(lfo_.advance()) + Float4{-spread, spread}) * ramp_[Lane::Width];
 }
 
+/// A sample takes the warps of the sweep that the sample before it has left, so a run's first warps come from
+/// `exponents_` and each later one from the exponents of the sample before.
+VANTREL_HOT_PATH void StonedPhaser::planAhead() {
+    constexpr std::size_t lanes = laneCountOf<Float8>;
+    const float spread = ramp_[Lane::Spread];
+    const float width = ramp_[Lane::Width];
+    const float centreHz = ramp_[Lane::CentreHz];
+
+    lfoAhead_ = lfo_;
+    std::size_t frame = 0;
+    lfoAhead_.advance(runLength, [&](double phase) { runPhases_[frame++] = phase; });
+    for (frame = 0; frame < runLength; ++frame) {
+        const auto phase = static_cast<float>(runPhases_[frame]);
+        runExponents_[2 * frame] = phase + -spread;
+        runExponents_[2 * frame + 1] = phase + spread;
+    }
+    for (std::size_t first = 0; first < runExponents_.size(); first += lanes)
+        DSP::store(&runExponents_[first], sweepShape(load<Float8>(&runExponents_[first])) * width);
+
+    alignas(32) std::array<float, 2 * runLength> exponents;
+    exponents[0] = exponents_[0];
+    exponents[1] = exponents_[1];
+    std::copy_n(runExponents_.begin(), exponents.size() - 2, exponents.begin() + 2);
+    for (std::size_t first = 0; first < exponents.size(); first += lanes)
+        DSP::store(&runWarps_[first], warpsOf(load<Float8>(&exponents[first]), centreHz, radiansPerHz_));
+
+    planned_ = runLength;
+    used_ = 0;
+    warpsAhead_ = false;
+}
+
+/// Takes the LFO and the sweep to the end of a run that has been used up.
+void StonedPhaser::closePlan() {
+    lfo_ = lfoAhead_;
+    exponents_ = Float4{runExponents_[2 * planned_ - 2], runExponents_[2 * planned_ - 1]};
+    planned_ = used_ = 0;
+}
+
+/// Takes the LFO and the sweep to the present sample, and throws the rest of the run away.
+void StonedPhaser::dropPlan() {
+    if (planned_ == 0) return;
+    for (std::size_t frame = 0; frame < used_; ++frame)
+        lfo_.advance();
+    if (used_ > 0) exponents_ = Float4{runExponents_[2 * used_ - 2], runExponents_[2 * used_ - 1]};
+    planned_ = used_ = 0;
+    warpsAhead_ = false;
+}
+
 VANTREL_HOT_PATH StereoFrame StonedPhaser::processFrame(StereoFrame in) {
     ramp_.advance();
-    const float centreHz = ramp_[Lane::CentreHz];
-    const Float4 warps = warpsAhead_ && nextCentreHz_ == centreHz ? nextWarps_ : warpsFor(centreHz);
-    stages_.tune(Double2{warps[0], warps[1]}, tuning_);
+    if (used_ == planned_) {
+        if (planned_ > 0) closePlan();
+        if (!ramp_.isRamping()) planAhead();
+    }
 
-    // The next sample's warps do not wait for the signal, so that work overlaps this sample's.
-    sweep();
-    nextCentreHz_ = ramp_.next(Lane::CentreHz);
-    nextWarps_ = warpsFor(nextCentreHz_);
-    warpsAhead_ = true;
+    Double2 warp;
+    if (planned_ > 0) {
+        const std::size_t frame = used_++;
+        warp = Double2{runWarps_[2 * frame], runWarps_[2 * frame + 1]};
+    } else {
+        const float centreHz = ramp_[Lane::CentreHz];
+        const Float4 warps = warpsAhead_ && nextCentreHz_ == centreHz ? nextWarps_ : warpsFor(centreHz);
+        warp = Double2{warps[0], warps[1]};
+
+        // The next sample's warps do not wait for the signal, so that work overlaps this sample's.
+        sweep();
+        nextCentreHz_ = ramp_.next(Lane::CentreHz);
+        nextWarps_ = warpsFor(nextCentreHz_);
+        warpsAhead_ = true;
+    }
 
     const StereoFrame driven = network_.process(in, lastWet_);
-    const Double2 wet = stages_.process(Double2{driven.left, driven.right}, tuning_);
+    const Double2 wet = stages_.process(Double2{driven.left, driven.right}, warp);
     lastWet_ = {static_cast<float>(wet[0]), static_cast<float>(wet[1])};
     return crossfade(in, lastWet_, ramp_[Lane::Mix]);
 }

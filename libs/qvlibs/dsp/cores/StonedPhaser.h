@@ -36,9 +36,9 @@ public:
     StereoFrame processFrame(StereoFrame in);
 
     bool wantsTempo() const override { return true; }
-    void setTempo(double bpm) override { lfo_.setTempo(bpm); }
+    void setTempo(double bpm) override;
     bool wantsSongPosition() const override { return true; }
-    void setSongPosition(double quarterNotes, bool playing) override { lfo_.setSongPosition(quarterNotes, playing); }
+    void setSongPosition(double quarterNotes, bool playing) override;
 
     const SyncHelper& syncHelper() const { return lfo_; }
 
@@ -70,6 +70,9 @@ private:
     void design();
     Float4 warpsFor(float centreHz) const;
     void sweep();
+    void planAhead();
+    void closePlan();
+    void dropPlan();
 
     float sampleRate_ = 1;
     float radiansPerHz_ = 0;
@@ -89,7 +92,17 @@ private:
     Float4 nextWarps_{};
     float nextCentreHz_ = 0;
     bool warpsAhead_ = false;
-    PhaserStages::Tuning tuning_{}; ///< of this sample
+
+    // While the sweep's range holds, the warps of a run of samples are worked out side by side, which costs a fraction
+    // of doing it sample by sample. `lfo_` and `exponents_` then stand at the start of the run, and any change replays
+    // the samples used so far and throws the rest away.
+    static constexpr std::size_t runLength = 16;
+    std::size_t planned_ = 0;
+    std::size_t used_ = 0;
+    LFOHelper lfoAhead_;                                          ///< at the end of the run
+    alignas(32) std::array<float, 2 * runLength> runWarps_{};     ///< left and right in turn
+    alignas(32) std::array<float, 2 * runLength> runExponents_{}; ///< left and right in turn, after each sample
+    std::array<double, runLength> runPhases_{};                   ///< the LFO's output phase after each sample
 
     StereoFrame lastWet_;
     PhaserInputNetwork network_;

@@ -38,20 +38,24 @@ void CleanVoice::reset() {
     aimAtTarget();
     now_ = next_;
     crossfade_.jumpTo(1);
+    noteSteadiness();
 }
 
 void CleanVoice::setDelay(StereoDelay delay) {
     changePending_ |= delay != target_;
     target_ = delay;
+    noteSteadiness();
 }
 
 void CleanVoice::setModulationDepth(float depth) {
     depth_ = depth;
     swingSamples_ = depth * static_cast<float>(sampleRate_ * fullSwingSeconds);
+    noteSteadiness();
 }
 
 void CleanVoice::setShortCrossfade(bool on) {
     crossfade_.setLengthMs(sampleRate_, on ? 10 : 500, crossfadeEpsilon);
+    noteSteadiness();
 }
 
 StereoFrame CleanVoice::readMoving(float quadrature) {
@@ -65,6 +69,7 @@ StereoFrame CleanVoice::readMoving(float quadrature) {
         }
     }
     if (changePending_ && !crossfade_.isActive()) startCrossfade();
+    noteSteadiness();
     return output;
 }
 

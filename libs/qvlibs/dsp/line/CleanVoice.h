@@ -32,8 +32,7 @@ public:
 
     /// `quadrature` moves the right side's modulation from in phase (0) to a quarter period ahead (1).
     StereoFrame read(float quadrature) {
-        const bool steady = swingSamples_ == 0 && !changePending_ && !crossfade_.isActive();
-        const StereoFrame output = steady ? readCells(now_) : readMoving(quadrature);
+        const StereoFrame output = steady_ ? readCells(now_) : readMoving(quadrature);
         if (++writeIndex_ == size_) {
             writeIndex_ = 0;
             lapped_ = true;
@@ -60,6 +59,8 @@ private:
     StereoFrame readModulated(Distances distances, float quadrature) const;
     void aimAtTarget();
     void startCrossfade();
+    /// To be called after anything that may change whether the delay is steady.
+    void noteSteadiness() { steady_ = swingSamples_ == 0 && !changePending_ && !crossfade_.isActive(); }
 
     StereoRing& ring_;
     const LineModulation& modulation_;
@@ -69,6 +70,7 @@ private:
     Distances next_;
     float swingSamples_ = 0;
     bool changePending_ = false;
+    bool steady_ = true;               ///< Neither swinging, nor changing its delay, nor fading to a new one.
     CountedRamp<double> crossfade_{1}; ///< The share of `now_`.
     bool lapped_ = false;              ///< Every cell has been written since the restart.
     StereoDelay target_;

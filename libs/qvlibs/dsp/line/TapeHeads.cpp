@@ -91,43 +91,69 @@ void TapeHeads::tuneAntiAlias(double distance) {
     fixedDistance_ = fixed(distance);
 }
 
+/// With the state in locals, which the cells that it writes cannot alias.
 VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
-    std::array<Parabola, longestRun> parabolas;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Float4 input = writeFilter_.tick(lanesOf(frames[i])).low;
-        const Float4 slope = (input - previousInput_) * inverseStep_;
-        const Float4 square = (slope - previousSlope_) * inverseSpan_;
-        parabolas[i] = {input, slope + step_ * square, square};
-        previousInput_ = input;
-        previousSlope_ = slope;
+    StateVariableFilter4 filter = writeFilter_;
+    Float4 previousInput = previousInput_;
+    Float4 previousSlope = previousSlope_;
+    const Float4 inverseStep = inverseStep_;
+    const Float4 inverseSpan = inverseSpan_;
+    const Float4 step = step_;
+    Pair<Position> positions = written_;
+    for (const StereoFrame& frame : frames) {
+        const Float4 input = filter.tick(lanesOf(frame)).low;
+        const Float4 slope = (input - previousInput) * inverseStep;
+        const Float4 square = (slope - previousSlope) * inverseSpan;
+        fill(positions, {input, slope + step * square, square});
+        previousInput = input;
+        previousSlope = slope;
     }
-    fill<0>({parabolas.data(), frames.size()});
-    fill<1>({parabolas.data(), frames.size()});
+    writeFilter_ = filter;
+    previousInput_ = previousInput;
+    previousSlope_ = previousSlope;
+    written_ = positions;
 }
 
-/// Four cells at a time. What falls beyond the head is overwritten before anything reads it.
-template <int Side>
-void TapeHeads::fill(std::span<const Parabola> parabolas) {
-    float* const tape = tapes_[Side];
+/// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
+/// reads it.
+void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const {
     const Cell mask = mask_;
-    const Position step = steps_[Side];
-    Position position = written_[Side];
-    for (const Parabola& parabola : parabolas) {
-        const Float4 constant = pick<Side, Side, Side, Side>(parabola.constant);
-        const Float4 linear = pick<Side, Side, Side, Side>(parabola.linear);
-        const Float4 square = pick<Side, Side, Side, Side>(parabola.square);
-        Cell cell = cellOf(position) + 1;
-        position += step;
-        const auto ahead = static_cast<std::int64_t>((Position{cell} << 32) - position);
-        Float4 t = static_cast<float>(ahead) * 0x1p-32f + Float4{0, 1, 2, 3};
-        storeInRing(tape, mask, cell, constant + t * (linear + t * square));
-        while (static_cast<std::int32_t>(cellOf(position) - (cell += 4)) >= 0)
-            [[unlikely]] {
-                t += 4;
-                storeInRing(tape, mask, cell, constant + t * (linear + t * square));
-            }
+    const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
+    const Float8 constant = sides(parabola.constant);
+    const Float8 linear = sides(parabola.linear);
+    const Float8 square = sides(parabola.square);
+
+    Pair<Cell> cells{};
+    Pair<float> aheads{};
+    for (int side = 0; side < 2; ++side) {
+        cells[side] = cellOf(positions[side]) + 1;
+        positions[side] += steps_[side];
+        aheads[side] = static_cast<float>(static_cast<std::int64_t>((Position{cells[side]} << 32) - positions[side]));
     }
-    written_[Side] = position;
+    const Float8 t =
+        Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
+        Float8{0, 1, 2, 3, 0, 1, 2, 3};
+    const Float8 values = constant + t * (linear + t * square);
+    storeInRing(tapes_[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
+    storeInRing(tapes_[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+
+    // A head that moves more than four cells in a frame fills the rest side by side.
+    const auto fillOn = [&](int side, Float4 sideT) {
+        const auto ofSide = [side](Float4 lanes) {
+            return side == 0 ? pick<0, 0, 0, 0>(lanes) : pick<1, 1, 1, 1>(lanes);
+        };
+        const Float4 sideConstant = ofSide(parabola.constant);
+        const Float4 sideLinear = ofSide(parabola.linear);
+        const Float4 sideSquare = ofSide(parabola.square);
+        Cell cell = cells[side];
+        while (static_cast<std::int32_t>(cellOf(positions[side]) - (cell += 4)) >= 0)
+            [[unlikely]] {
+                sideT += 4;
+                storeInRing(tapes_[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
+            }
+    };
+    fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
+    fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
 }
 
 VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
@@ -135,14 +161,66 @@ VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
     return readWith(reader_);
 }
 
+/// As `readWith` and `advance` frame by frame, with the state in locals: nothing that a frame stores can then alias
+/// it, and it stays in registers from frame to frame.
 VANTREL_HOT_PATH void TapeHeads::readAhead(std::span<StereoFrame> frames) {
-    Reader reader = readerBeforeRun_ = reader_;
-    for (StereoFrame& frame : frames) {
-        frame = readWith(reader);
-        reader.writePositions[0] += steps_[0];
-        reader.writePositions[1] += steps_[1];
+    readerBeforeRun_ = reader_;
+    switch (interpolation_) {
+    case Interpolation::None: return readRun<Interpolation::None>(frames);
+    case Interpolation::Linear: return readRun<Interpolation::Linear>(frames);
+    case Interpolation::Cubic: return readRun<Interpolation::Cubic>(frames);
     }
-    reader_ = reader;
+}
+
+template <Interpolation Kind>
+void TapeHeads::readRun(std::span<StereoFrame> frames) {
+    const float* const leftTape = tapes_[0];
+    const float* const rightTape = tapes_[1];
+    const Cell mask = mask_;
+    const Position distance = fixedDistance_;
+    const Pair<Position> steps = steps_;
+
+    Pair<Position> writePositions = reader_.writePositions;
+    Pair<Cell> lastCells = reader_.cells;
+    StateVariableFilter4 antiAlias = reader_.antiAlias;
+    auto taps = reader_.taps;
+    for (StereoFrame& frame : frames) {
+        const Position left = writePositions[0] - distance;
+        const Position right = writePositions[1] - distance;
+        const Pair<Cell> cells{cellOf(left), cellOf(right)};
+        const Cell count = cells[0] - lastCells[0];
+        if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
+            for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset) {
+                const Float4 cell{leftTape[(cells[0] + offset) & mask], rightTape[(cells[1] + offset) & mask]};
+                taps = {taps[1], taps[2], taps[3], antiAlias.tick(cell).low};
+            }
+        } else {
+            Reader reader{.cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+            passCellsUnevenly(reader, cells);
+            antiAlias = reader.antiAlias;
+            taps = reader.taps;
+        }
+        lastCells = cells;
+        frame = interpolate<Kind>(taps, fractionsOf(left, right));
+        writePositions[0] += steps[0];
+        writePositions[1] += steps[1];
+    }
+    reader_ = {.writePositions = writePositions, .cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+}
+
+Float4 TapeHeads::fractionsOf(Position left, Position right) {
+    const auto fractionOf = [](Position position) {
+        return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
+    };
+    return __builtin_convertvector(Int4{fractionOf(left), fractionOf(right)}, Float4) * 0x1p-31f;
+}
+
+template <Interpolation Kind>
+StereoFrame TapeHeads::interpolate(const std::array<Float4, 4>& taps, Float4 t) {
+    const auto& [y0, y1, y2, y3] = taps;
+    if constexpr (Kind == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
+    if constexpr (Kind == Interpolation::Linear) return frameOf(y1 + t * (y2 - y1));
+    return frameOf(y1);
 }
 
 StereoFrame TapeHeads::readWith(Reader& reader) const {
@@ -150,13 +228,13 @@ StereoFrame TapeHeads::readWith(Reader& reader) const {
     const Position right = reader.writePositions[1] - fixedDistance_;
     passCells(reader, {cellOf(left), cellOf(right)});
 
-    const auto fractionOf = [](Position position) {
-        return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
-    };
-    const Float4 t = __builtin_convertvector(Int4{fractionOf(left), fractionOf(right)}, Float4) * 0x1p-31f;
-    const auto& [y0, y1, y2, y3] = reader.taps;
-    if (interpolation_ == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
-    return frameOf(interpolation_ == Interpolation::Linear ? y1 + t * (y2 - y1) : y1);
+    const Float4 t = fractionsOf(left, right);
+    switch (interpolation_) {
+    case Interpolation::None: return interpolate<Interpolation::None>(reader.taps, t);
+    case Interpolation::Linear: return interpolate<Interpolation::Linear>(reader.taps, t);
+    case Interpolation::Cubic: break;
+    }
+    return interpolate<Interpolation::Cubic>(reader.taps, t);
 }
 
 /// Low-passes the cells that have come within the interpolation's reach since the last read, into the taps.

@@ -71,9 +71,13 @@ private:
 
     void adoptSteps();
     void tuneAntiAlias(double distance);
-    template <int Side>
-    void fill(std::span<const Parabola> parabolas);
+    void fill(Pair<Position>& positions, const Parabola& parabola) const;
     StereoFrame readWith(Reader& reader) const;
+    template <Interpolation Kind>
+    void readRun(std::span<StereoFrame> frames);
+    static Float4 fractionsOf(Position left, Position right);
+    template <Interpolation Kind>
+    static StereoFrame interpolate(const std::array<Float4, 4>& taps, Float4 t);
     void passCells(Reader& reader, Pair<Cell> cells) const;
     void passCellsUnevenly(Reader& reader, Pair<Cell> cells) const;
     Float4 cellsAt(Pair<Cell> cells, int offset) const;

@@ -26,12 +26,35 @@ public:
         return outputPhase();
     }
 
-    double outputPhase() const {
-        const double phase = phase_ + phaseOffset_;
+    /// As `count` calls of `advance`, handing each one's phase to `take`, with the phase in a register in between.
+    template <typename Take>
+    void advance(int count, Take take) {
+        double phase = phase_;
+        for (int step = 0; step < count; ++step) {
+            if (correctionSteps_ > 0) [[unlikely]] {
+                phase_ = phase;
+                correct();
+                phase = phase_;
+            }
+            phase += phaseIncrement_;
+            if (phase >= 1) [[unlikely]] {
+                phase_ = phase;
+                wrap();
+                phase = phase_;
+            }
+            take(outputPhase(phase));
+        }
+        phase_ = phase;
+    }
+
+    double outputPhase() const { return outputPhase(phase_); }
+
+private:
+    double outputPhase(double phase) const {
+        phase += phaseOffset_;
         return phase > 1 ? phase - 2 : phase;
     }
 
-private:
     void rateChanged() override;
     void correct();
     void wrap();

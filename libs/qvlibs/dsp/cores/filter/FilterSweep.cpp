@@ -25,6 +25,11 @@ void FilterSweep::setNotes(float baseNote, float sweepSemitones) {
     sweepSemitones_ = sweepSemitones;
 }
 
+void FilterSweep::setDamping(float damping) {
+    dropPlan();
+    damping_ = damping;
+}
+
 FilterSweep::Lfos& FilterSweep::changeLfos() {
     dropPlan();
     return lfos_;
@@ -47,20 +52,26 @@ VANTREL_HOT_PATH void FilterSweep::planAhead() {
     // Plans grow only while they hold, so that little is wasted under a moving knob.
     planned_ = std::clamp(2 * planned_, shortestPlan, longestPlan);
     used_ = 0;
-    for (std::size_t frame = 0; frame < planned_; ++frame) {
-        phases_[2 * frame] = static_cast<float>(lfosAhead_.left.advance());
-        phases_[2 * frame + 1] = static_cast<float>(lfosAhead_.right.advance());
+    for (std::size_t side = 0; side < 2; ++side) {
+        float* phase = &phases_[side];
+        (side == 0 ? lfosAhead_.left : lfosAhead_.right).advance(static_cast<int>(planned_), [&](double value) {
+            *phase = static_cast<float>(value);
+            phase += 2;
+        });
     }
 
-    const auto inFours = [this](const auto& from, auto stage) {
-        for (std::size_t first = 0; first < 2 * planned_; first += 4)
-            store(&warps_[first], stage(load<Float4>(&from[first])));
-    };
-    inFours(phases_, [this](Float4 phases) {
-        return (sweepSemitones_ * (1 - 2 * magnitudeOf(phases)) + baseNote_ - concertNote) * (1.0f / 12);
-    });
-    inFours(warps_, [](Float4 octaves) { return concertHz * powerOfTwo(octaves); });
-    inFours(warps_, [this](Float4 hz) { return StateVariableFilter4::tangent(hz * radiansPerHz_); });
+    // Eight lanes at a time: the last few may be left over from an earlier plan, and are never used.
+    for (std::size_t first = 0; first < 2 * planned_; first += laneCountOf<Float8>) {
+        const auto phases = load<Float8>(&phases_[first]);
+        const Float8 octaves =
+            (sweepSemitones_ * (1 - 2 * magnitudeOf(phases)) + baseNote_ - concertNote) * (1.0f / 12);
+        const Float8 hz = concertHz * powerOfTwo(octaves);
+        const Float8 warps = BasicStateVariableFilter<Float8, Float8>::tangent(hz * radiansPerHz_);
+        DSP::store(&warps_[first], warps);
+        const auto coefficients = StateVariableFilter4::coefficientsOf(warps, damping_);
+        for (std::size_t index = 0; index < coefficients.size(); ++index)
+            DSP::store(&coefficients_[index][first], coefficients[index]);
+    }
 }
 
 } // namespace QV::DSP

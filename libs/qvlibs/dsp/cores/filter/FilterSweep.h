@@ -22,17 +22,26 @@ public:
 
     /// Note 69 is 440 Hz.
     void setNotes(float baseNote, float sweepSemitones);
+    /// That of the filter, whose coefficients are worked out ahead too.
+    void setDamping(float damping);
 
     /// The LFOs as they stand at the present frame. Valid until the next `nextWarps`.
     Lfos& changeLfos();
     const SyncHelper& syncHelper() const { return lfos_.left; }
 
-    /// Moves on by a frame. The first two lanes are the left and the right filter's warp.
-    Float4 nextWarps() {
+    /// A filter's tuning for a frame: in the first two lanes, the left and the right side's.
+    struct Tuning {
+        Float4 warp;
+        std::array<Float4, 3> coefficients;
+    };
+
+    /// Moves on by a frame.
+    Tuning nextTuning() {
         if (used_ == planned_) planAhead();
         const std::size_t frame = used_++;
         leftPhase_ = phases_[2 * frame];
-        return Float4{warps_[2 * frame], warps_[2 * frame + 1]};
+        const auto sides = [frame](const Plan& plan) { return Float4{plan[2 * frame], plan[2 * frame + 1]}; };
+        return {sides(warps_), {sides(coefficients_[0]), sides(coefficients_[1]), sides(coefficients_[2])}};
     }
 
     /// The left side's triangle, -1 to 1, at the last frame.
@@ -45,7 +54,11 @@ private:
     void planAhead();
     void dropPlan();
 
+    /// Left and right in turn.
+    using Plan = std::array<float, 2 * longestPlan>;
+
     float radiansPerHz_ = 0;
+    float damping_ = 0;
     float baseNote_ = 0;
     float sweepSemitones_ = 0;
     float leftPhase_ = 0.5f;
@@ -54,8 +67,9 @@ private:
     Lfos lfosAhead_; ///< at its end
     std::size_t planned_ = 0;
     std::size_t used_ = 0;
-    std::array<float, 2 * longestPlan> phases_{}; ///< left and right in turn
-    std::array<float, 2 * longestPlan> warps_{};
+    alignas(32) Plan phases_{};
+    alignas(32) Plan warps_{};
+    alignas(32) std::array<Plan, 3> coefficients_{};
 };
 
 } // namespace QV::DSP

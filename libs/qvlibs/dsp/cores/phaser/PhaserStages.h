@@ -16,35 +16,28 @@ public:
     void design(int count, float feedback);
     void reset();
 
-    /// What the stages make of one sample's warp, the tangent of half their angular frequency. It does not depend on
-    /// the signal, so it is worked out for every stage before the signal passes through them.
-    struct Tuning {
-        Double2 warp;
-        Double2 warpSquared;
-        std::array<Double2, maxStages> inputGains;
-        std::array<Double2, maxStages> normalisers;
-    };
-
-    void tune(Double2 warp, Tuning& tuning) const {
-        tuning.warp = warp;
-        tuning.warpSquared = warp * warp;
-        const Double2 inputGain = (warp - 1) * (warp - 1);
-        for (int index = 0; index < count_; ++index) {
-            const Stage& stage = stages_[index];
-            const Double2 normalise = 1 / (stage.a2 * tuning.warpSquared - stage.a1 * warp + stage.a0);
-            tuning.inputGains[index] = inputGain * normalise;
-            tuning.normalisers[index] = normalise;
-        }
+    /// One sample through the stages at `warp`, the tangent of half their angular frequency.
+    Double2 process(Double2 signal, Double2 warp) {
+        // Every phaser of the delay has this many, and a chain of known length runs without a loop.
+        constexpr int delayStages = 5;
+        return count_ == delayStages ? processStages<delayStages>(signal, warp) : processStages(signal, warp, count_);
     }
 
-    Double2 process(Double2 signal, const Tuning& tuning) {
+private:
+    template <int Count>
+    Double2 processStages(Double2 signal, Double2 warp) {
+        return processStages(signal, warp, Count);
+    }
+
+    [[gnu::always_inline]] Double2 processStages(Double2 signal, Double2 warp, int count) {
         constexpr double antiDenormal = 1e-18;
-        const Double2 warp = tuning.warp;
-        const Double2 warpSquared = tuning.warpSquared;
-        for (int index = 0; index < count_; ++index) {
+        const Double2 warpSquared = warp * warp;
+        const Double2 inputGain = (warp - 1) * (warp - 1);
+        for (int index = 0; index < count; ++index) {
             Stage& stage = stages_[index];
             // Only one product and one sum wait for the signal, so the rest of the stages' work overlaps.
-            const Double2 out = signal * tuning.inputGains[index] + stage.s1 * tuning.normalisers[index];
+            const Double2 normalise = 1 / (stage.a2 * warpSquared - stage.a1 * warp + stage.a0);
+            const Double2 out = signal * (inputGain * normalise) + stage.s1 * normalise;
             const Double2 low = (signal - stage.a2 * out) * warpSquared;
             const Double2 high = signal - stage.a0 * out;
             stage.s1 = 2 * (low - high) + stage.s2;
@@ -54,7 +47,6 @@ public:
         return signal;
     }
 
-private:
     struct Stage {
         Double2 a0{1, 1};
         Double2 a1{-2, -2};

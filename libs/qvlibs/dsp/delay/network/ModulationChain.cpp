@@ -104,12 +104,6 @@ float ModulationChain::latencyMs() const {
     return shifting ? effects_.pitchShifter.latencyMs() : 0;
 }
 
-StereoFrame ModulationChain::applyEffects(StereoFrame signal) {
-    for (const Stage& stage : stages_)
-        if (stage.mix.value() > 0) signal = mixIn(signal, effects_.process(stage.mode, signal), stage.mix);
-    return signal;
-}
-
 void ModulationChain::advanceGlides() {
     const bool bypassed = bypass_.target() == 1;
     if (bypass_.step() && bypassed) reset();
@@ -119,7 +113,10 @@ void ModulationChain::advanceGlides() {
         mix.step();
         gliding_ |= mix.isMoving();
     });
-    effectsHeard_ = std::ranges::any_of(stages_, [](const Stage& stage) { return stage.mix.value() > 0; });
+    heardCount_ = 0;
+    for (std::size_t index = 0; index < stages_.size(); ++index)
+        if (stages_[index].mix.value() > 0) heardStages_[heardCount_++] = index;
+    effectsHeard_ = heardCount_ > 0;
 }
 
 } // namespace QV::DSP

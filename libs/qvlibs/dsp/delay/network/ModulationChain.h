@@ -7,6 +7,7 @@
 #include "dsp/delay/network/ModulationEffects.h"
 
 #include <array>
+#include <span>
 
 namespace QV::DSP {
 
@@ -94,6 +95,9 @@ private:
                                   {ModulationMode::MicroShift},
                                   {ModulationMode::Filter},
                                   {ModulationMode::FrequencyShift}}};
+    /// Those whose mix is above 0, in order.
+    std::array<std::size_t, 6> heardStages_{};
+    std::size_t heardCount_ = 0;
     ModulationMode effect_ = ModulationMode::Off;
     float sampleRate_ = 1;
     float shelfValue_ = 0;
@@ -101,5 +105,13 @@ private:
     ModulationEffects effects_;
     Diffuser diffuser_;
 };
+
+inline StereoFrame ModulationChain::applyEffects(StereoFrame signal) {
+    for (const std::size_t index : std::span(heardStages_).first(heardCount_)) {
+        const Stage& stage = stages_[index];
+        signal = mixIn(signal, effects_.process(stage.mode, signal), stage.mix);
+    }
+    return signal;
+}
 
 } // namespace QV::DSP
