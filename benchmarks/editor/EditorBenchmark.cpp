@@ -1,5 +1,6 @@
-// How long the editor takes to show, and what it costs while nothing happens, on a virtual display with software
-// rendering. The first opening is the worst case: no library, QML file or shader has been seen before.
+// How long the editor takes to show, and what it costs while nothing happens and while audio plays, on a virtual
+// display with software rendering, as a machine without a graphics card draws it. The first opening is the worst case:
+// no library, QML file or shader has been seen before.
 
 #include "host/OpenEditor.h"
 #include "support/PrivateHome.h"
@@ -7,8 +8,14 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <thread>
 
 namespace QV::HOST {
 namespace {
@@ -32,6 +39,12 @@ public:
         const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start_;
         const double processorMs = 1000.0 * static_cast<double>(std::clock() - processorStart_) / CLOCKS_PER_SEC;
         std::printf("%-28s %6.0f ms, %6.0f ms of processor time\n", what, elapsed.count(), processorMs);
+    }
+
+    /// The processor time so far, of all threads, to the time passed.
+    double load() const {
+        const std::chrono::duration<double> elapsed = Clock::now() - start_;
+        return static_cast<double>(std::clock() - processorStart_) / CLOCKS_PER_SEC / elapsed.count();
     }
 
 private:
@@ -83,7 +96,95 @@ void waitUntilComplete(const Window& window) {
     if (!TEST::waitUntil(knobShows)) throw std::runtime_error("The delay knob was not drawn");
 }
 
-void measure() {
+/// What plays: noise of one loudness, whose level meters hardly move, or noise in bursts, four a second, as a drum
+/// loop makes them move all the time.
+enum class Signal { SteadyNoise, NoiseBursts };
+
+class Player {
+public:
+    explicit Player(Signal signal) : signal_(signal) {}
+
+    void fill(std::span<float> left, std::span<float> right) {
+        constexpr double burstFrames = 12'000;
+        constexpr double decayFrames = 2'400;
+        for (std::size_t i = 0; i < left.size(); ++i, ++frame_) {
+            const double sinceBurst = std::fmod(static_cast<double>(frame_), burstFrames);
+            const float gain =
+                signal_ == Signal::SteadyNoise ? 0.5f : static_cast<float>(std::exp(-sinceBurst / decayFrames));
+            left[i] = gain * noise_(generator_);
+            right[i] = gain * noise_(generator_);
+        }
+    }
+
+private:
+    const Signal signal_;
+    std::uint64_t frame_ = 0;
+    std::minstd_rand generator_{7};
+    std::uniform_real_distribution<float> noise_{-1, 1};
+};
+
+/// What a host that plays and idles its editors at 30 Hz does in that time, as the process's processor time to the
+/// time passed: the audio that the time holds, in blocks of 128 frames, and the editor's idle when one is open.
+double playingLoad(Instance& plugIn, Player& player, OpenEditor* editor, Window& window, Clock::duration time) {
+    constexpr auto hostIdlePeriod = std::chrono::microseconds(33'333);
+    constexpr std::size_t framesPerIdle = 1600;
+    std::vector<float> left(framesPerIdle), right(framesPerIdle);
+
+    const Stopwatch playing;
+    auto next = Clock::now();
+    for (const auto end = next + time; Clock::now() < end;) {
+        player.fill(left, right);
+        plugIn.processStereo(left, right, 128);
+        if (editor)
+            editor->idle();
+        else
+            window.processEvents();
+        next += hostIdlePeriod;
+        std::this_thread::sleep_until(next);
+    }
+    return playing.load();
+}
+
+/// As a binary PPM, for comparing how the editor looks.
+void writeScreenshot(const Window& window, const char* path) {
+    const Extent size = window.size();
+    const auto pixels = window.pixels(0, 0, size);
+    std::FILE* const file = std::fopen(path, "wb");
+    if (!file) throw std::runtime_error(std::string("Cannot write ") + path);
+    std::fprintf(file, "P6\n%d %d\n255\n", size.width, size.height);
+    for (const std::uint32_t pixel : pixels) {
+        const unsigned char rgb[] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                     static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, sizeof rgb, file);
+    }
+    std::fclose(file);
+}
+
+/// The editor's cost while noise plays, as the processor time of the process with it open against it closed, in
+/// alternating rounds.
+void measurePlaying(Instance& plugIn, Signal signal, const char* screenshotPath) {
+    constexpr int rounds = 3;
+    constexpr auto roundTime = 4s;
+    Player player(signal);
+    Window window("Vantrel");
+    for (int round = 0; round < rounds; ++round) {
+        const double closed = playingLoad(plugIn, player, nullptr, window, roundTime);
+        double open = 0;
+        {
+            OpenEditor editor(plugIn, window);
+            waitUntilComplete(window);
+            // The opening's own work and animations are not what is measured.
+            playingLoad(plugIn, player, &editor, window, settlingTime);
+            open = playingLoad(plugIn, player, &editor, window, roundTime);
+            if (screenshotPath && round == 0) writeScreenshot(window, screenshotPath);
+        }
+        std::printf("%-28s %5.1f %% of a core closed, %5.1f %% open, %5.1f times\n",
+                    signal == Signal::SteadyNoise ? "Steady noise playing" : "Noise bursts playing", 100 * closed,
+                    100 * open, open / closed);
+    }
+}
+
+void measure(const char* screenshotPath) {
     const Library library(VANTREL_LIBRARY);
     Instance plugIn(library.mainEntry());
     plugIn.resume();
@@ -98,26 +199,32 @@ void measure() {
         opening.report("  with the delay knob");
     }
 
-    Window window("Vantrel");
-    OpenEditor editor(plugIn, window);
-    waitUntilComplete(window);
-    countFrames(plugIn, editor, window, settlingTime);
+    {
+        Window window("Vantrel");
+        OpenEditor editor(plugIn, window);
+        waitUntilComplete(window);
+        countFrames(plugIn, editor, window, settlingTime);
 
-    const Stopwatch idling;
-    const int idleFrames = countFrames(plugIn, editor, window, idleTime);
-    idling.report("Idle, with silence playing");
-    std::printf("Frames while idle            %6d\n", idleFrames);
+        const Stopwatch idling;
+        const int idleFrames = countFrames(plugIn, editor, window, idleTime);
+        idling.report("Idle, with silence playing");
+        std::printf("Frames while idle            %6d\n", idleFrames);
 
-    // Shows that the count above can be other than zero.
-    plugIn.setParameter(plugIn.parameterIndex("Mix"), 0.9f);
-    std::printf("Frames after one automation  %6d\n", countFrames(plugIn, editor, window, settlingTime));
+        // Shows that the count above can be other than zero.
+        plugIn.setParameter(plugIn.parameterIndex("Mix"), 0.9f);
+        std::printf("Frames after one automation  %6d\n", countFrames(plugIn, editor, window, settlingTime));
+    }
+
+    measurePlaying(plugIn, Signal::SteadyNoise, screenshotPath);
+    measurePlaying(plugIn, Signal::NoiseBursts, nullptr);
 }
 
 } // namespace
 } // namespace QV::HOST
 
-int main() {
+/// With a file name, writes what the open editor shows while noise plays into that file.
+int main(int argumentCount, char** arguments) {
     const QV::TEST::PrivateHome home;
     const QV::TEST::VirtualDisplay display;
-    QV::HOST::measure();
+    QV::HOST::measure(argumentCount > 1 ? arguments[1] : nullptr);
 }

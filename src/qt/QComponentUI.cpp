@@ -110,7 +110,8 @@ void QComponentUI::timerEvent(QTimerEvent*) {
 void QComponentUI::pollParameters() {
     // By index, since a signal's handler may add or remove objects.
     for (std::size_t i = 0; i < bridges_.size(); ++i)
-        bridges_[i]->poll();
+        bridges_[i]->poll(polls_);
+    ++polls_;
 }
 
 void QComponentUI::onComponentReleased() {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,7 @@ private:
     Component* component_;
     QPluginHeader* const header_;
     QBasicTimer updateTimer_;
+    std::uint64_t polls_ = 0;
     bool compactView_ = false;
     bool transitionsEnabled_ = false;
     std::vector<ParameterBridgeQt*> bridges_;

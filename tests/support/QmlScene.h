@@ -14,11 +14,13 @@ namespace QV::TEST {
 
 /// `waitUntil` for the GUI thread: handles Qt's events meanwhile.
 template <typename Condition>
-[[nodiscard]] bool processEventsUntil(Condition&& condition) {
-    return waitUntil([&] {
-        QCoreApplication::processEvents();
-        return condition();
-    });
+[[nodiscard]] bool processEventsUntil(Condition&& condition, std::chrono::milliseconds patience = defaultPatience) {
+    return waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return condition();
+        },
+        patience);
 }
 
 /// A QML scene in a real window at the top left of the screen, rendered through OpenGL. Needs a Qt application on

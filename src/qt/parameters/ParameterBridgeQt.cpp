@@ -35,11 +35,14 @@ ParameterBridgeQt::~ParameterBridgeQt() {
     owner_.removeBridge(*this);
 }
 
-void ParameterBridgeQt::poll() {
+void ParameterBridgeQt::poll(std::uint64_t pollNumber) {
     if (!parameter_) return;
-    parameter_->refreshFromDsp();
     const int hostIndex = parameter_->hostIndex();
-    if (parameter_->takeChange(bridgeBit_)) updateFromParameter();
+    // A change left for a later poll stays marked until then.
+    if (pollNumber % static_cast<std::uint64_t>(pollsPerUpdate()) == 0) {
+        parameter_->refreshFromDsp();
+        if (parameter_->takeChange(bridgeBit_)) updateFromParameter();
+    }
     if (std::exchange(automationID_, hostIndex) != hostIndex) emitAutomationIDChanged();
 }
 

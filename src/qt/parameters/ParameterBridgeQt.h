@@ -20,8 +20,9 @@ public:
     ParameterBridgeQt& operator=(const ParameterBridgeQt&) = delete;
     virtual ~ParameterBridgeQt();
 
-    /// Catches up with what the host, a preset or the DSP has done to the parameter.
-    void poll();
+    /// Catches up with what the host, a preset or the DSP has done to the parameter, on every `pollsPerUpdate`-th of
+    /// the owner's polls, counted by `pollNumber`.
+    void poll(std::uint64_t pollNumber);
     /// Lets go of the parameter and ends an open gesture. From then on writes do nothing and texts are empty.
     void detach();
 
@@ -39,6 +40,8 @@ protected:
     /// Throws when the owner's component has no such parameter.
     ParameterBridgeQt(QComponentUI& owner, std::string_view identifier);
 
+    /// More than one for what moves with the audio: each value it takes is a frame to draw.
+    virtual int pollsPerUpdate() const { return 1; }
     virtual void updateFromParameter() = 0;
     virtual void emitAutomationIDChanged() = 0;
     virtual void emitTouchedChanged() = 0;

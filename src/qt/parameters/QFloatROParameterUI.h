@@ -25,6 +25,10 @@ signals:
     void onValueChanged();
 
 private:
+    /// A meter or an LED moves with the audio, and each of its steps would be a frame of the whole scene. An eye
+    /// follows it at this rate: every fourth poll, about 16 times a second.
+    int pollsPerUpdate() const override { return 4; }
+
     void emitValueSignals() override {
         QFloatParameterUIBase::emitValueSignals();
         emit onValueChanged();

@@ -13,6 +13,7 @@ Item {
     readonly property real fxfHeaderHeight: ui.isRVXCompactView ? 0 : headerBar.height
     readonly property bool useStaticHierarchy: true
     readonly property var staticItem: staticLayer
+    readonly property var uncachedItem: uncachedLayer
 
     width: componentWidth
     height: fxfHeaderHeight + componentHeight
@@ -30,6 +31,22 @@ Item {
         layer.smooth: true
         layer.samples: 4
         layer.textureSize: Qt.size(width * pixelsPerUnit, height * pixelsPerUnit)
+    }
+
+    // Drawn above the scene, outside the layers that the window caches it in, in the root's coordinates: for what
+    // changes many times a second, such as a level meter, which would have all of the scene drawn again each time.
+    // Hidden while a sheet covers the controls, and then what would show here draws in its own place.
+    Item {
+        id: uncachedLayer
+
+        parent: root.Window.contentItem
+        x: root.x
+        y: root.y
+        width: root.width
+        height: root.height
+        scale: root.scale
+        transformOrigin: Item.TopLeft
+        visible: !(aboutScreen.visible || saveAsOverlay.visible || confirmDeleteOverlay.visible || errorOverlay.visible)
     }
 
     FXFHeader {

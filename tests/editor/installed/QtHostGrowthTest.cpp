@@ -9,6 +9,12 @@
 #include <QWidget>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
 #include <sanitizer/allocator_interface.h>
 #define VANTREL_ASAN_HEAP 1
@@ -58,6 +64,19 @@ private:
     std::optional<HOST::Window> seen_;
 };
 
+/// What the heap holds once the work that closing an editor leaves behind is done: the least that it holds while events
+/// run for a while. On a loaded machine a closed scene may take that long to go.
+std::ptrdiff_t settledHeapBytes(const std::function<void()>& runEvents) {
+    using namespace std::chrono_literals;
+    std::ptrdiff_t least = heapBytes();
+    for (const auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+        runEvents();
+        std::this_thread::sleep_for(10ms);
+        least = std::min(least, heapBytes());
+    }
+    return least;
+}
+
 /// What twenty rounds of opening and closing the editor keep of the heap, a round, once the first few have filled
 /// the caches.
 std::ptrdiff_t growthPerRound(Order order) {
@@ -74,7 +93,7 @@ std::ptrdiff_t growthPerRound(Order order) {
     constexpr int warmUp = 5;
     std::ptrdiff_t afterWarmUp = 0;
     for (int round = 0; round < rounds; ++round) {
-        if (round == warmUp) afterWarmUp = heapBytes();
+        if (round == warmUp) afterWarmUp = settledHeapBytes(runEvents);
         PlugInWindow window(HOST::editorSize(plugIn).value());
         // Such hosts open the editor before they show its window.
         plugIn.dispatch(HOST::Opcode::OpenEditor, 0, 0, reinterpret_cast<void*>(window.editorParent()));
@@ -86,12 +105,12 @@ std::ptrdiff_t growthPerRound(Order order) {
         if (order == Order::EditorFirst) window.close();
         runEvents();
     }
-    runEvents();
-    return (heapBytes() - afterWarmUp) / (rounds - warmUp);
+    return (settledHeapBytes(runEvents) - afterWarmUp) / (rounds - warmUp);
 }
 
 // Both orders keep a few hundred bytes a round. While the scene was multisampled in the window's own drawable, closing
-// the window first kept that drawable's sample buffers, about 11 MB a round, against 1 MB closing the editor first.
+// the window first kept that drawable's sample buffers, about 11 MB a round, against 1 MB closing the editor first,
+// and a host that reopened the editor kept 11 to 15 MB a round whichever it closed first.
 TEST_F(Hosting, AQtHostThatClosesItsWindowBeforeTheEditorKeepsNoMoreOfItsMemoryThanOneThatClosesTheEditorFirst) {
     int argumentCount = 0;
     const QApplication application(argumentCount, nullptr);
@@ -99,8 +118,13 @@ TEST_F(Hosting, AQtHostThatClosesItsWindowBeforeTheEditorKeepsNoMoreOfItsMemoryT
     const std::ptrdiff_t windowFirst = growthPerRound(Order::WindowFirst);
     // A tenth of what the sample buffers came to.
     constexpr std::ptrdiff_t allowance = 1'000'000;
-    EXPECT_LT(windowFirst - editorFirst, allowance)
-        << "closing the window first keeps " << windowFirst << " bytes a round, the editor first " << editorFirst;
+    const auto figures = [&] {
+        return "closing the window first keeps " + std::to_string(windowFirst) + " bytes a round, the editor first " +
+               std::to_string(editorFirst);
+    };
+    EXPECT_LT(editorFirst, allowance) << figures();
+    EXPECT_LT(windowFirst, allowance) << figures();
+    EXPECT_LT(windowFirst - editorFirst, allowance) << figures();
 }
 
 } // namespace

@@ -124,6 +124,33 @@ TEST_F(ParameterObjects, OnOneParameterFollowEachOther) {
     EXPECT_THROW(ui->add<QFloatParameterUI>("X99"), std::invalid_argument);
 }
 
+// Each value that a meter or an LED takes is a frame of the whole scene to draw, while the audio moves it all the time.
+TEST_F(ParameterObjects, AMeterTakesAValueOnEveryFourthPollOnlyAndLosesNoneMeanwhile) {
+    ui->stopTimers();
+    auto* meter = ui->add<QFloatROParameterUI>("M3");
+    const auto poll = [&] {
+        QTimerEvent tick(0);
+        QCoreApplication::sendEvent(ui.get(), &tick);
+    };
+    int meterValues = 0, knobValues = 0;
+    QObject::connect(meter, &QFloatROParameterUI::onValueChanged, [&] { ++meterValues; });
+    QObject::connect(ui->property("paramMix").value<QFloatParameterUI*>(), &QFloatParameterUI::onValueChanged,
+                     [&] { ++knobValues; });
+
+    constexpr int polls = 12;
+    for (int step = 1; step <= polls; ++step) {
+        parameter("M3").setValue(step / 16.0, ChangeSource::Host);
+        poll();
+    }
+    EXPECT_EQ(meterValues, polls / 4);
+    EXPECT_EQ(knobValues, polls);
+
+    parameter("M3").setValue(0.875, ChangeSource::Host);
+    for (int later = 0; later < 4; ++later)
+        poll();
+    EXPECT_EQ(meter->value(), 0.875f);
+}
+
 TEST_F(ParameterObjects, ServeAnIntegerParameterToo) {
     PROBE::Probe probe;
     probe.init(host);

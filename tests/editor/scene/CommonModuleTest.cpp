@@ -1,6 +1,7 @@
 // The shared frame, header and dialogs, against stand-ins for the objects that an editor gives its QML.
 
 #include "fxf/qt/qml/Resources.h"
+#include "fxfdelay/qt/Resources.h"
 #include "quick/Registration.h"
 #include "support/QmlScene.h"
 #include "support/QtOnDisplay.h"
@@ -224,6 +225,68 @@ TEST_F(CommonModule, TheCreditsBreakLinesOnlyBetweenEntries) {
 }
 
 // What is declared inside a holder is drawn in the holder's static layer, where the holder is.
+/// The product's level meter on the panel, with nothing else there.
+class LevelMeter : public CommonModule {
+protected:
+    static constexpr QPoint meterPlace{100, 50};
+
+    LevelMeter() {
+        qv::quick::initAnimatedSpriteResources();
+        FXFDELAY::initMainComponentResources();
+        scene.load("import QtQuick; import 'qrc:///FXFCommon'; import 'qrc:/MainComponent'\n"
+                   "FXFMain { componentWidth: 400; componentHeight: 200\n"
+                   "  Item { y: fxfHeaderHeight; width: 400; height: 200\n"
+                   "    VolumeIndicator { x: 100; y: 50; param: QtObject { id: level; property real value: 0.5;"
+                   "      property int automationID: -1 } } } }");
+        QObject::connect(&scene.window(), &QQuickWindow::frameSwapped, &scene.window(), [this] { ++frames; });
+    }
+
+    /// How brightly the meter shows at this many units from its left, seen with the header above.
+    int redAt(int along, int headerHeight = 27) {
+        return qRed(scene.render().pixel(meterPlace + QPoint(along, headerHeight + 2)));
+    }
+
+    /// Ample for a frame to follow a change, and so to tell that none will.
+    static constexpr std::chrono::milliseconds stillness{300};
+
+    bool drawsWithin(std::chrono::milliseconds time) {
+        const int before = frames;
+        return processEventsUntil([&] { return frames > before; }, time);
+    }
+    /// Until the frames of the changes so far are drawn, a grab's included.
+    void waitUntilStill() {
+        for (int frame = 0; frame < 100 && drawsWithin(stillness); ++frame) {
+        }
+    }
+
+    int frames = 0;
+};
+
+TEST_F(LevelMeter, ShowsALevelInWholePixelsAndDrawsNoFrameForLess) {
+    EXPECT_GT(redAt(20), 100);
+    EXPECT_LT(redAt(34), 20);
+
+    waitUntilStill();
+    const int before = frames;
+    run("level.value = 0.5 + 0.3 / 54");
+    EXPECT_FALSE(drawsWithin(stillness));
+
+    run("level.value = 0.75");
+    EXPECT_TRUE(processEventsUntil([&] { return frames > before; }));
+    EXPECT_GT(redAt(34), 100);
+}
+
+// Above the rest of the scene, the meter could show through a sheet or stay where the header pushed it.
+TEST_F(LevelMeter, ShowsAtItsPlaceWhenTheHeaderGoesAndUnderASheet) {
+    const int bright = redAt(20);
+    run("ui.isRVXCompactView = true");
+    EXPECT_EQ(redAt(20, 0), bright);
+
+    run("header.saveAsClicked()");
+    ASSERT_NE(showing("Save New Preset"), nullptr);
+    EXPECT_LT(redAt(20, 0), bright * 3 / 4);
+}
+
 TEST(StaticItem, DrawsInTheStaticParentAtTheHoldersPlace) {
     const QtOnDisplay qt;
     QtWarnings warnings;

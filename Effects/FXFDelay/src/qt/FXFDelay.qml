@@ -7,15 +7,16 @@ Rectangle {
     color: "black"
 
     Image {
+        id: background
         anchors.fill: parent
         source: "qrc:/MainComponent/img/background.webp"
         fillMode: Image.PreserveAspectCrop
     }
 
-    VolumeIndicator { x: 531; y: 22; param: ui.paramInputLevelMono }
-    VolumeIndicator { x: 630; y: 22; param: ui.paramOutputLevelMono }
-    VolumeSlider { x: 518; y: 14; name: "In"; param: ui.paramInput }
-    VolumeSlider { x: 617; y: 14; name: "Out"; param: ui.paramOutput }
+    VolumeIndicator { x: 531; y: 22; param: ui.paramInputLevelMono; backdrop: background; handle: input; shade: shade }
+    VolumeIndicator { x: 630; y: 22; param: ui.paramOutputLevelMono; backdrop: background; handle: output; shade: shade }
+    VolumeSlider { id: input; x: 518; y: 14; name: "In"; param: ui.paramInput }
+    VolumeSlider { id: output; x: 617; y: 14; name: "Out"; param: ui.paramOutput }
 
     SelectorTimeMode { id: timeMode; x: 317; y: 34; param: ui.paramTimeModeSingle }
 
@@ -48,6 +49,7 @@ Rectangle {
     SectionModulation { anchors.right: parent.right; width: 230; height: parent.height }
 
     Image {
+        id: shade
         anchors.fill: parent
         source: "qrc:/MainComponent/img/shadow_layer.webp"
         opacity: 0.35
