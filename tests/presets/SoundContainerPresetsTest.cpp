@@ -61,6 +61,14 @@ int inAnotherProcess(const std::function<bool()>& act) {
     return WEXITSTATUS(status);
 }
 
+/// Another host loads the preset and deletes it: the exit code of its process, 0 when it did.
+int deletedByAnotherHost(const Preset& preset) {
+    return inAnotherProcess([&] {
+        const PresetRig other;
+        return other->loadPresetEntry(preset) && other->deleteCurrentPreset();
+    });
+}
+
 /// Another process that keeps a preset file's lock, as its save does from reading the file to renaming the new one
 /// over it, until this ends.
 class SaveUnderWay {
@@ -309,14 +317,7 @@ TEST_F(SoundContainerPresets, SavedOverTheirFileAfterTheyLeftItGoBackIntoItAndRe
         const char* going;
         std::function<void(const Preset&)> go;
     } cases[] = {
-        {"deleted by another host",
-         [](const Preset& second) {
-             ASSERT_EQ(inAnotherProcess([&] {
-                           const PresetRig other;
-                           return other->loadPresetEntry(second) && other->deleteCurrentPreset();
-                       }),
-                       0);
-         }},
+        {"deleted by another host", [](const Preset& second) { ASSERT_EQ(deletedByAnotherHost(second), 0); }},
         {"file written anew",
          [&](const Preset&) {
              writeFile(bank, root({child(0, three), child(1, one)}));
@@ -436,15 +437,7 @@ TEST_F(SoundContainerPresets, ThatCannotBeFoundInTheirFileAreNotSaidToBeDeleted)
         std::size_t rowsLeft;
     } cases[] = {
         {"renamed", [&](const Preset&) { fs::rename(bank, renamed); }, renamed, 3},
-        {"deleted by another host",
-         [](const Preset& second) {
-             ASSERT_EQ(inAnotherProcess([&] {
-                           const PresetRig other;
-                           return other->loadPresetEntry(second) && other->deleteCurrentPreset();
-                       }),
-                       0);
-         },
-         bank, 2},
+        {"deleted by another host", [](const Preset& second) { ASSERT_EQ(deletedByAnotherHost(second), 0); }, bank, 2},
     };
     for (const auto& [going, go, file, rowsLeft] : cases) {
         SCOPED_TRACE(going);
@@ -695,11 +688,7 @@ TEST_F(SoundContainerPresets, TakenOutOfTheirFileByAnotherProcessAreNotCurrentAn
     rig.setGain(0.25f);
     const std::string project = rig.state();
 
-    ASSERT_EQ(inAnotherProcess([&] {
-                  const PresetRig other;
-                  return other->loadPresetEntry(*second) && other->deleteCurrentPreset();
-              }),
-              0);
+    ASSERT_EQ(deletedByAnotherHost(*second), 0);
     ASSERT_TRUE(library.database.rescan());
     EXPECT_FALSE(rig->deleteCurrentPreset()) << "in the live project";
 
