@@ -69,11 +69,11 @@ void ModulatedFilter::requestMode(FilterMode mode) {
 }
 
 void ModulatedFilter::setTempo(double bpm) {
-    forBothLfos([=](LFOHelper& lfo) { lfo.setTempo(bpm); });
+    sweep_.setTempo(bpm);
 }
 
 void ModulatedFilter::setSongPosition(double quarterNotes, bool playing) {
-    forBothLfos([=](LFOHelper& lfo) { lfo.setSongPosition(quarterNotes, playing); });
+    sweep_.setSongPosition(quarterNotes, playing);
 }
 
 void ModulatedFilter::applyParameter(Param param, float value) {

@@ -30,6 +30,23 @@ void FilterSweep::setDamping(float damping) {
     damping_ = damping;
 }
 
+void FilterSweep::setTempo(double bpm) {
+    // Free, an LFO's pace does not depend on the tempo, so the LFOs at the end of the plan take it too.
+    if (lfos_.left.isSync() || lfos_.right.isSync()) dropPlan();
+    for (Lfos* lfos : {&lfos_, &lfosAhead_}) {
+        lfos->left.setTempo(bpm);
+        lfos->right.setTempo(bpm);
+    }
+}
+
+void FilterSweep::setSongPosition(double quarterNotes, bool playing) {
+    // Only a synced LFO that plays follows the song.
+    if (!playing || (!lfos_.left.isSync() && !lfos_.right.isSync())) return;
+    dropPlan();
+    lfos_.left.setSongPosition(quarterNotes, playing);
+    lfos_.right.setSongPosition(quarterNotes, playing);
+}
+
 FilterSweep::Lfos& FilterSweep::changeLfos() {
     dropPlan();
     return lfos_;

@@ -25,8 +25,11 @@ public:
     /// That of the filter, whose coefficients are worked out ahead too.
     void setDamping(float damping);
 
-    /// The LFOs as they stand at the present frame. Valid until the next `nextWarps`.
+    /// The LFOs as they stand at the present frame. Valid until the next `nextTuning`.
     Lfos& changeLfos();
+    /// The host calls these for every block; the tuning worked out ahead holds unless they move a synced LFO.
+    void setTempo(double bpm);
+    void setSongPosition(double quarterNotes, bool playing);
     const SyncHelper& syncHelper() const { return lfos_.left; }
 
     /// A filter's tuning for a frame: in the first two lanes, the left and the right side's.

@@ -1,6 +1,7 @@
 #include "dsp/delay/network/ModulationChain.h"
 
 #include <cmath>
+#include <span>
 
 namespace QV::DSP {
 
@@ -102,6 +103,14 @@ void ModulationChain::setBypass(bool on) {
 float ModulationChain::latencyMs() const {
     const bool shifting = effect_ == ModulationMode::Pitch || effect_ == ModulationMode::MicroShift;
     return shifting ? effects_.pitchShifter.latencyMs() : 0;
+}
+
+StereoFrame ModulationChain::applyEffects(StereoFrame signal) {
+    for (const std::size_t index : std::span(heardStages_).first(heardCount_)) {
+        const Stage& stage = stages_[index];
+        signal = mixIn(signal, effects_.process(stage.mode, signal), stage.mix);
+    }
+    return signal;
 }
 
 void ModulationChain::advanceGlides() {

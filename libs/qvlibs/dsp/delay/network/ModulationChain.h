@@ -7,7 +7,6 @@
 #include "dsp/delay/network/ModulationEffects.h"
 
 #include <array>
-#include <span>
 
 namespace QV::DSP {
 
@@ -105,13 +104,5 @@ private:
     ModulationEffects effects_;
     Diffuser diffuser_;
 };
-
-inline StereoFrame ModulationChain::applyEffects(StereoFrame signal) {
-    for (const std::size_t index : std::span(heardStages_).first(heardCount_)) {
-        const Stage& stage = stages_[index];
-        signal = mixIn(signal, effects_.process(stage.mode, signal), stage.mix);
-    }
-    return signal;
-}
 
 } // namespace QV::DSP

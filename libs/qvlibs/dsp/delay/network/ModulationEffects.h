@@ -48,21 +48,4 @@ struct ModulationEffects {
     StereoFrame process(ModulationMode mode, StereoFrame input);
 };
 
-// Inline, so that the delay's hot path dispatches without a call of its own.
-inline StereoFrame ModulationEffects::process(ModulationMode mode, StereoFrame input) {
-    switch (mode) {
-    case ModulationMode::Off: break;
-    case ModulationMode::Phaser: return phaser.processFrame(input);
-    case ModulationMode::Flanger:
-    case ModulationMode::Chorus:
-        return {chorusLeft.processFrame({input.left, input.left}).left,
-                chorusRight.processFrame({input.right, input.right}).left};
-    case ModulationMode::FrequencyShift: return frequencyShifter.processFrame(input);
-    case ModulationMode::Filter: return modulatedFilter.processFrame(input);
-    case ModulationMode::Pitch: return pitchShifter.processFrame(input);
-    case ModulationMode::MicroShift: return microShifter.processFrame(input);
-    }
-    return input;
-}
-
 } // namespace QV::DSP
