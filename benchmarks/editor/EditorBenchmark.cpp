@@ -162,7 +162,7 @@ void writeScreenshot(const Window& window, const char* path) {
 
 /// The editor's cost while noise plays, as the processor time of the process with it open against it closed, in
 /// alternating rounds.
-void measurePlaying(Instance& plugIn, Signal signal, const char* screenshotPath) {
+void measurePlaying(Instance& plugIn, Signal signal, const char* what, const char* screenshotPath) {
     constexpr int rounds = 3;
     constexpr auto roundTime = 4s;
     Player player(signal);
@@ -178,9 +178,8 @@ void measurePlaying(Instance& plugIn, Signal signal, const char* screenshotPath)
             open = playingLoad(plugIn, player, &editor, window, roundTime);
             if (screenshotPath && round == 0) writeScreenshot(window, screenshotPath);
         }
-        std::printf("%-28s %5.1f %% of a core closed, %5.1f %% open, %5.1f times\n",
-                    signal == Signal::SteadyNoise ? "Steady noise playing" : "Noise bursts playing", 100 * closed,
-                    100 * open, open / closed);
+        std::printf("%-28s %5.1f %% of a core closed, %5.1f %% open, %5.1f times\n", what, 100 * closed, 100 * open,
+                    open / closed);
     }
 }
 
@@ -215,8 +214,11 @@ void measure(const char* screenshotPath) {
         std::printf("Frames after one automation  %6d\n", countFrames(plugIn, editor, window, settlingTime));
     }
 
-    measurePlaying(plugIn, Signal::SteadyNoise, screenshotPath);
-    measurePlaying(plugIn, Signal::NoiseBursts, nullptr);
+    measurePlaying(plugIn, Signal::SteadyNoise, "Steady noise playing", screenshotPath);
+    measurePlaying(plugIn, Signal::NoiseBursts, "Noise bursts playing", nullptr);
+    // The rate LED of the phaser blinks, and it is drawn with the rest of the scene.
+    plugIn.setParameter(plugIn.parameterIndex("Modulation"), 0.5f);
+    measurePlaying(plugIn, Signal::NoiseBursts, "  with the phaser on", nullptr);
 }
 
 } // namespace
