@@ -86,6 +86,15 @@ private:
         StereoFrame dryBalance;
     };
 
+    /// A frame that has left the network, with the controls that the output stage will take for it.
+    struct NetworkFrame {
+        StereoFrame input;
+        Echoes echoes;
+        float fade;
+        float dryGain;
+        float outputGain;
+    };
+
     using LaneSet = std::bitset<laneCount>;
 
     // Life cycle: FXFDelay.cpp
@@ -153,12 +162,15 @@ private:
     // The signal path: FXFDelayProcess.cpp
     void processBlock(InternalRate::Block block);
     bool advanceControls();
+    void processWithEffectApart(InternalRate::Block block);
     StereoFrame processFrame(StereoFrame input);
+    NetworkFrame networkFrame(StereoFrame input);
+    StereoFrame finishFrame(const NetworkFrame& frame, ModulationMode outputEffect);
     StereoFrame shapeInput(StereoFrame input, float fade);
     Echoes singleNetwork(StereoFrame input, float fade);
     Echoes dualNetwork(StereoFrame input, float fade);
     StereoFrame filterEchoes(StereoFrame wet);
-    StereoFrame mixOutput(StereoFrame input, const Echoes& echoes, float fade);
+    StereoFrame mixOutput(const NetworkFrame& frame);
     StereoFrame applyEffect(ModulationMode effect, StereoFrame signal);
     void countDownTail(std::uint64_t frames);
 

@@ -3,6 +3,8 @@
 #include "dsp/HotPath.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace QV::DSP {
 
@@ -31,6 +33,10 @@ void FXFDelay::process(const float* const* inputs, float* const* outputs, int fr
 
 // One function with everything inlined, so that a frame stays in registers from stage to stage.
 VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
+    // A switch that lands could change the effect halfway through a run.
+    if (wetEffect_ != ModulationMode::Off && !modulationOnDry_ && switchFades_.isSettled())
+        return processWithEffectApart(block);
+
     // Only a parameter or a control tick sets a control moving, so once all are at rest they stay so for the block.
     bool controlsMoving = true;
     for (std::size_t i = 0; i < block.left.size(); ++i) {
@@ -38,6 +44,29 @@ VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
         const StereoFrame output = processFrame({block.left[i], block.right[i]});
         block.left[i] = output.left;
         block.right[i] = output.right;
+    }
+}
+
+/// The effect on the echoes is outside the loops, so a run of frames can leave the network before it reaches them:
+/// the effect then works through them one after another without the network's work in between, and keeps its
+/// chain of samples going from frame to frame.
+void FXFDelay::processWithEffectApart(InternalRate::Block block) {
+    constexpr std::size_t runLength = 16;
+    bool controlsMoving = true;
+    for (std::size_t first = 0; first < block.left.size(); first += runLength) {
+        const std::size_t count = std::min(runLength, block.left.size() - first);
+        std::array<NetworkFrame, runLength> run;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (controlsMoving) controlsMoving = advanceControls();
+            run[i] = networkFrame({block.left[first + i], block.right[first + i]});
+        }
+        for (NetworkFrame& frame : std::span(run).first(count))
+            frame.echoes.wet = effects_.process(wetEffect_, frame.echoes.wet);
+        for (std::size_t i = 0; i < count; ++i) {
+            const StereoFrame output = finishFrame(run[i], ModulationMode::Off);
+            block.left[first + i] = output.left;
+            block.right[first + i] = output.right;
+        }
     }
 }
 
@@ -67,6 +96,12 @@ VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
 }
 
 inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
+    NetworkFrame frame = networkFrame(input);
+    if (!modulationOnDry_) frame.echoes.wet = applyEffect(wetEffect_, frame.echoes.wet);
+    return finishFrame(frame, modulationOnDry_ ? wetEffect_ : ModulationMode::Off);
+}
+
+inline FXFDelay::NetworkFrame FXFDelay::networkFrame(StereoFrame input) {
     hasCleanLines(style_) ? lineModulation_.advanceSine() : lineModulation_.advanceTriangles();
     const float fade = switchFades_.gain();
 
@@ -74,14 +109,19 @@ inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
     inputMeter_.follow(input);
 
     const StereoFrame send = shapeInput(input, fade);
-    Echoes echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork(send, fade);
-    if (!modulationOnDry_) echoes.wet = applyEffect(wetEffect_, echoes.wet);
+    return {.input = input,
+            .echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork(send, fade),
+            .fade = fade,
+            .dryGain = smoothedParams_[Lane::DryGain],
+            .outputGain = smoothedParams_[Lane::OutputGain]};
+}
 
-    StereoFrame output = mixOutput(input, echoes, fade);
-    if (modulationOnDry_) output = applyEffect(wetEffect_, output);
-    output = limitWithHeadroom(outputLimiter_, output * (fade * smoothedParams_[Lane::OutputGain]));
-    outputMeter_.follow(output);
-    return output;
+/// `outputEffect` serves the mixed signal.
+inline StereoFrame FXFDelay::finishFrame(const NetworkFrame& frame, ModulationMode outputEffect) {
+    const StereoFrame output = applyEffect(outputEffect, mixOutput(frame));
+    const StereoFrame limited = limitWithHeadroom(outputLimiter_, output * (frame.fade * frame.outputGain));
+    outputMeter_.follow(limited);
+    return limited;
 }
 
 inline StereoFrame FXFDelay::shapeInput(StereoFrame input, float fade) {
@@ -118,9 +158,9 @@ inline StereoFrame FXFDelay::filterEchoes(StereoFrame wet) {
     return style_ == DelayStyle::Vintage ? frameOf(outputFilter_.tick(lanesOf(wet)).low) : wet;
 }
 
-inline StereoFrame FXFDelay::mixOutput(StereoFrame input, const Echoes& echoes, float fade) {
-    const StereoFrame dry = input * (fade * smoothedParams_[Lane::DryGain]) * echoes.dryBalance;
-    return (widen(echoes.wet, echoes.width) + applyEffect(dryEffect_, dry)) * fade;
+inline StereoFrame FXFDelay::mixOutput(const NetworkFrame& frame) {
+    const StereoFrame dry = frame.input * (frame.fade * frame.dryGain) * frame.echoes.dryBalance;
+    return (widen(frame.echoes.wet, frame.echoes.width) + applyEffect(dryEffect_, dry)) * frame.fade;
 }
 
 inline StereoFrame FXFDelay::applyEffect(ModulationMode effect, StereoFrame signal) {

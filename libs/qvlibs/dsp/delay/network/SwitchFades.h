@@ -2,6 +2,7 @@
 
 #include "dsp/blocks/LinearRamp.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -64,6 +65,11 @@ public:
             gain_ *= fade.ramp[0];
         }
         return moving;
+    }
+
+    /// Whether no switch can land before the next request.
+    bool isSettled() const {
+        return std::ranges::none_of(fades_, [](const Fade& fade) { return fade.pending; });
     }
 
     /// The product of all fades, as of the last sample.
