@@ -183,7 +183,7 @@ void measurePlaying(Instance& plugIn, Signal signal, const char* what, const cha
     }
 }
 
-void measure(const char* screenshotPath) {
+void measure(const char* screenshotPath, const char* phaserScreenshotPath) {
     const Library library(VANTREL_LIBRARY);
     Instance plugIn(library.mainEntry());
     plugIn.resume();
@@ -216,17 +216,18 @@ void measure(const char* screenshotPath) {
 
     measurePlaying(plugIn, Signal::SteadyNoise, "Steady noise playing", screenshotPath);
     measurePlaying(plugIn, Signal::NoiseBursts, "Noise bursts playing", nullptr);
-    // The rate LED of the phaser blinks, and it is drawn with the rest of the scene.
+    // The rate LED of the phaser blinks too.
     plugIn.setParameter(plugIn.parameterIndex("Modulation"), 0.5f);
-    measurePlaying(plugIn, Signal::NoiseBursts, "  with the phaser on", nullptr);
+    measurePlaying(plugIn, Signal::NoiseBursts, "  with the phaser on", phaserScreenshotPath);
 }
 
 } // namespace
 } // namespace QV::HOST
 
-/// With a file name, writes what the open editor shows while noise plays into that file.
+/// With a file name, writes what the open editor shows while noise plays into that file; with a second one, what it
+/// shows with the phaser on into that.
 int main(int argumentCount, char** arguments) {
     const QV::TEST::PrivateHome home;
     const QV::TEST::VirtualDisplay display;
-    QV::HOST::measure(argumentCount > 1 ? arguments[1] : nullptr);
+    QV::HOST::measure(argumentCount > 1 ? arguments[1] : nullptr, argumentCount > 2 ? arguments[2] : nullptr);
 }

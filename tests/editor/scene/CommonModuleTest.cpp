@@ -9,6 +9,7 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QSGRenderNode>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -225,25 +226,19 @@ TEST_F(CommonModule, TheCreditsBreakLinesOnlyBetweenEntries) {
 }
 
 // What is declared inside a holder is drawn in the holder's static layer, where the holder is.
-/// The product's level meter on the panel, with nothing else there.
-class LevelMeter : public CommonModule {
+/// A scene of the product's panel, whose frames are counted.
+class PanelScene : public CommonModule {
 protected:
-    static constexpr QPoint meterPlace{100, 50};
-
-    LevelMeter() {
+    PanelScene() {
         qv::quick::initAnimatedSpriteResources();
+        qv::quick::support::registerSupportTypes();
         FXFDELAY::initMainComponentResources();
-        scene.load("import QtQuick; import 'qrc:///FXFCommon'; import 'qrc:/MainComponent'\n"
-                   "FXFMain { componentWidth: 400; componentHeight: 200\n"
-                   "  Item { y: fxfHeaderHeight; width: 400; height: 200\n"
-                   "    VolumeIndicator { x: 100; y: 50; param: QtObject { id: level; property real value: 0.5;"
-                   "      property int automationID: -1 } } } }");
-        QObject::connect(&scene.window(), &QQuickWindow::frameSwapped, &scene.window(), [this] { ++frames; });
+        scene.engine().addImportPath(":/ColorSchemes");
     }
 
-    /// How brightly the meter shows at this many units from its left, seen with the header above.
-    int redAt(int along, int headerHeight = 27) {
-        return qRed(scene.render().pixel(meterPlace + QPoint(along, headerHeight + 2)));
+    void load(const std::string& qml) {
+        scene.load(qml);
+        QObject::connect(&scene.window(), &QQuickWindow::frameSwapped, &scene.window(), [this] { ++frames; });
     }
 
     /// Ample for a frame to follow a change, and so to tell that none will.
@@ -258,8 +253,33 @@ protected:
         for (int frame = 0; frame < 100 && drawsWithin(stillness); ++frame) {
         }
     }
+    /// Until a frame with this change is drawn.
+    [[nodiscard]] bool drawsAfter(const std::string& script) {
+        const int before = frames;
+        run(script);
+        return processEventsUntil([&] { return frames > before; });
+    }
 
     int frames = 0;
+};
+
+/// The product's level meter on the panel, with nothing else there.
+class LevelMeter : public PanelScene {
+protected:
+    static constexpr QPoint meterPlace{100, 50};
+
+    LevelMeter() {
+        load("import QtQuick; import 'qrc:///FXFCommon'; import 'qrc:/MainComponent'\n"
+             "FXFMain { componentWidth: 400; componentHeight: 200\n"
+             "  Item { y: fxfHeaderHeight; width: 400; height: 200\n"
+             "    VolumeIndicator { x: 100; y: 50; param: QtObject { id: level; property real value: 0.5;"
+             "      property int automationID: -1 } } } }");
+    }
+
+    /// How brightly the meter shows at this many units from its left, seen with the header above.
+    int redAt(int along, int headerHeight = 27) {
+        return qRed(scene.render().pixel(meterPlace + QPoint(along, headerHeight + 2)));
+    }
 };
 
 TEST_F(LevelMeter, ShowsALevelInWholePixelsAndDrawsNoFrameForLess) {
@@ -285,6 +305,109 @@ TEST_F(LevelMeter, ShowsAtItsPlaceWhenTheHeaderGoesAndUnderASheet) {
     run("header.saveAsClicked()");
     ASSERT_NE(showing("Save New Preset"), nullptr);
     EXPECT_LT(redAt(20, 0), bright * 3 / 4);
+}
+
+/// Counts how often the layer that it is drawn in is rendered.
+class RenderCounter final : public QQuickItem {
+public:
+    explicit RenderCounter(QQuickItem* layerItem) : QQuickItem(layerItem) {
+        setFlag(ItemHasContents);
+        setSize({1, 1});
+    }
+
+    int renders() const { return *renders_; }
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override { return old ? old : new Node(renders_); }
+
+private:
+    /// Its count outlives the item, for a frame that the render thread draws while the item goes.
+    class Node final : public QSGRenderNode {
+    public:
+        explicit Node(std::shared_ptr<std::atomic<int>> renders) : renders_(std::move(renders)) {}
+        void render(const RenderState*) override { ++*renders_; }
+        StateFlags changedStates() const override { return {}; }
+        RenderingFlags flags() const override { return BoundedRectRendering; }
+        QRectF rect() const override { return {0, 0, 1, 1}; }
+
+    private:
+        const std::shared_ptr<std::atomic<int>> renders_;
+    };
+
+    const std::shared_ptr<std::atomic<int>> renders_ = std::make_shared<std::atomic<int>>(0);
+};
+
+/// The product's rate knob with its LED on the panel, between the panel's backdrop and its shade, in a multisampled
+/// layer as the editor's window draws its scene.
+class RateLed : public PanelScene {
+protected:
+    /// The lit part of the LED, in the window.
+    static constexpr QRect light{141, 124, 18, 19};
+
+    RateLed() {
+        load("import QtQuick; import 'qrc:///FXFCommon'; import 'qrc:/MainComponent'\n"
+             "Item { width: 400; height: 227; layer.enabled: true; layer.samples: 4\n"
+             "  FXFMain { id: main; componentWidth: 400; componentHeight: 200\n"
+             "    Item { y: main.fxfHeaderHeight; width: 400; height: 200\n"
+             "      Image { id: backdrop; anchors.fill: parent; fillMode: Image.PreserveAspectCrop\n"
+             "        source: 'qrc:/MainComponent/img/background.webp' }\n"
+             "      KnobRate { id: knob; x: 100; y: 50; backdrop: backdrop; shade: shade\n"
+             "        led: QtObject { id: led; property real value: 0; property int automationID: -1 } }\n"
+             "      Image { id: shade; anchors.fill: parent; opacity: 0.35\n"
+             "        source: 'qrc:/MainComponent/img/shadow_layer.webp' } } } }");
+        counter = new RenderCounter(&scene.root());
+    }
+
+    int redAtCentre() { return qRed(scene.render().pixel(light.center())); }
+
+    RenderCounter* counter = nullptr;
+};
+
+TEST_F(RateLed, BlinksWithoutRenderingTheSceneUnderItAgain) {
+    const int dark = redAtCentre();
+    waitUntilStill();
+    const int renders = counter->renders();
+    ASSERT_GT(renders, 0);
+
+    for (const char* value : {"1", "0.2", "0.6", "1"}) {
+        EXPECT_TRUE(drawsAfter(std::string("led.value = ") + value)) << value;
+    }
+    EXPECT_EQ(counter->renders(), renders);
+    EXPECT_GT(redAtCentre(), dark + 80);
+
+    // Under the knob's read-out, which the light above would hide, or in a section's cross-fade, it is drawn with the
+    // scene again.
+    for (const char* change : {"knob.showValue = true", "knob.opacity = 0.5"}) {
+        run("knob.showValue = false; knob.opacity = 1");
+        run(change);
+        waitUntilStill();
+        const int before = counter->renders();
+        EXPECT_TRUE(drawsAfter("led.value = 1 - led.value"));
+        EXPECT_GT(counter->renders(), before) << change;
+    }
+}
+
+TEST_F(RateLed, ShowsTheSameLightAboveTheSceneAsInIt) {
+    for (const double scale : {1.0, 1.25}) {
+        run("ui.viewScaleFactor = " + std::to_string(scale));
+        const QRect shown = QRectF(QPointF(light.topLeft()) * scale, QSizeF(light.size()) * scale).toAlignedRect();
+        // Its read-out shows an empty text, which leaves the light as it is.
+        for (const char* value : {"0", "0.6", "1"}) {
+            run(std::string("knob.showValue = false; led.value = ") + value);
+            const QImage above = scene.render().copy(shown);
+            run("knob.showValue = true");
+            const QImage within = scene.render().copy(shown);
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = above.pixel(x, y), b = within.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            EXPECT_LE(worst, 2) << "at a scale of " << scale << " with " << value;
+        }
+    }
 }
 
 TEST(StaticItem, DrawsInTheStaticParentAtTheHoldersPlace) {

@@ -46,7 +46,13 @@ Rectangle {
     SelectorCyclic { x: 324; y: 215; width: 60; height: 15; param: ui.paramStereoMode }
 
     SectionStyle { anchors.left: parent.left; width: 230; height: parent.height }
-    SectionModulation { anchors.right: parent.right; width: 230; height: parent.height }
+    SectionModulation {
+        anchors.right: parent.right
+        width: 230
+        height: parent.height
+        backdrop: background
+        shade: shade
+    }
 
     Image {
         id: shade

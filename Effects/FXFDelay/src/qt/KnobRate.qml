@@ -6,11 +6,14 @@ KnobSmallDark {
 
     property alias sync: syncSwitch.param
     property alias led: rateLed.param
+    // What the panel shows under the LED and over it, for drawing the light above the rest of the scene.
+    property alias backdrop: rateLed.backdrop
+    property alias shade: rateLed.shade
 
     factorFineAdjust: sync.value ? 1 : 5
     textvisible: showValue
 
-    IndicatorLED { id: rateLed; x: 37; y: 43 }
+    IndicatorLED { id: rateLed; x: 37; y: 43; knob: knob; covered: knob.textvisible }
 
     SelectorCyclic {
         id: syncSwitch

@@ -2,6 +2,12 @@ import QtQuick
 
 // The modulation lever, and the controls of the effect that it selects.
 Item {
+    id: section
+
+    // What the panel shows under its controls and over them.
+    property Image backdrop: null
+    property Image shade: null
+
     state: ["Off", "Phaser", "Filter"][ui.paramModulationMode.value]
     states: [
         State { name: "Off"; PropertyChanges { target: placeholders; opacity: 0.5 } },
@@ -51,14 +57,30 @@ Item {
             numPixelPerStep: 2
             textoffset: 1
         }
-        KnobRate { x: 156; y: 166; param: ui.paramPhaserRate; sync: ui.paramPhaserSync; led: ui.paramPhaserRateLED }
+        KnobRate {
+            x: 156
+            y: 166
+            param: ui.paramPhaserRate
+            sync: ui.paramPhaserSync
+            led: ui.paramPhaserRateLED
+            backdrop: section.backdrop
+            shade: section.shade
+        }
     }
 
     ControlSet {
         id: filter
         KnobSmallDark { x: 30; y: 166; param: ui.paramFilterCutoff }
         KnobSmallDark { x: 93; y: 166; param: ui.paramFilterDepth }
-        KnobRate { x: 156; y: 166; param: ui.paramFilterRate; sync: ui.paramFilterSync; led: ui.paramFilterRateLED }
+        KnobRate {
+            x: 156
+            y: 166
+            param: ui.paramFilterRate
+            sync: ui.paramFilterSync
+            led: ui.paramFilterRateLED
+            backdrop: section.backdrop
+            shade: section.shade
+        }
         SelectorCyclic { x: 117; y: 123; width: 42; height: 15; param: ui.paramFilterMode }
         SelectorFilterReso {
             x: 165
