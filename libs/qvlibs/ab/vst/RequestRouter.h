@@ -24,13 +24,13 @@ public:
 
     explicit RequestRouter(const PLATFORM::VST2::Host& host) : host_(host) {}
 
-    /// Whether the calling thread may be processing audio, and so must neither wait nor call the host back: it is
-    /// inside a block, or the host calls it a realtime or prefetch thread, or, when the host does not say, it has
-    /// processed blocks while the host has the instance `resumed`. Hosts that run blocks on a pool of threads hand
-    /// them to whichever is free. Outside a block, the thread that made the first request never counts, as a host that
-    /// does everything on one thread has no deadline to miss; nor does the UI thread, nor the one that opens or closes
-    /// the editor or idles an open one, which is the host's GUI thread whatever the host says of it. Asks the host
-    /// only on a thread of the host's own.
+    /// Whether the calling thread may be processing audio, and so must not wait, nor call the host back but to ask
+    /// for the time and the process level: it is inside a block, or the host calls it a realtime or prefetch thread,
+    /// or, when the host does not say, it has processed blocks while the host has the instance `resumed`. Hosts that
+    /// run blocks on a pool of threads hand them to whichever is free. Outside a block, the thread that made the first
+    /// request never counts, as a host that does everything on one thread has no deadline to miss; nor does the UI
+    /// thread, nor the one that opens or closes the editor or idles an open one, which is the host's GUI thread
+    /// whatever the host says of it. Asks the host only on a thread of the host's own.
     bool isAudioThread(const PLATFORM::VST2::Request& request, bool resumed, bool editorOpen);
 
     /// `audioThread` as answered above for this call.
