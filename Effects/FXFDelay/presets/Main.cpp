@@ -5,10 +5,15 @@
 #include "fxf/comp/Component.h"
 #include "fxf/db/PresetFiles.h"
 #include "fxf/db/PresetManager.h"
+#include "fxf/db/qvs/QVSPresetFile.h"
 #include "fxfdelay/Product.h"
 #include "fxfdelay/presets/FactorySounds.h"
 #include "gp/system/FileTypes.h"
+#include "gp/text/Digest.h"
+#include "sound/Repository.h"
+#include "sound/items/Item.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace QV::FXFDELAY::PRESETS {
@@ -41,6 +46,37 @@ void startUp() {
         throw std::runtime_error("Cannot set up the preset library");
 }
 
+/// The same for a name in every build: a project names its factory preset by this id, and finds it again after an
+/// update. Made as name-based ids are, from the SHA-1 of the name.
+SOUND::Uuid idOf(std::string_view name) {
+    const std::string text = "Vantrel factory preset " + std::string(name);
+    const auto digest =
+        GP::computeDigest({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, GP::DigestKind::Sha1);
+    if (digest.size() < 16) throw std::runtime_error("Cannot derive the preset's id");
+    const auto word = [&](std::size_t from, std::size_t bytes) {
+        std::uint32_t value = 0;
+        for (std::size_t at = from; at < from + bytes; ++at)
+            value = value << 8 | digest[at];
+        return value;
+    };
+    SOUND::Uuid id{.first = word(0, 4),
+                   .second = static_cast<std::uint16_t>(word(4, 2)),
+                   .third = static_cast<std::uint16_t>((word(6, 2) & 0x0fffu) | 0x5000u)};
+    std::copy_n(digest.begin() + 8, id.bytes.size(), id.bytes.begin());
+    id.bytes[0] = static_cast<std::uint8_t>((id.bytes[0] & 0x3fu) | 0x80u);
+    return id;
+}
+
+/// A save gives the preset a fresh random id, which would differ from build to build.
+void giveFixedId(const std::filesystem::path& file, std::string_view name) {
+    const auto repository = FXF::DB::createRepository();
+    const SOUND::HPreset preset =
+        isSuccess(repository->readFile(file)) ? FXF::DB::findOwnPreset(*repository) : SOUND::HPreset();
+    if (!preset.isValid()) throw std::runtime_error("Cannot read back " + file.string());
+    SOUND::ItemAccessor::itemOf(preset)->setId(idOf(name));
+    if (!isSuccess(repository->writeFile(file))) throw std::runtime_error("Cannot write " + file.string());
+}
+
 void write(const Sound& sound, const std::filesystem::path& folder) try {
     NoHost host;
     const auto delay = product().createComponent();
@@ -53,6 +89,7 @@ void write(const Sound& sound, const std::filesystem::path& folder) try {
     std::vector<FXF::DB::Preset> unlisted;
     if (!FXF::DB::PresetManager::create(product().presetFormat, *delay)->savePreset(file, unlisted, false))
         throw std::runtime_error("Cannot write " + file.string());
+    giveFixedId(file, sound.name);
 } catch (const std::exception& error) {
     throw std::runtime_error(std::string(sound.name) + ": " + error.what());
 }
