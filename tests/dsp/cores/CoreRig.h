@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -53,5 +54,35 @@ private:
     Core core_;
     int frames_ = 0;
 };
+
+/// For a core whose LFO plans its run ahead: a tempo given in the middle of a run takes effect as it does between runs,
+/// whether the LFO is synced then or only later. `make` gives a fresh core at 120 BPM; `touch` is a setting that
+/// changes nothing, made before each frame, which throws away what was planned; `sync` and `rate` are the core's own.
+template <typename Core>
+void expectTheTempoFollowedMidRun(const std::function<CoreRig<Core>()>& make,
+                                  const std::function<void(CoreRig<Core>&)>& touch, typename Core::Param sync,
+                                  typename Core::Param rate) {
+    auto inOneGo = make();
+    auto frameByFrame = make();
+    const Signal before = noise(37, 1);
+    inOneGo.run(before);
+    frameByFrame.run(before);
+
+    inOneGo->setTempo(90);
+    frameByFrame->setTempo(90);
+    const Signal after = noise(100, 2);
+    const Signal heard = inOneGo.run(after).left;
+    // Synced, the knob picks a note at the tempo that the LFO holds.
+    inOneGo->setParameter(sync, 1);
+    inOneGo->setParameter(rate, 0.5f);
+    const Signal synced = inOneGo.run(after).left;
+    for (std::size_t frame = 0; frame < after.size(); ++frame) {
+        touch(frameByFrame);
+        ASSERT_EQ(frameByFrame.run(Signal{after[frame]}).left[0], heard[frame]) << frame;
+    }
+    frameByFrame->setParameter(sync, 1);
+    frameByFrame->setParameter(rate, 0.5f);
+    EXPECT_EQ(largestDifference(frameByFrame.run(after).left, synced), 0);
+}
 
 } // namespace QV::TEST

@@ -76,33 +76,15 @@ TEST(ModulatedFilter, ANewResonanceTakesEffectAtTheNextFrame) {
 
 TEST(ModulatedFilter, FollowsTheTempoGivenInTheMiddleOfARunWhetherSyncedThenOrLater) {
     for (const float sync : {1.0f, 0.0f}) {
-        const auto filter = [sync] {
+        SCOPED_TRACE(sync);
+        const auto make = [sync] {
             auto rig = CoreRig<ModulatedFilter>({{Cutoff, 0.5f}, {Depth, 1}, {Rate, 1}, {Sync, sync}});
             rig->setTempo(120);
             return rig;
         };
-        auto inOneGo = filter();
-        auto frameByFrame = filter();
-        const Signal before = noise(37, 1);
-        inOneGo.run(before);
-        frameByFrame.run(before);
-
-        inOneGo->setTempo(90);
-        frameByFrame->setTempo(90);
-        const Signal after = noise(100, 2);
-        const Signal heard = inOneGo.run(after).left;
-        // Synced, the knob picks a note at the tempo that the LFO holds.
-        inOneGo->setParameter(Sync, 1);
-        inOneGo->setParameter(Rate, 0.5f);
-        const Signal synced = inOneGo.run(after).left;
-        for (std::size_t frame = 0; frame < after.size(); ++frame) {
-            // A setting that changes nothing throws away any tuning worked out ahead.
-            frameByFrame->setParameter(Depth, 1);
-            ASSERT_EQ(frameByFrame.run(Signal{after[frame]}).left[0], heard[frame]) << sync << " " << frame;
-        }
-        frameByFrame->setParameter(Sync, 1);
-        frameByFrame->setParameter(Rate, 0.5f);
-        EXPECT_EQ(largestDifference(frameByFrame.run(after).left, synced), 0) << sync;
+        // A setting that changes nothing throws away what was planned ahead.
+        expectTheTempoFollowedMidRun<ModulatedFilter>(
+            make, [](auto& rig) { rig->setParameter(Depth, 1); }, Sync, Rate);
     }
 }
 

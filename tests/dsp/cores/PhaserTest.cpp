@@ -111,33 +111,15 @@ TEST(Phaser, ASettingAtAnyFrameTakesEffectThereAndTheSweepGoesOnFromThere) {
 
 TEST(Phaser, FollowsTheTempoGivenInTheMiddleOfARunWhetherSyncedThenOrLater) {
     for (const float sync : {1.0f, 0.0f}) {
-        const auto phaser = [sync] {
+        SCOPED_TRACE(sync);
+        const auto make = [sync] {
             auto rig = CoreRig<StonedPhaser>({{Color, 1}, {Stages, 0.25f}, {Rate, 0.9f}, {Sync, sync}, {Mix, 1}});
             rig->setTempo(120);
             return rig;
         };
-        auto inOneGo = phaser();
-        auto frameByFrame = phaser();
-        const Signal before = noise(37, 1);
-        inOneGo.run(before);
-        frameByFrame.run(before);
-
-        inOneGo->setTempo(90);
-        frameByFrame->setTempo(90);
-        const Signal after = noise(100, 2);
-        const Signal heard = inOneGo.run(after).left;
-        // Synced, the knob picks a note at the tempo that the LFO holds.
-        inOneGo->setParameter(Sync, 1);
-        inOneGo->setParameter(Rate, 0.5f);
-        const Signal synced = inOneGo.run(after).left;
-        for (std::size_t frame = 0; frame < after.size(); ++frame) {
-            // A setting that changes nothing throws away the sweep worked out ahead.
-            frameByFrame->setParameter(Mix, 1);
-            ASSERT_EQ(frameByFrame.run(Signal{after[frame]}).left[0], heard[frame]) << sync << " " << frame;
-        }
-        frameByFrame->setParameter(Sync, 1);
-        frameByFrame->setParameter(Rate, 0.5f);
-        EXPECT_EQ(largestDifference(frameByFrame.run(after).left, synced), 0) << sync;
+        // A setting that changes nothing throws away what was planned ahead.
+        expectTheTempoFollowedMidRun<StonedPhaser>(
+            make, [](auto& rig) { rig->setParameter(Mix, 1); }, Sync, Rate);
     }
 }
 
