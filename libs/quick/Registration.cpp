@@ -1,6 +1,7 @@
 #include "quick/Registration.h"
 
 #include "quick/shapes/QQuickFlatMeshItem.h"
+#include "quick/support/QLevelPatch.h"
 #include "quick/support/QMouseCursorHelper.h"
 
 #include <QQmlEngine>
@@ -32,6 +33,7 @@ void support::registerSupportTypes() {
     qmlRegisterSingletonType<QMouseCursorHelper>("QVQuick.Support", moduleMajorVersion, moduleMinorVersion,
                                                  "MouseCursorHelper",
                                                  [](QQmlEngine*, QJSEngine*) { return new QMouseCursorHelper; });
+    qmlRegisterType<QLevelPatch>("QVQuick.Support", moduleMajorVersion, moduleMinorVersion, "LevelPatch");
 }
 
 } // namespace qv::quick

@@ -12,7 +12,8 @@ void initAnimatedSpriteResources();
 
 namespace support {
 
-/// Makes the singleton `MouseCursorHelper` of the QML module "QVQuick.Support" 0.1 available, one for each engine.
+/// Makes the singleton `MouseCursorHelper` of the QML module "QVQuick.Support" 0.1 available, one for each engine,
+/// and the type `LevelPatch`.
 void registerSupportTypes();
 
 } // namespace support

@@ -15,6 +15,8 @@ Item {
     property bool rowMajorOrder: true
     // Decodes the sheet on another thread, and shows nothing until that is done.
     property alias asynchronous: sheetImage.asynchronous
+    // Whether the sheet is there to be drawn.
+    readonly property bool ready: sheetImage.status === Image.Ready
 
     Image {
         id: sheetImage

@@ -3,6 +3,7 @@
 #include "fxf/qt/qml/Resources.h"
 #include "fxfdelay/qt/Resources.h"
 #include "quick/Registration.h"
+#include "quick/support/QLevelPatch.h"
 #include "support/QmlScene.h"
 #include "support/QtOnDisplay.h"
 #include "support/QtWarnings.h"
@@ -10,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QSGRenderNode>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -236,9 +238,77 @@ protected:
         scene.engine().addImportPath(":/ColorSchemes");
     }
 
+    /// With the patches that show levels in windows of their own off, until a test turns them on, so that the scene
+    /// draws every level.
     void load(const std::string& qml) {
         scene.load(qml);
         QObject::connect(&scene.window(), &QQuickWindow::frameSwapped, &scene.window(), [this] { ++frames; });
+        allowPatches(false);
+    }
+
+    void allowPatches(bool allowed) {
+        for (QQuickItem* patch : scene.root().findChildren<qv::quick::support::QLevelPatch*>())
+            patch->setEnabled(allowed);
+    }
+    const QWindow* patchWindow() const {
+        const auto patches = scene.root().findChildren<qv::quick::support::QLevelPatch*>();
+        return patches.size() == 1 ? patches.front()->patchWindow() : nullptr;
+    }
+
+    /// What shows on the screen there, the scene's window and any window in it together.
+    QImage onScreen(QRect place) const {
+        return scene.window()
+            .screen()
+            ->grabWindow(scene.window().winId(), place.x(), place.y(), place.width(), place.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    /// With the scene's patch on, each of these values of the level draws no frame of the scene's window, and the
+    /// screen shows at this place of the scene what the scene itself draws there with the patch off, at 100 and 125 %.
+    void expectPatchShowsAsTheScene(const std::string& level, QRect place, const std::vector<std::string>& values) {
+        for (const double scale : {1.0, 1.25}) {
+            run("ui.viewScaleFactor = " + std::to_string(scale));
+            const QRect shown = QRectF(QPointF(place.topLeft()) * scale, QSizeF(place.size()) * scale).toAlignedRect();
+            std::vector<QImage> drawn;
+            allowPatches(false);
+            for (const std::string& value : values) {
+                run(level + " = " + value);
+                drawn.push_back(scene.render().copy(shown));
+            }
+
+            allowPatches(true);
+            ASSERT_TRUE(processEventsUntil([&] { return patchWindow() && patchWindow()->isExposed(); })) << scale;
+            waitUntilStill();
+            const int before = frames;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                run(level + " = " + values[i]);
+                int worst = 0;
+                EXPECT_TRUE(processEventsUntil([&] {
+                    return (worst = worstDifference(onScreen(shown), drawn[i])) <= 3;
+                })) << "at a scale of "
+                    << scale << " with " << values[i] << ": " << worst << " apart";
+            }
+            EXPECT_EQ(frames, before) << "at a scale of " << scale;
+        }
+
+        // A sheet over it shows the level in the scene again.
+        run("header.saveAsClicked()");
+        EXPECT_TRUE(processEventsUntil([&] { return !patchWindow(); }));
+    }
+
+    /// The largest difference of a colour channel between the two images, which are of the same size.
+    static int worstDifference(const QImage& one, const QImage& other) {
+        if (one.size() != other.size()) return 255;
+        int worst = 0;
+        for (int y = 0; y < one.height(); ++y) {
+            for (int x = 0; x < one.width(); ++x) {
+                const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        return worst;
     }
 
     /// Ample for a frame to follow a change, and so to tell that none will.
@@ -294,6 +364,11 @@ TEST_F(LevelMeter, ShowsALevelInWholePixelsAndDrawsNoFrameForLess) {
     run("level.value = 0.75");
     EXPECT_TRUE(processEventsUntil([&] { return frames > before; }));
     EXPECT_GT(redAt(34), 100);
+}
+
+TEST_F(LevelMeter, AMovingLevelDrawsOnlyAWindowOfItsOwnThatShowsWhatTheSceneWould) {
+    expectPatchShowsAsTheScene("level.value", {meterPlace + QPoint(0, headerHeight), QSize(54, 4)},
+                               {"0", "0.2", "0.5 + 0.3 / 54", "0.93", "1"});
 }
 
 // Above the rest of the scene, the meter could show through a sheet or stay where the header pushed it.
@@ -385,6 +460,10 @@ TEST_F(RateLed, BlinksWithoutRenderingTheSceneUnderItAgain) {
         EXPECT_TRUE(drawsAfter("led.value = 1 - led.value"));
         EXPECT_GT(counter->renders(), before) << change;
     }
+}
+
+TEST_F(RateLed, ABlinkDrawsOnlyAWindowOfItsOwnThatShowsWhatTheSceneWould) {
+    expectPatchShowsAsTheScene("led.value", light, {"0", "0.3", "0.71", "1"});
 }
 
 TEST_F(RateLed, ShowsTheSameLightAboveTheSceneAsInIt) {

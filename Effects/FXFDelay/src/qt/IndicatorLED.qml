@@ -1,4 +1,5 @@
 import QtQuick
+import QVQuick.Support 0.1
 import "qrc:/QVQuick/AnimatedSprite"
 
 // A rate LED, lit as brightly as its parameter says.
@@ -6,7 +7,8 @@ import "qrc:/QVQuick/AnimatedSprite"
 // The light follows the modulation while audio plays. Where the scene has a place above its cached layers (the root's
 // `uncachedItem`), the lit part draws itself there whenever nothing fades or covers it, together with what the panel
 // shows in its place: the `backdrop` under it, and the `knob` (a sprite knob) and the `shade` over it. The rest of the
-// scene is then not drawn again for each step of the light.
+// scene is then not drawn again for each step of the light. Once that copy has come to rest, a patch shows the light in
+// a window of its own, and the window of the scene draws no frame at all for a step of the light.
 Item {
     id: led
 
@@ -86,9 +88,10 @@ Item {
         visible: led.drawnAbove
         clip: true
 
-        Copy { of: led.backdrop }
+        Copy { id: backdropCopy; of: led.backdrop }
 
         Image {
+            id: offCopy
             x: -led.lit.x
             y: -led.lit.y
             width: led.width
@@ -100,11 +103,13 @@ Item {
             y: -led.lit.y
             width: led.width
             height: led.height
+            id: onCopy
             source: "qrc:/MainComponent/img/led_on.webp"
-            opacity: led.brightness
+            opacity: patch.sceneLevel
         }
 
         QVAnimatedSprite {
+            id: knobCopy
             readonly property Item knob: led.knob ?? led
             readonly property point origin: led.originOf(knob)
             x: origin.x - led.litOrigin.x
@@ -119,6 +124,18 @@ Item {
             currentFrame: led.knob ? led.knob.value * (led.knob.frameCount - 1) : 0
         }
 
-        Copy { of: led.shade }
+        Copy { id: shadeCopy; of: led.shade }
+
+        LevelPatch {
+            id: patch
+            anchors.fill: parent
+            kind: LevelPatch.Light
+            level: led.brightness
+            // Whatever else it copies is loaded.
+            active: led.drawnAbove && [backdropCopy, offCopy, onCopy, shadeCopy].every(i => i.status === Image.Ready)
+                    && knobCopy.ready
+            look: [led.litOrigin, knobCopy.currentFrame, shadeCopy.opacity, backdropCopy.x, backdropCopy.y,
+                   Screen.devicePixelRatio * (typeof ui === "undefined" ? 1 : ui.viewScaleFactor)]
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QVQuick.Support 0.1
 import "qrc:/QVQuick/AnimatedSprite"
 
 // A level meter that fills from the left, in whole device pixels.
@@ -18,8 +19,7 @@ Item {
 
     readonly property real pixelsPerUnit: (typeof ui === "undefined" ? 1 : ui.viewScaleFactor) * Screen.devicePixelRatio
     // A level that moves by less than a pixel changes nothing on the screen.
-    readonly property real shownWidth: Math.round(Math.max(0, Math.min(1, param.value)) * width * pixelsPerUnit)
-                                       / pixelsPerUnit
+    readonly property real shownWidth: Math.round(patch.sceneLevel * width * pixelsPerUnit) / pixelsPerUnit
 
     readonly property Item uncached: {
         for (let item = parent; item; item = item.parent) {
@@ -43,6 +43,7 @@ Item {
 
     // Its left part, unscaled. Its edges are smoothed as the scene's multisampling would.
     component Fill: Image {
+        readonly property bool ready: status === Image.Ready
         width: meter.shownWidth
         height: meter.height
         visible: width > 0
@@ -66,6 +67,7 @@ Item {
         clip: true
 
         Image {
+            id: backdropCopy
             visible: meter.backdrop !== null
             x: meter.backdrop ? meter.backdrop.x - meter.x + 1 : 0
             y: meter.backdrop ? meter.backdrop.y - meter.y + 1 : 0
@@ -75,9 +77,10 @@ Item {
             fillMode: meter.backdrop ? meter.backdrop.fillMode : Image.Stretch
         }
 
-        Fill { x: 1; y: 1 }
+        Fill { id: fillCopy; x: 1; y: 1 }
 
         QVAnimatedSprite {
+            id: handleCopy
             visible: meter.handle !== null
             x: meter.handle ? meter.handle.x - meter.x + 1 : 0
             y: meter.handle ? meter.handle.y - meter.y + 1 : 0
@@ -92,6 +95,7 @@ Item {
         }
 
         Image {
+            id: shadeCopy
             visible: meter.shade !== null
             x: meter.shade ? meter.shade.x - meter.x + 1 : 0
             y: meter.shade ? meter.shade.y - meter.y + 1 : 0
@@ -99,6 +103,21 @@ Item {
             height: meter.shade ? meter.shade.height : 0
             source: meter.shade ? meter.shade.source : ""
             opacity: meter.shade ? meter.shade.opacity : 1
+        }
+
+        LevelPatch {
+            id: patch
+            x: 1
+            y: 1
+            width: meter.width
+            height: meter.height
+            kind: LevelPatch.Meter
+            level: meter.param.value
+            // Whatever else it copies is loaded.
+            active: meter.drawnAbove && fillCopy.ready && (!meter.backdrop || backdropCopy.status === Image.Ready)
+                    && (!meter.handle || handleCopy.ready) && (!meter.shade || shadeCopy.status === Image.Ready)
+            look: [meter.pixelsPerUnit, meter.origin, handleCopy.currentFrame, shadeCopy.opacity, backdropCopy.x,
+                   backdropCopy.y]
         }
     }
 }
