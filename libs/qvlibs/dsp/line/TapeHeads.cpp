@@ -12,6 +12,11 @@ namespace {
 
 constexpr int mostCellsFiltered = 15;
 
+/// The read heads are too far behind the write heads for their cells to be still in the nearer caches, and the
+/// processor's own prefetching does not keep up with so many tapes at once. This many cells ahead is far enough at any
+/// speed.
+constexpr std::uint32_t prefetchedCells = 256;
+
 inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Float4 values) {
     if ((cell & mask) + 3 <= mask) [[likely]]
         return store(ring + (cell & mask), values);
@@ -188,6 +193,8 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
         const Position left = writePositions[0] - distance;
         const Position right = writePositions[1] - distance;
         const Pair<Cell> cells{cellOf(left), cellOf(right)};
+        __builtin_prefetch(&leftTape[(cells[0] + prefetchedCells) & mask]);
+        __builtin_prefetch(&rightTape[(cells[1] + prefetchedCells) & mask]);
         const Cell count = cells[0] - lastCells[0];
         if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
             for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset) {
@@ -239,6 +246,8 @@ StereoFrame TapeHeads::readWith(Reader& reader) const {
 
 /// Low-passes the cells that have come within the interpolation's reach since the last read, into the taps.
 void TapeHeads::passCells(Reader& reader, Pair<Cell> cells) const {
+    for (int side = 0; side < 2; ++side)
+        __builtin_prefetch(&tapes_[side][(cells[side] + prefetchedCells) & mask_]);
     auto& taps = reader.taps;
     const Cell count = cells[0] - reader.cells[0];
     if (count == cells[1] - reader.cells[1] && count <= mostCellsFiltered) [[likely]] {
