@@ -26,25 +26,44 @@ public:
     void arrange(std::span<const int> lengths);
     void clear();
 
+    /// Where a line is read, worked out apart from the read itself: a run's reads can then overlap in the processor
+    /// while each waits for its samples, rather than each wait for its own lengths first.
+    template <typename Frames>
+    struct Tap {
+        Frames fractions; ///< The lengths themselves where `oldest` is `split`.
+        int oldest;
+    };
+    static constexpr int split = -1;
+
     /// `factors` are the line's length as a share of its longest.
     template <typename Frames>
-    Frames read(std::size_t line, Frames factors) const {
+    Tap<Frames> locate(std::size_t line, Frames factors) const {
         const Frames lengths = longest_[line] * factors;
         const int head = position_ + heads_[line];
         if constexpr (std::is_same_v<Frames, float>) {
-            return tap<float>(head, static_cast<int>(lengths), lengths);
+            return tapAt(head, lengths);
         } else {
             // Lengths move slowly, so the frames' taps nearly always lie side by side.
             const auto whole = static_cast<int>(lengths[0]);
-            if (whole == static_cast<int>(lengths[laneCountOf<Frames> - 1])) [[likely]]
-                return tap<Frames>(head, whole, lengths);
-
-            std::array<float, laneCountOf<Frames>> samples;
-            store(samples.data(), lengths);
-            for (int frame = 0; float& sample : samples)
-                sample = tap<float>(head + frame++, static_cast<int>(sample), sample);
-            return load<Frames>(samples.data());
+            if (whole != static_cast<int>(lengths[laneCountOf<Frames> - 1])) [[unlikely]]
+                return {lengths, split};
+            return {lengths - static_cast<float>(whole), wrap(head - 1 - whole)};
         }
+    }
+
+    template <typename Frames>
+    Frames read(std::size_t line, const Tap<Frames>& tap) const {
+        if constexpr (!std::is_same_v<Frames, float>) {
+            if (tap.oldest == split) [[unlikely]] {
+                std::array<float, laneCountOf<Frames>> samples;
+                store(samples.data(), tap.fractions);
+                const int head = position_ + heads_[line];
+                for (int frame = 0; float& sample : samples)
+                    sample = read(line, tapAt(head + frame++, sample));
+                return load<Frames>(samples.data());
+            }
+        }
+        return interpolate(&ring_[tap.oldest], tap.fractions);
     }
 
     template <typename Frames>
@@ -64,11 +83,15 @@ private:
 
     static int wrap(int position) { return position & (ringSize - 1); }
 
+    static Tap<float> tapAt(int head, float length) {
+        const auto whole = static_cast<int>(length);
+        return {length - static_cast<float>(whole), wrap(head - 1 - whole)};
+    }
+
     template <typename Frames>
-    Frames tap(int head, int whole, Frames lengths) const {
-        const float* const oldest = &ring_[wrap(head - 1 - whole)];
+    static Frames interpolate(const float* oldest, Frames fractions) {
         return catmullRom(load<Frames>(oldest + 3), load<Frames>(oldest + 2), load<Frames>(oldest + 1),
-                          load<Frames>(oldest), lengths - static_cast<float>(whole));
+                          load<Frames>(oldest), fractions);
     }
 
     void mirror(int first, int count);

@@ -80,7 +80,9 @@ void DiffuserNetwork::setAngle(float radians) {
 
 template <typename Frames>
 void DiffuserNetwork::readLines(const Swing& swing) {
-    Sides<Frames> echoes;
+    // Every line is located before any is read, so that the reads' waits for their samples overlap.
+    const std::size_t linesPerBlock = dense_ ? 4 : 2;
+    std::array<DiffuserLines::Tap<Frames>, DiffuserLines::maxLines> taps;
     for (std::size_t block = 0; block < blockCount; ++block) {
         // Every other block swings against its neighbour, and every other pair trades sine for cosine.
         const float depth = block % 2 == 0 ? swing.depth : -swing.depth;
@@ -90,10 +92,24 @@ void DiffuserNetwork::readLines(const Swing& swing) {
         const Frames first = swing.base + depth * load<Frames>((traded ? cosines : sines).data());
         const Frames second = swing.base + depth * load<Frames>((traded ? sines : cosines).data());
 
-        const std::size_t line = block * (dense_ ? 4 : 2);
-        const Sides<Frames> outer{lines_.read(line, first), lines_.read(line + 1, dense_ ? first : second)};
+        const std::size_t line = block * linesPerBlock;
+        taps[line] = lines_.locate(line, first);
+        taps[line + 1] = lines_.locate(line + 1, dense_ ? first : second);
+        if (dense_) {
+            taps[line + 2] = lines_.locate(line + 2, second);
+            taps[line + 3] = lines_.locate(line + 3, second);
+        }
+    }
+
+    Sides<Frames> echoes;
+    for (std::size_t block = 0; block < blockCount; ++block) {
+        const std::size_t line = block * linesPerBlock;
+        const Sides<Frames> outer{lines_.read(line, taps[line]), lines_.read(line + 1, taps[line + 1])};
         outer.storeIn(outer_[block]);
-        if (dense_) Sides<Frames>{lines_.read(line + 2, second), lines_.read(line + 3, second)}.storeIn(inner_[block]);
+        if (dense_) {
+            const Sides<Frames> inner{lines_.read(line + 2, taps[line + 2]), lines_.read(line + 3, taps[line + 3])};
+            inner.storeIn(inner_[block]);
+        }
         echoes = sine_ * echoes + cosine_ * outer;
     }
     echoes.storeIn(echoes_);
