@@ -5,6 +5,7 @@
 #include "dsp/blocks/Interpolation.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 
 namespace QV::DSP {
@@ -26,44 +27,46 @@ public:
     void arrange(std::span<const int> lengths);
     void clear();
 
-    /// Where a line is read, worked out apart from the read itself: a run's reads can then overlap in the processor
-    /// while each waits for its samples, rather than each wait for its own lengths first.
-    template <typename Frames>
-    struct Tap {
-        Frames fractions; ///< The lengths themselves where `oldest` is `split`.
-        int oldest;
-    };
-    static constexpr int split = -1;
+    /// Reads the present frame; `factor` is the line's length as a share of its longest.
+    float read(std::size_t line, float factor) const { return tap(position_ + heads_[line], longest_[line] * factor); }
 
-    /// `factors` are the line's length as a share of its longest.
-    template <typename Frames>
-    Tap<Frames> locate(std::size_t line, Frames factors) const {
-        const Frames lengths = longest_[line] * factors;
-        const int head = position_ + heads_[line];
-        if constexpr (std::is_same_v<Frames, float>) {
-            return tapAt(head, lengths);
-        } else {
-            // Lengths move slowly, so the frames' taps nearly always lie side by side.
-            const auto whole = static_cast<int>(lengths[0]);
-            if (whole != static_cast<int>(lengths[laneCountOf<Frames> - 1])) [[unlikely]]
-                return {lengths, split};
-            return {lengths - static_cast<float>(whole), wrap(head - 1 - whole)};
-        }
+    /// Where as many lines in a row as `Lanes` has lanes are read for a run of `Float8` frames: the index of each one's
+    /// oldest sample, or `apart` where the frames' taps do not lie side by side, and the whole part of its length.
+    template <typename Lanes>
+    struct Located {
+        IntLanes<Lanes> oldest;
+        Lanes wholes;
+    };
+    static constexpr int apart = -1;
+
+    /// Locates such lines from `first` on, from their factors at the run's first frame and at its last. Worked out
+    /// apart from the reads, several lines at once, so that the reads' waits for their samples can overlap.
+    template <typename Lanes>
+    Located<Lanes> locate(std::size_t first, Lanes firstFactors, Lanes lastFactors) const {
+        using Ints = IntLanes<Lanes>;
+        const auto longest = load<Lanes>(&longest_[first]);
+        const Ints wholes = __builtin_convertvector(longest * firstFactors, Ints);
+        const Ints lastWholes = __builtin_convertvector(longest * lastFactors, Ints);
+        Ints heads;
+        std::memcpy(&heads, &heads_[first], sizeof heads);
+        const Ints oldest = (position_ + heads - 1 - wholes) & (ringSize - 1);
+        // Lengths move slowly, so the frames' taps nearly always lie side by side.
+        return {oldest | (wholes != lastWholes), __builtin_convertvector(wholes, Lanes)};
     }
 
+    /// Reads a run of `Float8` frames at a line that `locate` has given.
     template <typename Frames>
-    Frames read(std::size_t line, const Tap<Frames>& tap) const {
-        if constexpr (!std::is_same_v<Frames, float>) {
-            if (tap.oldest == split) [[unlikely]] {
-                std::array<float, laneCountOf<Frames>> samples;
-                store(samples.data(), tap.fractions);
-                const int head = position_ + heads_[line];
-                for (int frame = 0; float& sample : samples)
-                    sample = read(line, tapAt(head + frame++, sample));
-                return load<Frames>(samples.data());
-            }
+    Frames read(std::size_t line, Frames factors, int oldest, float whole) const {
+        const Frames lengths = longest_[line] * factors;
+        if (oldest == apart) [[unlikely]] {
+            std::array<float, laneCountOf<Frames>> samples;
+            store(samples.data(), lengths);
+            const int head = position_ + heads_[line];
+            for (int frame = 0; float& sample : samples)
+                sample = tap(head + frame++, sample);
+            return load<Frames>(samples.data());
         }
-        return interpolate(&ring_[tap.oldest], tap.fractions);
+        return interpolate(&ring_[oldest], lengths - whole);
     }
 
     template <typename Frames>
@@ -83,9 +86,9 @@ private:
 
     static int wrap(int position) { return position & (ringSize - 1); }
 
-    static Tap<float> tapAt(int head, float length) {
+    float tap(int head, float length) const {
         const auto whole = static_cast<int>(length);
-        return {length - static_cast<float>(whole), wrap(head - 1 - whole)};
+        return interpolate(&ring_[wrap(head - 1 - whole)], length - static_cast<float>(whole));
     }
 
     template <typename Frames>
