@@ -5,6 +5,7 @@
 #include "dsp/blocks/Interpolation.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -71,20 +72,39 @@ public:
 
     template <typename Frames>
     void write(std::size_t line, Frames samples) {
-        const int first = wrap(position_ + heads_[line]);
+        const int first = writes_[line];
         store(&ring_[first], samples);
-        if (first < overhang || first > ringSize - overhang) [[unlikely]]
+        if (nearEnd_ && nearEnd(first)) [[unlikely]]
             mirror(first, laneCountOf<Frames>);
     }
 
     /// After all lines have been written.
-    void advance(int frames) { position_ = wrap(position_ + frames); }
+    void advance(int frames) {
+        position_ = wrap(position_ + frames);
+        placeWrites();
+    }
 
 private:
     /// The ring's first samples stand again behind its end, so that no read or write has to wrap.
     static constexpr int overhang = laneCountOf<Float8> + margin;
 
     static int wrap(int position) { return position & (ringSize - 1); }
+    static bool nearEnd(int first) { return first < overhang || first > ringSize - overhang; }
+
+    /// Works out where the lines are written next, eight at a time, and whether any of them needs `mirror`.
+    void placeWrites() {
+        Int8 inZone{};
+        for (std::size_t first = 0; first < maxLines; first += laneCountOf<Int8>) {
+            Int8 heads;
+            std::memcpy(&heads, &heads_[first], sizeof heads);
+            const Int8 writes = (position_ + heads) & (ringSize - 1);
+            std::memcpy(&writes_[first], &writes, sizeof writes);
+            inZone |= (writes < overhang) | (writes > ringSize - overhang);
+        }
+        std::array<std::uint64_t, sizeof inZone / sizeof(std::uint64_t)> parts;
+        std::memcpy(parts.data(), &inZone, sizeof inZone);
+        nearEnd_ = (parts[0] | parts[1] | parts[2] | parts[3]) != 0;
+    }
 
     float tap(int head, float length) const {
         const auto whole = static_cast<int>(length);
@@ -102,6 +122,8 @@ private:
     int position_ = 0;
     std::array<int, maxLines> heads_{}; ///< Where each line is written, from `position_`.
     std::array<float, maxLines> longest_{};
+    std::array<int, maxLines> writes_{}; ///< Where each line is written next.
+    bool nearEnd_ = false;
     AlignedFloatVector ring_ = AlignedFloatVector(ringSize + overhang);
 };
 
