@@ -11,6 +11,7 @@ void DiffuserLines::arrange(std::span<const int> lengths) {
         heads_[line] = head;
         longest_[line] = static_cast<float>(lengths[line]);
     }
+    placeWrites();
     clear();
 }
 

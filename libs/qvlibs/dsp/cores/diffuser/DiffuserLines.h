@@ -5,6 +5,8 @@
 #include "dsp/blocks/Interpolation.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace QV::DSP {
@@ -26,49 +28,93 @@ public:
     void arrange(std::span<const int> lengths);
     void clear();
 
-    /// `factors` are the line's length as a share of its longest.
-    template <typename Frames>
-    Frames read(std::size_t line, Frames factors) const {
-        const Frames lengths = longest_[line] * factors;
-        const int head = position_ + heads_[line];
-        if constexpr (std::is_same_v<Frames, float>) {
-            return tap<float>(head, static_cast<int>(lengths), lengths);
-        } else {
-            // Lengths move slowly, so the frames' taps nearly always lie side by side.
-            const auto whole = static_cast<int>(lengths[0]);
-            if (whole == static_cast<int>(lengths[laneCountOf<Frames> - 1])) [[likely]]
-                return tap<Frames>(head, whole, lengths);
+    /// Reads the present frame; `factor` is the line's length as a share of its longest.
+    float read(std::size_t line, float factor) const { return tap(position_ + heads_[line], longest_[line] * factor); }
 
+    /// Where as many lines in a row as `Lanes` has lanes are read for a run of `Float8` frames: the index of each one's
+    /// oldest sample, or `apart` where the frames' taps do not lie side by side, and the whole part of its length.
+    template <typename Lanes>
+    struct Located {
+        IntLanes<Lanes> oldest;
+        Lanes wholes;
+    };
+    static constexpr int apart = -1;
+
+    /// Locates such lines from `first` on, from their factors at the run's first frame and at its last. Worked out
+    /// apart from the reads, several lines at once, so that the reads' waits for their samples can overlap.
+    template <typename Lanes>
+    Located<Lanes> locate(std::size_t first, Lanes firstFactors, Lanes lastFactors) const {
+        using Ints = IntLanes<Lanes>;
+        const auto longest = load<Lanes>(&longest_[first]);
+        const Ints wholes = __builtin_convertvector(longest * firstFactors, Ints);
+        const Ints lastWholes = __builtin_convertvector(longest * lastFactors, Ints);
+        Ints heads;
+        std::memcpy(&heads, &heads_[first], sizeof heads);
+        const Ints oldest = (position_ + heads - 1 - wholes) & (ringSize - 1);
+        // Lengths move slowly, so the frames' taps nearly always lie side by side.
+        return {oldest | (wholes != lastWholes), __builtin_convertvector(wholes, Lanes)};
+    }
+
+    /// Reads a run of `Float8` frames at a line that `locate` has given.
+    template <typename Frames>
+    Frames read(std::size_t line, Frames factors, int oldest, float whole) const {
+        const Frames lengths = longest_[line] * factors;
+        if (oldest == apart) [[unlikely]] {
             std::array<float, laneCountOf<Frames>> samples;
             store(samples.data(), lengths);
+            const int head = position_ + heads_[line];
             for (int frame = 0; float& sample : samples)
-                sample = tap<float>(head + frame++, static_cast<int>(sample), sample);
+                sample = tap(head + frame++, sample);
             return load<Frames>(samples.data());
         }
+        return interpolate(&ring_[oldest], lengths - whole);
     }
 
     template <typename Frames>
     void write(std::size_t line, Frames samples) {
-        const int first = wrap(position_ + heads_[line]);
+        const int first = writes_[line];
         store(&ring_[first], samples);
-        if (first < overhang || first > ringSize - overhang) [[unlikely]]
+        if (nearEnd_ && nearEnd(first)) [[unlikely]]
             mirror(first, laneCountOf<Frames>);
     }
 
     /// After all lines have been written.
-    void advance(int frames) { position_ = wrap(position_ + frames); }
+    void advance(int frames) {
+        position_ = wrap(position_ + frames);
+        placeWrites();
+    }
 
 private:
     /// The ring's first samples stand again behind its end, so that no read or write has to wrap.
     static constexpr int overhang = laneCountOf<Float8> + margin;
 
     static int wrap(int position) { return position & (ringSize - 1); }
+    static bool nearEnd(int first) { return first < overhang || first > ringSize - overhang; }
+
+    /// Works out where the lines are written next, eight at a time, and whether any of them needs `mirror`.
+    void placeWrites() {
+        Int8 inZone{};
+        for (std::size_t first = 0; first < maxLines; first += laneCountOf<Int8>) {
+            Int8 heads;
+            std::memcpy(&heads, &heads_[first], sizeof heads);
+            const Int8 writes = (position_ + heads) & (ringSize - 1);
+            std::memcpy(&writes_[first], &writes, sizeof writes);
+            inZone |= (writes < overhang) | (writes > ringSize - overhang);
+        }
+        std::array<std::uint64_t, sizeof inZone / sizeof(std::uint64_t)> parts;
+        std::memcpy(parts.data(), &inZone, sizeof inZone);
+        nearEnd_ = (parts[0] | parts[1] | parts[2] | parts[3]) != 0;
+    }
+
+    float tap(int head, float length) const {
+        const auto whole = static_cast<int>(length);
+        return interpolate(&ring_[wrap(head - 1 - whole)], length - static_cast<float>(whole));
+    }
 
     template <typename Frames>
-    Frames tap(int head, int whole, Frames lengths) const {
-        const float* const oldest = &ring_[wrap(head - 1 - whole)];
+    static Frames interpolate(const float* oldest, Frames fractions) {
         return catmullRom(load<Frames>(oldest + 3), load<Frames>(oldest + 2), load<Frames>(oldest + 1),
-                          load<Frames>(oldest), lengths - static_cast<float>(whole));
+                          load<Frames>(oldest), fractions);
     }
 
     void mirror(int first, int count);
@@ -76,6 +122,8 @@ private:
     int position_ = 0;
     std::array<int, maxLines> heads_{}; ///< Where each line is written, from `position_`.
     std::array<float, maxLines> longest_{};
+    std::array<int, maxLines> writes_{}; ///< Where each line is written next.
+    bool nearEnd_ = false;
     AlignedFloatVector ring_ = AlignedFloatVector(ringSize + overhang);
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace QV::DSP {
@@ -65,6 +66,29 @@ struct Sides {
     friend Sides operator-(const Sides& a, const Sides& b) { return {a.left - b.left, a.right - b.right}; }
 };
 
+/// Of eight lines in a row, from `first` on, the waves at `frame` and the depths that they swing with: as
+/// `readBlocks` hands them out.
+struct WavesOfEight {
+    Float8 waves;
+    Float8 depths;
+
+    WavesOfEight(const DiffuserNetwork::Swing& swing, std::size_t first, std::size_t frame, bool dense) {
+        const float d = swing.depth;
+        const std::size_t half = first / (dense ? 16 : 8);
+        const float s = swing.sines[half][frame];
+        const float c = swing.cosines[half][frame];
+        if (dense) {
+            // Two blocks, each with its first factor twice and then its second; the second pair of blocks trades.
+            waves = first % 16 == 0 ? Float8{s, s, c, c, s, s, c, c} : Float8{c, c, s, s, c, c, s, s};
+            depths = Float8{d, d, d, d, -d, -d, -d, -d};
+        } else {
+            // Four blocks, each with its first factor and then its second; the last two trade.
+            waves = Float8{s, c, s, c, c, s, c, s};
+            depths = Float8{d, d, -d, -d, d, d, -d, -d};
+        }
+    }
+};
+
 } // namespace
 
 void DiffuserNetwork::setDense(bool dense) {
@@ -78,8 +102,9 @@ void DiffuserNetwork::setAngle(float radians) {
     directGain_ = static_cast<float>(std::pow(sine_, blockCount));
 }
 
-template <typename Frames>
-void DiffuserNetwork::readLines(const Swing& swing) {
+/// Hands each line its factors, block by block, and sums the echoes.
+template <typename Frames, typename Read>
+void DiffuserNetwork::readBlocks(const Swing& swing, Read read) {
     Sides<Frames> echoes;
     for (std::size_t block = 0; block < blockCount; ++block) {
         // Every other block swings against its neighbour, and every other pair trades sine for cosine.
@@ -91,12 +116,30 @@ void DiffuserNetwork::readLines(const Swing& swing) {
         const Frames second = swing.base + depth * load<Frames>((traded ? sines : cosines).data());
 
         const std::size_t line = block * (dense_ ? 4 : 2);
-        const Sides<Frames> outer{lines_.read(line, first), lines_.read(line + 1, dense_ ? first : second)};
+        const Sides<Frames> outer{read(line, first), read(line + 1, dense_ ? first : second)};
         outer.storeIn(outer_[block]);
-        if (dense_) Sides<Frames>{lines_.read(line + 2, second), lines_.read(line + 3, second)}.storeIn(inner_[block]);
+        if (dense_) Sides<Frames>{read(line + 2, second), read(line + 3, second)}.storeIn(inner_[block]);
         echoes = sine_ * echoes + cosine_ * outer;
     }
     echoes.storeIn(echoes_);
+}
+
+/// All lines are located before any is read.
+void DiffuserNetwork::readRun(const Swing& swing) {
+    constexpr std::size_t lastFrame = runLength - 1;
+    alignas(32) std::array<int, DiffuserLines::maxLines> oldest;
+    alignas(32) std::array<float, DiffuserLines::maxLines> wholes;
+    for (std::size_t first = 0; first < blockCount * (dense_ ? 4 : 2); first += laneCountOf<Float8>) {
+        const WavesOfEight atFirst(swing, first, 0, dense_);
+        const WavesOfEight atLast(swing, first, lastFrame, dense_);
+        const DiffuserLines::Located<Float8> located = lines_.locate(first, swing.base + atFirst.depths * atFirst.waves,
+                                                                     swing.base + atLast.depths * atLast.waves);
+        std::memcpy(&oldest[first], &located.oldest, sizeof located.oldest);
+        store(&wholes[first], located.wholes);
+    }
+    readBlocks<Float8>(swing, [&](std::size_t line, Float8 factors) {
+        return lines_.read(line, factors, oldest[line], wholes[line]);
+    });
 }
 
 template <typename Frames>
@@ -127,7 +170,8 @@ void DiffuserNetwork::feedLines(const StereoRun& inputs, int first) {
 }
 
 VANTREL_HOT_PATH void DiffuserNetwork::read(const Swing& swing, int frames) {
-    frames == runLength ? readLines<Float8>(swing) : readLines<float>(swing);
+    if (frames == runLength) return readRun(swing);
+    readBlocks<float>(swing, [this](std::size_t line, float factor) { return lines_.read(line, factor); });
 }
 
 VANTREL_HOT_PATH void DiffuserNetwork::feed(const StereoRun& inputs, int frames) {

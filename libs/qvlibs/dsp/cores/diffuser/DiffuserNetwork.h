@@ -47,8 +47,9 @@ public:
     void feed(const StereoRun& inputs, int frames);
 
 private:
-    template <typename Frames>
-    void readLines(const Swing& swing);
+    template <typename Frames, typename Read>
+    void readBlocks(const Swing& swing, Read read);
+    void readRun(const Swing& swing);
     template <typename Frames>
     void feedLines(const StereoRun& inputs, int first);
 

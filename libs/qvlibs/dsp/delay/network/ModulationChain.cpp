@@ -126,6 +126,8 @@ void ModulationChain::advanceGlides() {
     for (std::size_t index = 0; index < stages_.size(); ++index)
         if (stages_[index].mix.value() > 0) heardStages_[heardCount_++] = index;
     effectsHeard_ = heardCount_ > 0;
+    const bool lone = heardCount_ == 1 && !stages_[heardStages_[0]].mix.isMoving();
+    loneEffect_ = lone ? stages_[heardStages_[0]].mode : ModulationMode::Off;
 }
 
 } // namespace QV::DSP

@@ -43,7 +43,8 @@ public:
         if (isWire_) return input;
 
         StereoFrame signal = frameOf(applyCuts(lanesOf(input)));
-        if (effectsHeard_) signal = applyEffects(signal);
+        if (effectsHeard_)
+            signal = loneEffect_ != ModulationMode::Off ? effects_.process(loneEffect_, signal) : applyEffects(signal);
         if (diffuserOn_) signal = diffuser_.processFrame(signal);
         return bypass_.isActive() ? crossfade(signal, input, bypass_.value()) : signal;
     }
@@ -97,6 +98,8 @@ private:
     /// Those whose mix is above 0, in order.
     std::array<std::size_t, 6> heardStages_{};
     std::size_t heardCount_ = 0;
+    /// The one heard effect while it is fully in, which needs no mixing; otherwise `Off`.
+    ModulationMode loneEffect_ = ModulationMode::Off;
     ModulationMode effect_ = ModulationMode::Off;
     float sampleRate_ = 1;
     float shelfValue_ = 0;
