@@ -163,6 +163,7 @@ private:
     void processBlock(InternalRate::Block block);
     bool advanceControls();
     void processWithEffectApart(InternalRate::Block block);
+    void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
     NetworkFrame networkFrame(StereoFrame input);
     StereoFrame finishFrame(const NetworkFrame& frame, ModulationMode outputEffect);
@@ -208,6 +209,8 @@ private:
         forEachChain([=](ModulationChain& chain) { chain.diffuser().setParameter(param, value); });
     }
 
+    /// The frames that the effect on the echoes works through at a time.
+    static constexpr std::size_t runLength = 16;
     /// Recomputing the diffusers' rotations for every sample of a ramp would cost too much.
     static constexpr int diffusionUpdateInterval = 5;
     static constexpr double initialTempo = 100;

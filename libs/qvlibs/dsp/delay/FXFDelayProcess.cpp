@@ -51,22 +51,50 @@ VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
 /// the effect then works through them one after another without the network's work in between, and keeps its
 /// chain of samples going from frame to frame.
 void FXFDelay::processWithEffectApart(InternalRate::Block block) {
-    constexpr std::size_t runLength = 16;
     bool controlsMoving = true;
     for (std::size_t first = 0; first < block.left.size(); first += runLength) {
         const std::size_t count = std::min(runLength, block.left.size() - first);
+        const std::span left = block.left.subspan(first, count);
+        const std::span right = block.right.subspan(first, count);
+        if (controlsMoving) controlsMoving = advanceControls();
+        if (!controlsMoving) {
+            processSteadyRun(left, right);
+            continue;
+        }
         std::array<NetworkFrame, runLength> run;
         for (std::size_t i = 0; i < count; ++i) {
-            if (controlsMoving) controlsMoving = advanceControls();
-            run[i] = networkFrame({block.left[first + i], block.right[first + i]});
+            if (i > 0 && controlsMoving) controlsMoving = advanceControls();
+            run[i] = networkFrame({left[i], right[i]});
         }
         for (NetworkFrame& frame : std::span(run).first(count))
             frame.echoes.wet = effects_.process(wetEffect_, frame.echoes.wet);
         for (std::size_t i = 0; i < count; ++i) {
             const StereoFrame output = finishFrame(run[i], ModulationMode::Off);
-            block.left[first + i] = output.left;
-            block.right[first + i] = output.right;
+            left[i] = output.left;
+            right[i] = output.right;
         }
+    }
+}
+
+/// With every control at rest, the frames of a run differ only in their input and their echoes, so that only these
+/// wait for the effect.
+void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
+    std::array<StereoFrame, runLength> inputs;
+    std::array<StereoFrame, runLength> echoes;
+    NetworkFrame frame{};
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        frame = networkFrame({left[i], right[i]});
+        inputs[i] = frame.input;
+        echoes[i] = frame.echoes.wet;
+    }
+    for (StereoFrame& wet : std::span(echoes).first(left.size()))
+        wet = effects_.process(wetEffect_, wet);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        frame.input = inputs[i];
+        frame.echoes.wet = echoes[i];
+        const StereoFrame output = finishFrame(frame, ModulationMode::Off);
+        left[i] = output.left;
+        right[i] = output.right;
     }
 }
 
