@@ -165,9 +165,11 @@ private:
     void processWithEffectApart(InternalRate::Block block);
     void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
+    template <bool steadyLines = false>
     NetworkFrame networkFrame(StereoFrame input);
     StereoFrame finishFrame(const NetworkFrame& frame, ModulationMode outputEffect);
     StereoFrame shapeInput(StereoFrame input, float fade);
+    template <bool steadyLines>
     Echoes singleNetwork(StereoFrame input, float fade);
     Echoes dualNetwork(StereoFrame input, float fade);
     StereoFrame filterEchoes(StereoFrame wet);
