@@ -2,7 +2,9 @@
 
 #include "dsp/Vectors.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace QV::DSP {
 
@@ -17,8 +19,10 @@ public:
     }
 
     void follow(StereoFrame frame) {
-        const Float4 lanes = magnitudeOf(lanesOf(frame));
-        const Double2 magnitudes = __builtin_convertvector(__builtin_shufflevector(lanes, lanes, 0, 1), Double2);
+        // Straight from the frame's two sides, without widening it to four lanes first.
+        using SideBits = std::int32_t __attribute__((vector_size(8)));
+        const auto sides = std::bit_cast<DETAIL::Sides>(std::bit_cast<SideBits>(frame) & 0x7FFFFFFF);
+        const Double2 magnitudes = __builtin_convertvector(sides, Double2);
         // The attack leaves less of a shortfall than the release would, and the release more of an excess.
         const Double2 attacked = (levels_ - magnitudes) * attack_;
         const Double2 released = (levels_ - magnitudes) * release_;

@@ -163,10 +163,13 @@ private:
     void processBlock(InternalRate::Block block);
     bool advanceControls();
     void processWithEffectApart(InternalRate::Block block);
+    void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
+    template <bool steadyLines = false>
     NetworkFrame networkFrame(StereoFrame input);
     StereoFrame finishFrame(const NetworkFrame& frame, ModulationMode outputEffect);
     StereoFrame shapeInput(StereoFrame input, float fade);
+    template <bool steadyLines>
     Echoes singleNetwork(StereoFrame input, float fade);
     Echoes dualNetwork(StereoFrame input, float fade);
     StereoFrame filterEchoes(StereoFrame wet);
@@ -208,6 +211,8 @@ private:
         forEachChain([=](ModulationChain& chain) { chain.diffuser().setParameter(param, value); });
     }
 
+    /// The frames that the effect on the echoes works through at a time.
+    static constexpr std::size_t runLength = 16;
     /// Recomputing the diffusers' rotations for every sample of a ramp would cost too much.
     static constexpr int diffusionUpdateInterval = 5;
     static constexpr double initialTempo = 100;

@@ -51,22 +51,57 @@ VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
 /// the effect then works through them one after another without the network's work in between, and keeps its
 /// chain of samples going from frame to frame.
 void FXFDelay::processWithEffectApart(InternalRate::Block block) {
-    constexpr std::size_t runLength = 16;
     bool controlsMoving = true;
     for (std::size_t first = 0; first < block.left.size(); first += runLength) {
         const std::size_t count = std::min(runLength, block.left.size() - first);
+        const std::span left = block.left.subspan(first, count);
+        const std::span right = block.right.subspan(first, count);
+        if (controlsMoving) controlsMoving = advanceControls();
+        if (!controlsMoving) {
+            processSteadyRun(left, right);
+            continue;
+        }
         std::array<NetworkFrame, runLength> run;
         for (std::size_t i = 0; i < count; ++i) {
-            if (controlsMoving) controlsMoving = advanceControls();
-            run[i] = networkFrame({block.left[first + i], block.right[first + i]});
+            if (i > 0 && controlsMoving) controlsMoving = advanceControls();
+            run[i] = networkFrame({left[i], right[i]});
         }
         for (NetworkFrame& frame : std::span(run).first(count))
             frame.echoes.wet = effects_.process(wetEffect_, frame.echoes.wet);
         for (std::size_t i = 0; i < count; ++i) {
             const StereoFrame output = finishFrame(run[i], ModulationMode::Off);
-            block.left[first + i] = output.left;
-            block.right[first + i] = output.right;
+            left[i] = output.left;
+            right[i] = output.right;
         }
+    }
+}
+
+/// With every control at rest, the frames of a run differ only in their input and their echoes, so that only these
+/// wait for the effect.
+void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
+    std::array<StereoFrame, runLength> inputs;
+    std::array<StereoFrame, runLength> echoes;
+    NetworkFrame frame{};
+    const auto enter = [&]<bool steadyLines>() {
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            frame = networkFrame<steadyLines>({left[i], right[i]});
+            inputs[i] = frame.input;
+            echoes[i] = frame.echoes.wet;
+        }
+    };
+    // Nothing in a run can set a line moving.
+    if (!isDual(routing_) && single_.network.isSteady())
+        enter.operator()<true>();
+    else
+        enter.operator()<false>();
+    for (StereoFrame& wet : std::span(echoes).first(left.size()))
+        wet = effects_.process(wetEffect_, wet);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        frame.input = inputs[i];
+        frame.echoes.wet = echoes[i];
+        const StereoFrame output = finishFrame(frame, ModulationMode::Off);
+        left[i] = output.left;
+        right[i] = output.right;
     }
 }
 
@@ -101,6 +136,7 @@ inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
     return finishFrame(frame, modulationOnDry_ ? wetEffect_ : ModulationMode::Off);
 }
 
+template <bool steadyLines>
 inline FXFDelay::NetworkFrame FXFDelay::networkFrame(StereoFrame input) {
     hasCleanLines(style_) ? lineModulation_.advanceSine() : lineModulation_.advanceTriangles();
     const float fade = switchFades_.gain();
@@ -110,7 +146,7 @@ inline FXFDelay::NetworkFrame FXFDelay::networkFrame(StereoFrame input) {
 
     const StereoFrame send = shapeInput(input, fade);
     return {.input = input,
-            .echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork(send, fade),
+            .echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork<steadyLines>(send, fade),
             .fade = fade,
             .dryGain = smoothedParams_[Lane::DryGain],
             .outputGain = smoothedParams_[Lane::OutputGain]};
@@ -131,13 +167,16 @@ inline StereoFrame FXFDelay::shapeInput(StereoFrame input, float fade) {
     return trimmed * (fade * fade * boost);
 }
 
+template <bool steadyLines>
 inline FXFDelay::Echoes FXFDelay::singleNetwork(StereoFrame input, float fade) {
     const float mid = (input.left + input.right) * 0.5f;
     ducker_.follow(mid);
     if (routing_ == Routing::PingPongRight) input = {0, mid};
     if (routing_ == Routing::PingPongLeft) input = {mid, 0};
 
-    const StereoFrame taps = single_.network.process(input, fade, smoothedParams_[Lane::FirstTap]);
+    const float firstTap = smoothedParams_[Lane::FirstTap];
+    const StereoFrame taps = steadyLines ? single_.network.processSteady(input, fade, firstTap)
+                                         : single_.network.process(input, fade, firstTap);
     const StereoFrame gains =
         lanePair(Lane::WetLeft, Lane::WetRight) * (smoothedParams_[Lane::WetGain] * ducker_.gain());
     return {filterEchoes(taps * gains) * fade, smoothedParams_[Lane::Width], lanePair(Lane::DryLeft, Lane::DryRight)};

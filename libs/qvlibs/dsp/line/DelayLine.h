@@ -45,21 +45,38 @@ public:
         stored_ = input;
         if (isWire_) return;
         if (bypass_.isActive()) input = input * (1 - bypass_.value());
-        kind_ == VoiceKind::Clean ? clean_.write(input) : tape_.write(input);
+        writeVoice(input);
     }
 
     StereoFrame read() {
         if (ramping_) advanceRamps();
         if (isWire_) return stored_ * loopGain_.value();
+        const StereoFrame output = readVoice();
+        return bypass_.isActive() ? crossfade(output, stored_ * loopGain_.value(), bypass_.value()) : output;
+    }
 
+    /// No ramp under way and no bypass in force, which holds until a setter is called: then `writeSteady` and
+    /// `readSteady` do what `write` and `read` would, with fewer questions.
+    bool isSteady() const { return !ramping_ && !isWire_; }
+
+    void writeSteady(StereoFrame input) {
+        stored_ = input;
+        writeVoice(input);
+    }
+
+    StereoFrame readSteady() { return readVoice(); }
+
+private:
+    void writeVoice(StereoFrame input) { kind_ == VoiceKind::Clean ? clean_.write(input) : tape_.write(input); }
+
+    StereoFrame readVoice() {
         StereoFrame output =
             kind_ == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
         output = output * (level_.value() * loopGain_.value());
         if (sidesSwapped_) output = {output.right, output.left};
-        return bypass_.isActive() ? crossfade(output, stored_ * loopGain_.value(), bypass_.value()) : output;
+        return output;
     }
 
-private:
     struct KindModulation {
         float depth = 0;
         bool stereo = false;

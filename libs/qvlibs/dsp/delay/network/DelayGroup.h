@@ -61,22 +61,40 @@ public:
     TimeGlides& timeGlides() { return timeGlides_; }
 
     StereoFrame process(StereoFrame input, float fade, float firstTapLevel) {
-        if (style_ == DelayStyle::Bucket) wow_.tick();
-        preLine_.write(input);
-        const StereoFrame delayed = preLine_.read();
+        return process<false>(input, fade, firstTapLevel);
+    }
 
-        // Read before it is written, which closes the loop with one sample of delay.
-        StereoFrame returned = loopLineB_.read();
-        if (hasCleanLines(style_)) returned = limitWithHeadroom(limiter_, returned);
+    /// Whether all three lines are steady, which holds until a setter is called.
+    bool isSteady() const { return preLine_.isSteady() && loopLineA_.isSteady() && loopLineB_.isSteady(); }
 
-        const StereoFrame firstTap = firstChain_.process((returned + delayed) * fade);
-        loopLineA_.write(firstTap);
-        const StereoFrame secondTap = secondChain_.process(loopLineA_.read() * fade);
-        loopLineB_.write(secondTap);
-        return firstTap * firstTapLevel + secondTap;
+    /// `process` for a group that is steady.
+    StereoFrame processSteady(StereoFrame input, float fade, float firstTapLevel) {
+        return process<true>(input, fade, firstTapLevel);
     }
 
 private:
+    template <bool steady>
+    StereoFrame process(StereoFrame input, float fade, float firstTapLevel) {
+        const auto write = [](DelayLine& line, StereoFrame frame) {
+            steady ? line.writeSteady(frame) : line.write(frame);
+        };
+        const auto read = [](DelayLine& line) { return steady ? line.readSteady() : line.read(); };
+
+        if (style_ == DelayStyle::Bucket) wow_.tick();
+        write(preLine_, input);
+        const StereoFrame delayed = read(preLine_);
+
+        // Read before it is written, which closes the loop with one sample of delay.
+        StereoFrame returned = read(loopLineB_);
+        if (hasCleanLines(style_)) returned = limitWithHeadroom(limiter_, returned);
+
+        const StereoFrame firstTap = firstChain_.process((returned + delayed) * fade);
+        write(loopLineA_, firstTap);
+        const StereoFrame secondTap = secondChain_.process(read(loopLineA_) * fade);
+        write(loopLineB_, secondTap);
+        return firstTap * firstTapLevel + secondTap;
+    }
+
     DelayStyle style_ = DelayStyle::Modern;
     bool reduced_ = false;
     float sampleRate_ = 1;
