@@ -104,12 +104,13 @@ VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
     const Float4 inverseStep = inverseStep_;
     const Float4 inverseSpan = inverseSpan_;
     const Float4 step = step_;
+    const Tapes tapes{.sides = tapes_, .mask = mask_, .steps = steps_};
     Pair<Position> positions = written_;
     for (const StereoFrame& frame : frames) {
         const Float4 input = filter.tick(lanesOf(frame)).low;
         const Float4 slope = (input - previousInput) * inverseStep;
         const Float4 square = (slope - previousSlope) * inverseSpan;
-        fill(positions, {input, slope + step * square, square});
+        fill(tapes, positions, {input, slope + step * square, square});
         previousInput = input;
         previousSlope = slope;
     }
@@ -121,8 +122,8 @@ VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
 
 /// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
 /// reads it.
-void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const {
-    const Cell mask = mask_;
+void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola) {
+    const Cell mask = tapes.mask;
     const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
     const Float8 constant = sides(parabola.constant);
     const Float8 linear = sides(parabola.linear);
@@ -132,15 +133,15 @@ void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const 
     Pair<float> aheads{};
     for (int side = 0; side < 2; ++side) {
         cells[side] = cellOf(positions[side]) + 1;
-        positions[side] += steps_[side];
+        positions[side] += tapes.steps[side];
         aheads[side] = static_cast<float>(static_cast<std::int64_t>((Position{cells[side]} << 32) - positions[side]));
     }
     const Float8 t =
         Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
         Float8{0, 1, 2, 3, 0, 1, 2, 3};
     const Float8 values = constant + t * (linear + t * square);
-    storeInRing(tapes_[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
-    storeInRing(tapes_[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+    storeInRing(tapes.sides[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
+    storeInRing(tapes.sides[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
 
     // A head that moves more than four cells in a frame fills the rest side by side.
     const auto fillOn = [&](int side, Float4 sideT) {
@@ -154,7 +155,7 @@ void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const 
         while (static_cast<std::int32_t>(cellOf(positions[side]) - (cell += 4)) >= 0)
             [[unlikely]] {
                 sideT += 4;
-                storeInRing(tapes_[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
+                storeInRing(tapes.sides[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
             }
     };
     fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
@@ -189,12 +190,11 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
     Pair<Cell> lastCells = reader_.cells;
     StateVariableFilter4 antiAlias = reader_.antiAlias;
     auto taps = reader_.taps;
+    prefetchRun(writePositions, frames.size());
     for (StereoFrame& frame : frames) {
         const Position left = writePositions[0] - distance;
         const Position right = writePositions[1] - distance;
         const Pair<Cell> cells{cellOf(left), cellOf(right)};
-        __builtin_prefetch(&leftTape[(cells[0] + prefetchedCells) & mask]);
-        __builtin_prefetch(&rightTape[(cells[1] + prefetchedCells) & mask]);
         const Cell count = cells[0] - lastCells[0];
         if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
             for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset) {
@@ -213,6 +213,19 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
         writePositions[1] += steps[1];
     }
     reader_ = {.writePositions = writePositions, .cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+}
+
+/// The cache lines that the read heads will reach in a run, as far ahead as frame by frame, once for the run.
+void TapeHeads::prefetchRun(Pair<Position> writePositions, std::size_t frames) const {
+    constexpr Cell cellsPerLine = 64 / sizeof(float);
+    for (int side = 0; side < 2; ++side) {
+        const Position first = writePositions[side] - fixedDistance_;
+        const Cell firstCell = cellOf(first) + prefetchedCells;
+        const Cell lastCell = cellOf(first + steps_[side] * (std::max<std::size_t>(frames, 1) - 1)) + prefetchedCells;
+        for (Cell cell = firstCell & ~(cellsPerLine - 1); static_cast<std::int32_t>(lastCell - cell) >= 0;
+             cell += cellsPerLine)
+            __builtin_prefetch(&tapes_[side][cell & mask_]);
+    }
 }
 
 Float4 TapeHeads::fractionsOf(Position left, Position right) {

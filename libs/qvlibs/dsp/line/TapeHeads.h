@@ -66,15 +66,23 @@ private:
         Float4 square;
     };
 
+    /// What the writer needs of the heads, copied so that the cells it writes cannot alias it.
+    struct Tapes {
+        Pair<float*> sides;
+        Cell mask;
+        Pair<Position> steps;
+    };
+
     static Position fixed(double cells) { return static_cast<std::int64_t>(cells * 0x1p32 + 0.5); }
     static Cell cellOf(Position position) { return static_cast<Cell>(position >> 32); }
 
     void adoptSteps();
     void tuneAntiAlias(double distance);
-    void fill(Pair<Position>& positions, const Parabola& parabola) const;
+    static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
     StereoFrame readWith(Reader& reader) const;
     template <Interpolation Kind>
     void readRun(std::span<StereoFrame> frames);
+    void prefetchRun(Pair<Position> writePositions, std::size_t frames) const;
     static Float4 fractionsOf(Position left, Position right);
     template <Interpolation Kind>
     static StereoFrame interpolate(const std::array<Float4, 4>& taps, Float4 t);
