@@ -96,8 +96,19 @@ void TapeHeads::tuneAntiAlias(double distance) {
     fixedDistance_ = fixed(distance);
 }
 
-/// With the state in locals, which the cells that it writes cannot alias.
 VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
+    writeFrames(frames, [](Float4 input) { return input; });
+}
+
+VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames, StereoFrame& lowPass, float coefficient) {
+    Float4 state = lanesOf(lowPass);
+    writeFrames(frames, [&state, coefficient](Float4 input) { return state = (state - input) * coefficient + input; });
+    lowPass = frameOf(state);
+}
+
+/// With the state in locals, which the cells that it writes cannot alias.
+template <typename Prepare>
+void TapeHeads::writeFrames(std::span<const StereoFrame> frames, Prepare prepare) {
     StateVariableFilter4 filter = writeFilter_;
     Float4 previousInput = previousInput_;
     Float4 previousSlope = previousSlope_;
@@ -107,7 +118,7 @@ VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
     const Tapes tapes{.sides = tapes_, .mask = mask_, .steps = steps_};
     Pair<Position> positions = written_;
     for (const StereoFrame& frame : frames) {
-        const Float4 input = filter.tick(lanesOf(frame)).low;
+        const Float4 input = filter.tick(prepare(lanesOf(frame))).low;
         const Float4 slope = (input - previousInput) * inverseStep;
         const Float4 square = (slope - previousSlope) * inverseSpan;
         fill(tapes, positions, {input, slope + step * square, square});

@@ -34,6 +34,9 @@ public:
     /// Takes one frame for each move since the last write; the pace must not have changed in between. The cells that
     /// a move crossed are filled from the parabola through the last three frames.
     void write(std::span<const StereoFrame> frames);
+    /// As `write`, with the frames low-passed by one pole first: `lowPass` becomes
+    /// `(lowPass - frame) * coefficient + frame`, which is then written.
+    void write(std::span<const StereoFrame> frames, StereoFrame& lowPass, float coefficient);
 
     /// Reads `distance` cells behind the write heads.
     StereoFrame read(double distance);
@@ -76,6 +79,8 @@ private:
     static Position fixed(double cells) { return static_cast<std::int64_t>(cells * 0x1p32 + 0.5); }
     static Cell cellOf(Position position) { return static_cast<Cell>(position >> 32); }
 
+    template <typename Prepare>
+    void writeFrames(std::span<const StereoFrame> frames, Prepare prepare);
     void adoptSteps();
     void tuneAntiAlias(double distance);
     static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
