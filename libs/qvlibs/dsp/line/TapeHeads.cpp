@@ -11,6 +11,8 @@ namespace QV::DSP {
 namespace {
 
 constexpr int mostCellsFiltered = 15;
+/// By the tape writer, for each side.
+constexpr int cellsFilledAtOnce = 4;
 
 /// The read heads are too far behind the write heads for their cells to be still in the nearer caches, and the
 /// processor's own prefetching does not keep up with so many tapes at once. This many cells ahead is far enough at any
@@ -117,14 +119,21 @@ void TapeHeads::writeFrames(std::span<const StereoFrame> frames, Prepare prepare
     const Float4 step = step_;
     const Tapes tapes{.sides = tapes_, .mask = mask_, .steps = steps_};
     Pair<Position> positions = written_;
-    for (const StereoFrame& frame : frames) {
-        const Float4 input = filter.tick(prepare(lanesOf(frame))).low;
-        const Float4 slope = (input - previousInput) * inverseStep;
-        const Float4 square = (slope - previousSlope) * inverseSpan;
-        fill(tapes, positions, {input, slope + step * square, square});
-        previousInput = input;
-        previousSlope = slope;
-    }
+    const auto writeAll = [&]<bool FarMoves>() {
+        for (const StereoFrame& frame : frames) {
+            const Float4 input = filter.tick(prepare(lanesOf(frame))).low;
+            const Float4 slope = (input - previousInput) * inverseStep;
+            const Float4 square = (slope - previousSlope) * inverseSpan;
+            fill<FarMoves>(tapes, positions, {input, slope + step * square, square});
+            previousInput = input;
+            previousSlope = slope;
+        }
+    };
+    // A head that moves at most four cells a sample never crosses more than four in a frame.
+    if (std::max(tapes.steps[0], tapes.steps[1]) <= fixed(cellsFilledAtOnce))
+        writeAll.template operator()<false>();
+    else
+        writeAll.template operator()<true>();
     writeFilter_ = filter;
     previousInput_ = previousInput;
     previousSlope_ = previousSlope;
@@ -133,6 +142,7 @@ void TapeHeads::writeFrames(std::span<const StereoFrame> frames, Prepare prepare
 
 /// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
 /// reads it.
+template <bool FarMoves>
 void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola) {
     const Cell mask = tapes.mask;
     const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
@@ -169,6 +179,7 @@ void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabo
                 storeInRing(tapes.sides[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
             }
     };
+    if constexpr (!FarMoves) return;
     fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
     fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
 }

@@ -83,6 +83,7 @@ private:
     void writeFrames(std::span<const StereoFrame> frames, Prepare prepare);
     void adoptSteps();
     void tuneAntiAlias(double distance);
+    template <bool FarMoves>
     static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
     StereoFrame readWith(Reader& reader) const;
     template <Interpolation Kind>
