@@ -119,30 +119,42 @@ void TapeHeads::writeFrames(std::span<const StereoFrame> frames, Prepare prepare
     const Float4 step = step_;
     const Tapes tapes{.sides = tapes_, .mask = mask_, .steps = steps_};
     Pair<Position> positions = written_;
-    const auto writeAll = [&]<bool FarMoves>() {
+    const auto writeAll = [&]<bool Careful>() {
         for (const StereoFrame& frame : frames) {
             const Float4 input = filter.tick(prepare(lanesOf(frame))).low;
             const Float4 slope = (input - previousInput) * inverseStep;
             const Float4 square = (slope - previousSlope) * inverseSpan;
-            fill<FarMoves>(tapes, positions, {input, slope + step * square, square});
+            fill<Careful>(tapes, positions, {input, slope + step * square, square});
             previousInput = input;
             previousSlope = slope;
         }
     };
-    // A head that moves at most four cells a sample never crosses more than four in a frame.
-    if (std::max(tapes.steps[0], tapes.steps[1]) <= fixed(cellsFilledAtOnce))
-        writeAll.template operator()<false>();
-    else
+    if (needsCare(tapes, positions, frames.size()))
         writeAll.template operator()<true>();
+    else
+        writeAll.template operator()<false>();
     writeFilter_ = filter;
     previousInput_ = previousInput;
     previousSlope_ = previousSlope;
     written_ = positions;
 }
 
+/// Whether a head may cross more than four cells in one of these frames, or the cells written may reach the end of the
+/// ring.
+bool TapeHeads::needsCare(const Tapes& tapes, Pair<Position> positions, std::size_t frames) {
+    for (int side = 0; side < 2; ++side) {
+        // A head that moves at most four cells a sample never crosses more than four in a frame.
+        if (tapes.steps[side] > fixed(cellsFilledAtOnce)) return true;
+        const Cell first = cellOf(positions[side]) + 1;
+        const Cell last = cellOf(positions[side] + tapes.steps[side] * frames) + cellsFilledAtOnce;
+        if ((first & tapes.mask) + (last - first) > tapes.mask) return true;
+    }
+    return false;
+}
+
 /// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
 /// reads it.
-template <bool FarMoves>
+template <bool Careful>
 void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola) {
     const Cell mask = tapes.mask;
     const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
@@ -161,8 +173,15 @@ void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabo
         Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
         Float8{0, 1, 2, 3, 0, 1, 2, 3};
     const Float8 values = constant + t * (linear + t * square);
-    storeInRing(tapes.sides[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
-    storeInRing(tapes.sides[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+    const Float4 left = __builtin_shufflevector(values, values, 0, 1, 2, 3);
+    const Float4 right = __builtin_shufflevector(values, values, 4, 5, 6, 7);
+    if constexpr (!Careful) {
+        store(tapes.sides[0] + (cells[0] & mask), left);
+        store(tapes.sides[1] + (cells[1] & mask), right);
+        return;
+    }
+    storeInRing(tapes.sides[0], mask, cells[0], left);
+    storeInRing(tapes.sides[1], mask, cells[1], right);
 
     // A head that moves more than four cells in a frame fills the rest side by side.
     const auto fillOn = [&](int side, Float4 sideT) {
@@ -179,7 +198,6 @@ void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabo
                 storeInRing(tapes.sides[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
             }
     };
-    if constexpr (!FarMoves) return;
     fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
     fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
 }

@@ -83,7 +83,8 @@ private:
     void writeFrames(std::span<const StereoFrame> frames, Prepare prepare);
     void adoptSteps();
     void tuneAntiAlias(double distance);
-    template <bool FarMoves>
+    static bool needsCare(const Tapes& tapes, Pair<Position> positions, std::size_t frames);
+    template <bool Careful>
     static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
     StereoFrame readWith(Reader& reader) const;
     template <Interpolation Kind>
