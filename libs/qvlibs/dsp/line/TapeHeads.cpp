@@ -211,14 +211,31 @@ VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
 /// it, and it stays in registers from frame to frame.
 VANTREL_HOT_PATH void TapeHeads::readAhead(std::span<StereoFrame> frames) {
     readerBeforeRun_ = reader_;
+    if (reachesRingEnd(frames.size())) return readRunOf<true>(frames);
+    readRunOf<false>(frames);
+}
+
+template <bool NearEnd>
+void TapeHeads::readRunOf(std::span<StereoFrame> frames) {
     switch (interpolation_) {
-    case Interpolation::None: return readRun<Interpolation::None>(frames);
-    case Interpolation::Linear: return readRun<Interpolation::Linear>(frames);
-    case Interpolation::Cubic: return readRun<Interpolation::Cubic>(frames);
+    case Interpolation::None: return readRun<Interpolation::None, NearEnd>(frames);
+    case Interpolation::Linear: return readRun<Interpolation::Linear, NearEnd>(frames);
+    case Interpolation::Cubic: return readRun<Interpolation::Cubic, NearEnd>(frames);
     }
 }
 
-template <Interpolation Kind>
+/// Whether the cells that a run of this many frames filters cell by cell may reach the end of the ring.
+bool TapeHeads::reachesRingEnd(std::size_t frames) const {
+    for (int side = 0; side < 2; ++side) {
+        const Position first = reader_.writePositions[side] - fixedDistance_;
+        const Cell firstCell = cellOf(first) - mostCellsFiltered;
+        const Cell lastCell = cellOf(first + steps_[side] * frames) + 2;
+        if ((firstCell & mask_) + (lastCell - firstCell) > mask_) return true;
+    }
+    return false;
+}
+
+template <Interpolation Kind, bool NearEnd>
 void TapeHeads::readRun(std::span<StereoFrame> frames) {
     const float* const leftTape = tapes_[0];
     const float* const rightTape = tapes_[1];
@@ -237,8 +254,12 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
         const Pair<Cell> cells{cellOf(left), cellOf(right)};
         const Cell count = cells[0] - lastCells[0];
         if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
+            const float* const leftCells = leftTape + (cells[0] & mask);
+            const float* const rightCells = rightTape + (cells[1] & mask);
             for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset) {
-                const Float4 cell{leftTape[(cells[0] + offset) & mask], rightTape[(cells[1] + offset) & mask]};
+                const Float4 cell =
+                    NearEnd ? Float4{leftTape[(cells[0] + offset) & mask], rightTape[(cells[1] + offset) & mask]}
+                            : Float4{leftCells[offset], rightCells[offset]};
                 taps = {taps[1], taps[2], taps[3], antiAlias.tick(cell).low};
             }
         } else {

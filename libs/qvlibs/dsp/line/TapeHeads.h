@@ -87,7 +87,10 @@ private:
     template <bool Careful>
     static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
     StereoFrame readWith(Reader& reader) const;
-    template <Interpolation Kind>
+    bool reachesRingEnd(std::size_t frames) const;
+    template <bool NearEnd>
+    void readRunOf(std::span<StereoFrame> frames);
+    template <Interpolation Kind, bool NearEnd>
     void readRun(std::span<StereoFrame> frames);
     void prefetchRun(Pair<Position> writePositions, std::size_t frames) const;
     static Float4 fractionsOf(Position left, Position right);
