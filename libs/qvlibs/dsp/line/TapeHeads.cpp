@@ -11,6 +11,8 @@ namespace QV::DSP {
 namespace {
 
 constexpr int mostCellsFiltered = 15;
+/// By the tape writer, for each side.
+constexpr int cellsFilledAtOnce = 4;
 
 /// The read heads are too far behind the write heads for their cells to be still in the nearer caches, and the
 /// processor's own prefetching does not keep up with so many tapes at once. This many cells ahead is far enough at any
@@ -96,33 +98,65 @@ void TapeHeads::tuneAntiAlias(double distance) {
     fixedDistance_ = fixed(distance);
 }
 
-/// With the state in locals, which the cells that it writes cannot alias.
 VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames) {
+    writeFrames(frames, [](Float4 input) { return input; });
+}
+
+VANTREL_HOT_PATH void TapeHeads::write(std::span<const StereoFrame> frames, StereoFrame& lowPass, float coefficient) {
+    Float4 state = lanesOf(lowPass);
+    writeFrames(frames, [&state, coefficient](Float4 input) { return state = (state - input) * coefficient + input; });
+    lowPass = frameOf(state);
+}
+
+/// With the state in locals, which the cells that it writes cannot alias.
+template <typename Prepare>
+void TapeHeads::writeFrames(std::span<const StereoFrame> frames, Prepare prepare) {
     StateVariableFilter4 filter = writeFilter_;
     Float4 previousInput = previousInput_;
     Float4 previousSlope = previousSlope_;
     const Float4 inverseStep = inverseStep_;
     const Float4 inverseSpan = inverseSpan_;
     const Float4 step = step_;
+    const Tapes tapes{.sides = tapes_, .mask = mask_, .steps = steps_};
     Pair<Position> positions = written_;
-    for (const StereoFrame& frame : frames) {
-        const Float4 input = filter.tick(lanesOf(frame)).low;
-        const Float4 slope = (input - previousInput) * inverseStep;
-        const Float4 square = (slope - previousSlope) * inverseSpan;
-        fill(positions, {input, slope + step * square, square});
-        previousInput = input;
-        previousSlope = slope;
-    }
+    const auto writeAll = [&]<bool Careful>() {
+        for (const StereoFrame& frame : frames) {
+            const Float4 input = filter.tick(prepare(lanesOf(frame))).low;
+            const Float4 slope = (input - previousInput) * inverseStep;
+            const Float4 square = (slope - previousSlope) * inverseSpan;
+            fill<Careful>(tapes, positions, {input, slope + step * square, square});
+            previousInput = input;
+            previousSlope = slope;
+        }
+    };
+    if (needsCare(tapes, positions, frames.size()))
+        writeAll.template operator()<true>();
+    else
+        writeAll.template operator()<false>();
     writeFilter_ = filter;
     previousInput_ = previousInput;
     previousSlope_ = previousSlope;
     written_ = positions;
 }
 
+/// Whether a head may cross more than four cells in one of these frames, or the cells written may reach the end of the
+/// ring.
+bool TapeHeads::needsCare(const Tapes& tapes, Pair<Position> positions, std::size_t frames) {
+    for (int side = 0; side < 2; ++side) {
+        // A head that moves at most four cells a sample never crosses more than four in a frame.
+        if (tapes.steps[side] > fixed(cellsFilledAtOnce)) return true;
+        const Cell first = cellOf(positions[side]) + 1;
+        const Cell last = cellOf(positions[side] + tapes.steps[side] * frames) + cellsFilledAtOnce;
+        if ((first & tapes.mask) + (last - first) > tapes.mask) return true;
+    }
+    return false;
+}
+
 /// Four cells of each side at a time, both sides in one vector. What falls beyond a head is overwritten before anything
 /// reads it.
-void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const {
-    const Cell mask = mask_;
+template <bool Careful>
+void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola) {
+    const Cell mask = tapes.mask;
     const auto sides = [](Float4 lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0, 1, 1, 1, 1); };
     const Float8 constant = sides(parabola.constant);
     const Float8 linear = sides(parabola.linear);
@@ -132,15 +166,22 @@ void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const 
     Pair<float> aheads{};
     for (int side = 0; side < 2; ++side) {
         cells[side] = cellOf(positions[side]) + 1;
-        positions[side] += steps_[side];
+        positions[side] += tapes.steps[side];
         aheads[side] = static_cast<float>(static_cast<std::int64_t>((Position{cells[side]} << 32) - positions[side]));
     }
     const Float8 t =
         Float8{aheads[0], aheads[0], aheads[0], aheads[0], aheads[1], aheads[1], aheads[1], aheads[1]} * 0x1p-32f +
         Float8{0, 1, 2, 3, 0, 1, 2, 3};
     const Float8 values = constant + t * (linear + t * square);
-    storeInRing(tapes_[0], mask, cells[0], __builtin_shufflevector(values, values, 0, 1, 2, 3));
-    storeInRing(tapes_[1], mask, cells[1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+    const Float4 left = __builtin_shufflevector(values, values, 0, 1, 2, 3);
+    const Float4 right = __builtin_shufflevector(values, values, 4, 5, 6, 7);
+    if constexpr (!Careful) {
+        store(tapes.sides[0] + (cells[0] & mask), left);
+        store(tapes.sides[1] + (cells[1] & mask), right);
+        return;
+    }
+    storeInRing(tapes.sides[0], mask, cells[0], left);
+    storeInRing(tapes.sides[1], mask, cells[1], right);
 
     // A head that moves more than four cells in a frame fills the rest side by side.
     const auto fillOn = [&](int side, Float4 sideT) {
@@ -154,7 +195,7 @@ void TapeHeads::fill(Pair<Position>& positions, const Parabola& parabola) const 
         while (static_cast<std::int32_t>(cellOf(positions[side]) - (cell += 4)) >= 0)
             [[unlikely]] {
                 sideT += 4;
-                storeInRing(tapes_[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
+                storeInRing(tapes.sides[side], mask, cell, sideConstant + sideT * (sideLinear + sideT * sideSquare));
             }
     };
     fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
@@ -170,14 +211,31 @@ VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
 /// it, and it stays in registers from frame to frame.
 VANTREL_HOT_PATH void TapeHeads::readAhead(std::span<StereoFrame> frames) {
     readerBeforeRun_ = reader_;
+    if (reachesRingEnd(frames.size())) return readRunOf<true>(frames);
+    readRunOf<false>(frames);
+}
+
+template <bool NearEnd>
+void TapeHeads::readRunOf(std::span<StereoFrame> frames) {
     switch (interpolation_) {
-    case Interpolation::None: return readRun<Interpolation::None>(frames);
-    case Interpolation::Linear: return readRun<Interpolation::Linear>(frames);
-    case Interpolation::Cubic: return readRun<Interpolation::Cubic>(frames);
+    case Interpolation::None: return readRun<Interpolation::None, NearEnd>(frames);
+    case Interpolation::Linear: return readRun<Interpolation::Linear, NearEnd>(frames);
+    case Interpolation::Cubic: return readRun<Interpolation::Cubic, NearEnd>(frames);
     }
 }
 
-template <Interpolation Kind>
+/// Whether the cells that a run of this many frames filters cell by cell may reach the end of the ring.
+bool TapeHeads::reachesRingEnd(std::size_t frames) const {
+    for (int side = 0; side < 2; ++side) {
+        const Position first = reader_.writePositions[side] - fixedDistance_;
+        const Cell firstCell = cellOf(first) - mostCellsFiltered;
+        const Cell lastCell = cellOf(first + steps_[side] * frames) + 2;
+        if ((firstCell & mask_) + (lastCell - firstCell) > mask_) return true;
+    }
+    return false;
+}
+
+template <Interpolation Kind, bool NearEnd>
 void TapeHeads::readRun(std::span<StereoFrame> frames) {
     const float* const leftTape = tapes_[0];
     const float* const rightTape = tapes_[1];
@@ -189,16 +247,19 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
     Pair<Cell> lastCells = reader_.cells;
     StateVariableFilter4 antiAlias = reader_.antiAlias;
     auto taps = reader_.taps;
+    prefetchRun(writePositions, frames.size());
     for (StereoFrame& frame : frames) {
         const Position left = writePositions[0] - distance;
         const Position right = writePositions[1] - distance;
         const Pair<Cell> cells{cellOf(left), cellOf(right)};
-        __builtin_prefetch(&leftTape[(cells[0] + prefetchedCells) & mask]);
-        __builtin_prefetch(&rightTape[(cells[1] + prefetchedCells) & mask]);
         const Cell count = cells[0] - lastCells[0];
         if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
+            const float* const leftCells = leftTape + (cells[0] & mask);
+            const float* const rightCells = rightTape + (cells[1] & mask);
             for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset) {
-                const Float4 cell{leftTape[(cells[0] + offset) & mask], rightTape[(cells[1] + offset) & mask]};
+                const Float4 cell =
+                    NearEnd ? Float4{leftTape[(cells[0] + offset) & mask], rightTape[(cells[1] + offset) & mask]}
+                            : Float4{leftCells[offset], rightCells[offset]};
                 taps = {taps[1], taps[2], taps[3], antiAlias.tick(cell).low};
             }
         } else {
@@ -213,6 +274,19 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
         writePositions[1] += steps[1];
     }
     reader_ = {.writePositions = writePositions, .cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+}
+
+/// The cache lines that the read heads will reach in a run, as far ahead as frame by frame, once for the run.
+void TapeHeads::prefetchRun(Pair<Position> writePositions, std::size_t frames) const {
+    constexpr Cell cellsPerLine = 64 / sizeof(float);
+    for (int side = 0; side < 2; ++side) {
+        const Position first = writePositions[side] - fixedDistance_;
+        const Cell firstCell = cellOf(first) + prefetchedCells;
+        const Cell lastCell = cellOf(first + steps_[side] * (std::max<std::size_t>(frames, 1) - 1)) + prefetchedCells;
+        for (Cell cell = firstCell & ~(cellsPerLine - 1); static_cast<std::int32_t>(lastCell - cell) >= 0;
+             cell += cellsPerLine)
+            __builtin_prefetch(&tapes_[side][cell & mask_]);
+    }
 }
 
 Float4 TapeHeads::fractionsOf(Position left, Position right) {

@@ -34,6 +34,9 @@ public:
     /// Takes one frame for each move since the last write; the pace must not have changed in between. The cells that
     /// a move crossed are filled from the parabola through the last three frames.
     void write(std::span<const StereoFrame> frames);
+    /// As `write`, with the frames low-passed by one pole first: `lowPass` becomes
+    /// `(lowPass - frame) * coefficient + frame`, which is then written.
+    void write(std::span<const StereoFrame> frames, StereoFrame& lowPass, float coefficient);
 
     /// Reads `distance` cells behind the write heads.
     StereoFrame read(double distance);
@@ -66,15 +69,30 @@ private:
         Float4 square;
     };
 
+    /// What the writer needs of the heads, copied so that the cells it writes cannot alias it.
+    struct Tapes {
+        Pair<float*> sides;
+        Cell mask;
+        Pair<Position> steps;
+    };
+
     static Position fixed(double cells) { return static_cast<std::int64_t>(cells * 0x1p32 + 0.5); }
     static Cell cellOf(Position position) { return static_cast<Cell>(position >> 32); }
 
+    template <typename Prepare>
+    void writeFrames(std::span<const StereoFrame> frames, Prepare prepare);
     void adoptSteps();
     void tuneAntiAlias(double distance);
-    void fill(Pair<Position>& positions, const Parabola& parabola) const;
+    static bool needsCare(const Tapes& tapes, Pair<Position> positions, std::size_t frames);
+    template <bool Careful>
+    static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
     StereoFrame readWith(Reader& reader) const;
-    template <Interpolation Kind>
+    bool reachesRingEnd(std::size_t frames) const;
+    template <bool NearEnd>
+    void readRunOf(std::span<StereoFrame> frames);
+    template <Interpolation Kind, bool NearEnd>
     void readRun(std::span<StereoFrame> frames);
+    void prefetchRun(Pair<Position> writePositions, std::size_t frames) const;
     static Float4 fractionsOf(Position left, Position right);
     template <Interpolation Kind>
     static StereoFrame interpolate(const std::array<Float4, 4>& taps, Float4 t);

@@ -145,14 +145,9 @@ StereoFrame TapeVoice::saturate(StereoFrame input) {
 
 VANTREL_HOT_PATH void TapeVoice::flush() {
     const std::span frames(queue_.data(), std::exchange(queued_, 0));
-    if (kind_ == VoiceKind::Vintage) {
-        vintageShaper_.process(frames);
-        StereoFrame lowPass = vintageLowPass_;
-        for (StereoFrame& frame : frames)
-            frame = lowPass = (lowPass - frame) * vintageCoefficient_ + frame;
-        vintageLowPass_ = lowPass;
-    }
-    heads_.write(frames);
+    if (kind_ != VoiceKind::Vintage) return heads_.write(frames);
+    vintageShaper_.process(frames);
+    heads_.write(frames, vintageLowPass_, vintageCoefficient_);
 }
 
 /// Leaves the heads where reading frame by frame would have. To be called before anything that changes their reading.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <numbers>
-#include <utility>
 
 namespace QV::DSP {
 namespace {
@@ -52,37 +51,54 @@ Point<Lanes> evaluate(Lanes input) {
             .outerArea = magnitude - inner};
 }
 
-/// What each of four frames has gained over the one before it. The last becomes `previous`.
-Float8 rise(StereoFrame& previous, Float8 frames) {
-    const StereoFrame before = std::exchange(previous, {frames[6], frames[7]});
-    return frames - __builtin_shufflevector(Float8{before.left, before.right}, frames, 0, 1, 8, 9, 10, 11, 12, 13);
+/// What each of four frames has gained over the one before it, which is the last of `previous`.
+Float8 rise(Float8 previous, Float8 frames) {
+    return frames - __builtin_shufflevector(previous, frames, 6, 7, 8, 9, 10, 11, 12, 13);
+}
+
+Float8 lastOf(StereoFrame frame) {
+    return Float8{0, 0, 0, 0, 0, 0, frame.left, frame.right};
+}
+
+StereoFrame lastOf(Float8 frames) {
+    return {frames[6], frames[7]};
 }
 
 } // namespace
 
+/// With the memory in registers from one four frames to the next.
 VANTREL_HOT_PATH void SineShaper::process(std::span<StereoFrame> frames) {
-    const auto shapeFour = [this](StereoFrame* four) {
+    Float8 u = lastOf(u_);
+    Float8 innerArea = lastOf(innerArea_);
+    Float8 outerArea = lastOf(outerArea_);
+    const auto shapeFour = [&u, &innerArea, &outerArea](StereoFrame* four) {
         constexpr float smallestInterval = 1e-4f;
         Float8 input;
         std::memcpy(&input, four, sizeof input);
 
         const Point point = evaluate(input);
-        const Float8 interval = rise(u_, point.u);
-        const Float8 area = rise(innerArea_, point.innerArea) + rise(outerArea_, point.outerArea);
+        const Float8 interval = rise(u, point.u);
+        const Float8 area = rise(innerArea, point.innerArea) + rise(outerArea, point.outerArea);
+        u = point.u;
+        innerArea = point.innerArea;
+        outerArea = point.outerArea;
         const Float8 output = (interval < 0 ? -interval : interval) >= smallestInterval ? area / interval : point.curve;
         std::memcpy(static_cast<void*>(four), &output, sizeof output);
     };
 
     for (; frames.size() >= framesPerVector; frames = frames.subspan(framesPerVector))
         shapeFour(frames.data());
-    if (frames.empty()) return;
-
-    // Repeats of the last frame leave the memory as that frame alone would.
-    std::array<StereoFrame, framesPerVector> padded;
-    for (std::size_t i = 0; i < padded.size(); ++i)
-        padded[i] = frames[std::min(i, frames.size() - 1)];
-    shapeFour(padded.data());
-    std::copy_n(padded.begin(), frames.size(), frames.begin());
+    if (!frames.empty()) {
+        // Repeats of the last frame leave the memory as that frame alone would.
+        std::array<StereoFrame, framesPerVector> padded;
+        for (std::size_t i = 0; i < padded.size(); ++i)
+            padded[i] = frames[std::min(i, frames.size() - 1)];
+        shapeFour(padded.data());
+        std::copy_n(padded.begin(), frames.size(), frames.begin());
+    }
+    u_ = lastOf(u);
+    innerArea_ = lastOf(innerArea);
+    outerArea_ = lastOf(outerArea);
 }
 
 StereoFrame SineShaper::clip(StereoFrame input) {
