@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace QV::DSP {
 namespace {
@@ -137,6 +139,41 @@ TEST(TapeVoice, WorkingInRunsDoesNotChangeItsOutput) {
     EXPECT_GT(rmsOf(frameByFrame), 0.1);
     EXPECT_EQ(render(23), frameByFrame);
     EXPECT_EQ(render(100000), frameByFrame);
+}
+
+TEST(TapeVoice, ReadingTwoRunsTogetherChangesNeither) {
+    // Other times pass other numbers of cells a frame, and the shortest more than the filter takes in.
+    const auto render = [](bool together) {
+        std::array<StereoRing, 2> rings;
+        const LineModulation modulation;
+        const WowFlutter wow;
+        const auto first = std::make_unique<DelayLine>(rings[0], modulation, wow);
+        const auto second = std::make_unique<DelayLine>(rings[1], modulation, wow);
+        for (DelayLine* line : {first.get(), second.get()}) {
+            line->setVoiceKind(VoiceKind::Vintage);
+            line->prepare(0, 1000, rate, 50);
+        }
+        const Signal signal = noise(40000, 1);
+        std::array<Signal, 4> sides;
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            first->setTimes(i < 20003 ? 0.3 : 0.031, 0.2);
+            second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
+            first->write({signal[i], -signal[i]});
+            second->write({0.5f * signal[i], signal[i]});
+            if (together) DelayLine::readAheadTogether(*first, *second);
+            const StereoFrame firstOutput = first->read();
+            const StereoFrame secondOutput = second->read();
+            for (const auto& [side, value] : {std::pair{0, firstOutput.left},
+                                              {1, firstOutput.right},
+                                              {2, secondOutput.left},
+                                              {3, secondOutput.right}})
+                sides[side].push_back(value);
+        }
+        return sides;
+    };
+    const std::array<Signal, 4> alone = render(false);
+    EXPECT_GT(rmsOf(alone[3]), 0.1);
+    EXPECT_EQ(render(true), alone);
 }
 
 TEST(DelayLine, KeepsBothSidesOfItsRingOnCacheLines) {

@@ -40,6 +40,21 @@ public:
         return outputs;
     }
 
+    /// A filter with each lane's state and tuning as `choose` makes them from this one's and `other`'s, which has the
+    /// same damping and scale.
+    template <typename Choose>
+    BasicStateVariableFilter withLanesOf(const BasicStateVariableFilter& other, Choose choose) const {
+        BasicStateVariableFilter result = *this;
+        result.ic1_ = choose(ic1_, other.ic1_);
+        result.ic2_ = choose(ic2_, other.ic2_);
+        result.a1_ = choose(a1_, other.a1_);
+        result.a2_ = choose(a2_, other.a2_);
+        result.a3_ = choose(a3_, other.a3_);
+        result.warp_ = choose(warp_, other.warp_);
+        result.fraction_ = choose(fraction_, other.fraction_);
+        return result;
+    }
+
     /// Forgets the signal and keeps the tuning.
     void clearState() { ic1_ = ic2_ = Sample{}; }
     /// Forgets the tuning too.

@@ -65,6 +65,12 @@ public:
     }
 
     StereoFrame readSteady() { return readVoice(); }
+    /// For two steady lines whose next reads are both runs ahead, reads those runs together, which is quicker.
+    static void readAheadTogether(DelayLine& first, DelayLine& second) {
+        if (first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean && first.tape_.startsRun() &&
+            second.tape_.startsRun())
+            TapeVoice::startRuns(first.tape_, second.tape_);
+    }
 
 private:
     void writeVoice(StereoFrame input) { kind_ == VoiceKind::Clean ? clean_.write(input) : tape_.write(input); }

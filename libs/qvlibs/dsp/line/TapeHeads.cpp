@@ -269,11 +269,124 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
             taps = reader.taps;
         }
         lastCells = cells;
-        frame = interpolate<Kind>(taps, fractionsOf(left, right));
+        frame = frameOf(interpolate<Kind>(taps, fractionsOf(left, right)));
         writePositions[0] += steps[0];
         writePositions[1] += steps[1];
     }
     reader_ = {.writePositions = writePositions, .cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+}
+
+VANTREL_HOT_PATH void TapeHeads::readAhead(TapeHeads& first, std::span<StereoFrame> firstFrames, TapeHeads& second,
+                                           std::span<StereoFrame> secondFrames) {
+    const std::size_t frames = firstFrames.size();
+    if (first.interpolation_ != second.interpolation_ || secondFrames.size() != frames ||
+        first.reachesRingEnd(frames) || second.reachesRingEnd(frames)) {
+        first.readAhead(firstFrames);
+        second.readAhead(secondFrames);
+        return;
+    }
+    first.readerBeforeRun_ = first.reader_;
+    second.readerBeforeRun_ = second.reader_;
+    switch (first.interpolation_) {
+    case Interpolation::None: return readPairedRun<Interpolation::None>(first, firstFrames, second, secondFrames);
+    case Interpolation::Linear: return readPairedRun<Interpolation::Linear>(first, firstFrames, second, secondFrames);
+    case Interpolation::Cubic: return readPairedRun<Interpolation::Cubic>(first, firstFrames, second, secondFrames);
+    }
+}
+
+/// As `readRun` for each head, with the first head's sides in the first two lanes and the second's in the other two.
+/// Every lane is worked out on its own, so this gives what reading each head alone would.
+template <Interpolation Kind>
+void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFrames, TapeHeads& second,
+                              std::span<StereoFrame> secondFrames) {
+    using Lanes = std::array<Position, 4>;
+    const std::array<const float*, 4> tapes{first.tapes_[0], first.tapes_[1], second.tapes_[0], second.tapes_[1]};
+    const std::array<Cell, 4> masks{first.mask_, first.mask_, second.mask_, second.mask_};
+    const Lanes distances{first.fixedDistance_, first.fixedDistance_, second.fixedDistance_, second.fixedDistance_};
+    const Lanes steps{first.steps_[0], first.steps_[1], second.steps_[0], second.steps_[1]};
+    const auto joined = [](Float4 firsts, Float4 seconds) { return pick<0, 1, 4, 5>(firsts, seconds); };
+    const auto firstOf = [](Float4 pair, Float4 old) { return pick<0, 1, 6, 7>(pair, old); };
+    const auto secondOf = [](Float4 pair, Float4 old) { return pick<2, 3, 6, 7>(pair, old); };
+
+    Reader& a = first.reader_;
+    Reader& b = second.reader_;
+    Lanes writePositions{a.writePositions[0], a.writePositions[1], b.writePositions[0], b.writePositions[1]};
+    std::array<Cell, 4> lastCells{a.cells[0], a.cells[1], b.cells[0], b.cells[1]};
+    StateVariableFilter4 antiAlias = a.antiAlias.withLanesOf(b.antiAlias, joined);
+    std::array<Float4, 4> taps{};
+    for (int tap = 0; tap < 4; ++tap)
+        taps[tap] = joined(a.taps[tap], b.taps[tap]);
+    first.prefetchRun(a.writePositions, firstFrames.size());
+    second.prefetchRun(b.writePositions, firstFrames.size());
+
+    for (std::size_t frame = 0; frame < firstFrames.size(); ++frame) {
+        Lanes positions{};
+        std::array<Cell, 4> cells{};
+        std::array<const float*, 4> near{};
+        Int4 counts{};
+        for (int lane = 0; lane < 4; ++lane) {
+            positions[lane] = writePositions[lane] - distances[lane];
+            cells[lane] = cellOf(positions[lane]);
+            near[lane] = tapes[lane] + (cells[lane] & masks[lane]);
+            counts[lane] = static_cast<std::int32_t>(cells[lane] - lastCells[lane]);
+        }
+        const auto cellsAt = [&near](int offset) {
+            return Float4{near[0][offset], near[1][offset], near[2][offset], near[3][offset]};
+        };
+        const std::int32_t most = std::max(std::max(counts[0], counts[1]), std::max(counts[2], counts[3]));
+        const std::int32_t least = std::min(std::min(counts[0], counts[1]), std::min(counts[2], counts[3]));
+        if (least == most && most <= mostCellsFiltered && least >= 0) [[likely]] {
+            for (int offset = 3 - most; offset <= 2; ++offset)
+                taps = {taps[1], taps[2], taps[3], antiAlias.tick(cellsAt(offset)).low};
+        } else if (least >= 0 && most <= mostCellsFiltered) {
+            // As `passCellsUnevenly`, which this is when no head goes backwards or passes too many cells.
+            for (int back = most; back > 0; --back) {
+                const Int4 moves = counts >= back;
+                const Float4 newest = antiAlias.tickWhere(moves, cellsAt(3 - back)).low;
+                taps = {moves ? taps[1] : taps[0], moves ? taps[2] : taps[1], moves ? taps[3] : taps[2],
+                        moves ? newest : taps[3]};
+            }
+        } else {
+            // Each head alone, as `readRun` does it.
+            std::array<Reader, 2> alone{};
+            alone[0].cells = {lastCells[0], lastCells[1]};
+            alone[1].cells = {lastCells[2], lastCells[3]};
+            alone[0].antiAlias = antiAlias.withLanesOf(a.antiAlias, firstOf);
+            alone[1].antiAlias = antiAlias.withLanesOf(b.antiAlias, secondOf);
+            for (int tap = 0; tap < 4; ++tap) {
+                alone[0].taps[tap] = firstOf(taps[tap], a.taps[tap]);
+                alone[1].taps[tap] = secondOf(taps[tap], b.taps[tap]);
+            }
+            first.passCellsUnevenly(alone[0], {cells[0], cells[1]});
+            second.passCellsUnevenly(alone[1], {cells[2], cells[3]});
+            antiAlias = alone[0].antiAlias.withLanesOf(alone[1].antiAlias, joined);
+            for (int tap = 0; tap < 4; ++tap)
+                taps[tap] = joined(alone[0].taps[tap], alone[1].taps[tap]);
+        }
+        lastCells = cells;
+        const auto fractionOf = [&positions](int lane) {
+            return static_cast<std::int32_t>(static_cast<Cell>(positions[lane]) >> 1);
+        };
+        const Float4 t =
+            __builtin_convertvector((Int4{fractionOf(0), fractionOf(1), fractionOf(2), fractionOf(3)}), Float4) *
+            0x1p-31f;
+        const Float4 output = interpolate<Kind>(taps, t);
+        firstFrames[frame] = frameOf(output);
+        secondFrames[frame] = {output[2], output[3]};
+        for (int lane = 0; lane < 4; ++lane)
+            writePositions[lane] += steps[lane];
+    }
+
+    for (int tap = 0; tap < 4; ++tap) {
+        a.taps[tap] = firstOf(taps[tap], a.taps[tap]);
+        b.taps[tap] = secondOf(taps[tap], b.taps[tap]);
+    }
+    a.antiAlias = antiAlias.withLanesOf(a.antiAlias, firstOf);
+    b.antiAlias = antiAlias.withLanesOf(b.antiAlias, secondOf);
+    a.writePositions = {writePositions[0], writePositions[1]};
+    b.writePositions = {writePositions[2], writePositions[3]};
+    a.cells = {lastCells[0], lastCells[1]};
+    b.cells = {lastCells[2], lastCells[3]};
 }
 
 /// The cache lines that the read heads will reach in a run, as far ahead as frame by frame, once for the run.
@@ -297,11 +410,11 @@ Float4 TapeHeads::fractionsOf(Position left, Position right) {
 }
 
 template <Interpolation Kind>
-StereoFrame TapeHeads::interpolate(const std::array<Float4, 4>& taps, Float4 t) {
+Float4 TapeHeads::interpolate(const std::array<Float4, 4>& taps, Float4 t) {
     const auto& [y0, y1, y2, y3] = taps;
-    if constexpr (Kind == Interpolation::Cubic) return frameOf(catmullRom(y0, y1, y2, y3, t));
-    if constexpr (Kind == Interpolation::Linear) return frameOf(y1 + t * (y2 - y1));
-    return frameOf(y1);
+    if constexpr (Kind == Interpolation::Cubic) return catmullRom(y0, y1, y2, y3, t);
+    if constexpr (Kind == Interpolation::Linear) return y1 + t * (y2 - y1);
+    return y1;
 }
 
 StereoFrame TapeHeads::readWith(Reader& reader) const {
@@ -311,11 +424,11 @@ StereoFrame TapeHeads::readWith(Reader& reader) const {
 
     const Float4 t = fractionsOf(left, right);
     switch (interpolation_) {
-    case Interpolation::None: return interpolate<Interpolation::None>(reader.taps, t);
-    case Interpolation::Linear: return interpolate<Interpolation::Linear>(reader.taps, t);
+    case Interpolation::None: return frameOf(interpolate<Interpolation::None>(reader.taps, t));
+    case Interpolation::Linear: return frameOf(interpolate<Interpolation::Linear>(reader.taps, t));
     case Interpolation::Cubic: break;
     }
-    return interpolate<Interpolation::Cubic>(reader.taps, t);
+    return frameOf(interpolate<Interpolation::Cubic>(reader.taps, t));
 }
 
 /// Low-passes the cells that have come within the interpolation's reach since the last read, into the taps.

@@ -45,6 +45,10 @@ public:
     /// Whether `readAhead` would do the same as `read` and `advance` for each frame.
     bool canReadAhead(double distance) const { return keepsPace_ && antiAliasTuned_ && distance == distance_; }
     void readAhead(std::span<StereoFrame> frames);
+    /// As `readAhead` for each, for two heads that can both read ahead: their four sides share the lanes of one filter
+    /// wherever they pass as many cells in a frame.
+    static void readAhead(TapeHeads& first, std::span<StereoFrame> firstFrames, TapeHeads& second,
+                          std::span<StereoFrame> secondFrames);
     /// Undoes the last `readAhead`.
     void rewind() { reader_ = readerBeforeRun_; }
 
@@ -92,10 +96,13 @@ private:
     void readRunOf(std::span<StereoFrame> frames);
     template <Interpolation Kind, bool NearEnd>
     void readRun(std::span<StereoFrame> frames);
+    template <Interpolation Kind>
+    static void readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFrames, TapeHeads& second,
+                              std::span<StereoFrame> secondFrames);
     void prefetchRun(Pair<Position> writePositions, std::size_t frames) const;
     static Float4 fractionsOf(Position left, Position right);
     template <Interpolation Kind>
-    static StereoFrame interpolate(const std::array<Float4, 4>& taps, Float4 t);
+    static Float4 interpolate(const std::array<Float4, 4>& taps, Float4 t);
     void passCells(Reader& reader, Pair<Cell> cells) const;
     void passCellsUnevenly(Reader& reader, Pair<Cell> cells) const;
     Float4 cellsAt(Pair<Cell> cells, int offset) const;

@@ -159,8 +159,7 @@ void TapeVoice::takeBackReadAhead() {
 }
 
 StereoFrame TapeVoice::readFromHeads(float quadrature) {
-    const bool steady = kind_ == VoiceKind::Vintage && !changingSpeed_ && speedSwing_ == 0;
-    if (steady && runsFit_ && heads_.canReadAhead(headSpeed_ + 1)) {
+    if (canReadAhead()) {
         heads_.readAhead(readAhead_);
         nextAhead_ = 1;
         return readAhead_.front();

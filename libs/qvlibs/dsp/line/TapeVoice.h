@@ -54,7 +54,19 @@ public:
         return nextAhead_ < readAhead_.size() ? readAhead_[nextAhead_++] : readFromHeads(quadrature);
     }
 
+    /// Whether the next `read` will read a run ahead.
+    bool startsRun() const { return nextAhead_ == readAhead_.size() && canReadAhead(); }
+    /// Reads the runs of two voices that both start one, together.
+    static void startRuns(TapeVoice& first, TapeVoice& second) {
+        TapeHeads::readAhead(first.heads_, first.readAhead_, second.heads_, second.readAhead_);
+        first.nextAhead_ = second.nextAhead_ = 0;
+    }
+
 private:
+    bool canReadAhead() const {
+        return kind_ == VoiceKind::Vintage && !changingSpeed_ && speedSwing_ == 0 && runsFit_ &&
+               heads_.canReadAhead(headSpeed_ + 1);
+    }
     StereoFrame saturate(StereoFrame input);
     void flush();
     StereoFrame readFromHeads(float quadrature);

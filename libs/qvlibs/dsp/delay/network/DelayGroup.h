@@ -82,6 +82,8 @@ private:
 
         if (style_ == DelayStyle::Bucket) wow_.tick();
         write(preLine_, input);
+        // Nothing between here and its read touches the last line's tape.
+        if constexpr (steady) DelayLine::readAheadTogether(preLine_, loopLineB_);
         const StereoFrame delayed = read(preLine_);
 
         // Read before it is written, which closes the loop with one sample of delay.
