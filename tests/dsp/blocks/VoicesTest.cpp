@@ -176,6 +176,45 @@ TEST(TapeVoice, ReadingTwoRunsTogetherChangesNeither) {
     EXPECT_EQ(render(true), alone);
 }
 
+TEST(TapeVoice, WritingTwoLinesTogetherChangesNeither) {
+    // In a group's order: the first line's write may wait for the second's, past the first's read.
+    const auto render = [](bool together) {
+        std::array<StereoRing, 2> rings;
+        const LineModulation modulation;
+        const WowFlutter wow;
+        const auto first = std::make_unique<DelayLine>(rings[0], modulation, wow);
+        const auto second = std::make_unique<DelayLine>(rings[1], modulation, wow);
+        for (DelayLine* line : {first.get(), second.get()}) {
+            line->setVoiceKind(VoiceKind::Vintage);
+            line->prepare(0, 1000, rate, 50);
+        }
+        const Signal signal = noise(40000, 1);
+        std::array<Signal, 4> sides;
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            first->setTimes(i < 20003 ? 0.3 : 0.001, 0.2);
+            second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
+            const StereoFrame secondOutput = second->read();
+            const bool paired =
+                together && first->isSteady() && second->isSteady() && DelayLine::canWriteTogether(*first, *second);
+            const StereoFrame firstInput{signal[i], -signal[i]};
+            paired ? first->queueSteady(firstInput) : first->write(firstInput);
+            const StereoFrame firstOutput = first->read();
+            const StereoFrame secondInput{0.5f * signal[i], signal[i]};
+            paired ? DelayLine::writeTogether(*first, *second, secondInput) : second->write(secondInput);
+            if (together) DelayLine::alignQueues(*first, *second);
+            for (const auto& [side, value] : {std::pair{0, firstOutput.left},
+                                              {1, firstOutput.right},
+                                              {2, secondOutput.left},
+                                              {3, secondOutput.right}})
+                sides[side].push_back(value);
+        }
+        return sides;
+    };
+    const std::array<Signal, 4> alone = render(false);
+    EXPECT_GT(rmsOf(alone[3]), 0.1);
+    EXPECT_EQ(render(true), alone);
+}
+
 TEST(DelayLine, KeepsBothSidesOfItsRingOnCacheLines) {
     StereoRing ring;
     const LineModulation modulation;

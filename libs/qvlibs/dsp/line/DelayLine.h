@@ -72,6 +72,26 @@ public:
             TapeVoice::startRuns(first.tape_, second.tape_);
     }
 
+    /// For two steady lines, whether the first's next write may wait for the second's, both then done together, which
+    /// is quicker. In between the first may be read, and nothing else done to either.
+    static bool canWriteTogether(const DelayLine& first, const DelayLine& second) {
+        return first.tape_.fillsQueueNext() && first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean &&
+               TapeVoice::canFlushTogether(first.tape_, second.tape_);
+    }
+    /// The first line's part of writing together.
+    void queueSteady(StereoFrame input) {
+        stored_ = input;
+        tape_.queue(input);
+    }
+    static void writeTogether(DelayLine& first, DelayLine& second, StereoFrame secondInput) {
+        second.stored_ = secondInput;
+        TapeVoice::writeTogether(first.tape_, second.tape_, secondInput);
+    }
+    static void alignQueues(const DelayLine& first, DelayLine& second) {
+        if (first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean)
+            TapeVoice::alignQueues(first.tape_, second.tape_);
+    }
+
 private:
     void writeVoice(StereoFrame input) { kind_ == VoiceKind::Clean ? clean_.write(input) : tape_.write(input); }
 

@@ -139,6 +139,66 @@ void TapeHeads::writeFrames(std::span<const StereoFrame> frames, Prepare prepare
     written_ = positions;
 }
 
+VANTREL_HOT_PATH void TapeHeads::write(const LowPassed& first, const LowPassed& second) {
+    TapeHeads& a = first.heads;
+    TapeHeads& b = second.heads;
+    const Tapes aTapes{.sides = a.tapes_, .mask = a.mask_, .steps = a.steps_};
+    const Tapes bTapes{.sides = b.tapes_, .mask = b.mask_, .steps = b.steps_};
+    if (first.frames.size() != second.frames.size() || needsCare(aTapes, a.written_, first.frames.size()) ||
+        needsCare(bTapes, b.written_, second.frames.size())) {
+        a.write(first.frames, first.lowPass, first.coefficient);
+        b.write(second.frames, second.lowPass, second.coefficient);
+        return;
+    }
+    const auto joined = [](Float4 firsts, Float4 seconds) { return pick<0, 1, 4, 5>(firsts, seconds); };
+    const auto firstOf = [](Float4 pair, Float4 old) { return pick<0, 1, 6, 7>(pair, old); };
+    const auto secondOf = [](Float4 pair, Float4 old) { return pick<2, 3, 6, 7>(pair, old); };
+    const auto seconds = [](Float4 pair) { return pick<2, 3, 2, 3>(pair); };
+
+    StateVariableFilter4 filter = a.writeFilter_.withLanesOf(b.writeFilter_, joined);
+    Float4 lowPass = joined(lanesOf(first.lowPass), lanesOf(second.lowPass));
+    const Float4 coefficient{first.coefficient, first.coefficient, second.coefficient, second.coefficient};
+    Float4 previousInput = joined(a.previousInput_, b.previousInput_);
+    Float4 previousSlope = joined(a.previousSlope_, b.previousSlope_);
+    const Float4 inverseStep = joined(a.inverseStep_, b.inverseStep_);
+    const Float4 inverseSpan = joined(a.inverseSpan_, b.inverseSpan_);
+    const Float4 step = joined(a.step_, b.step_);
+    Pair<Position> aPositions = a.written_;
+    Pair<Position> bPositions = b.written_;
+    for (std::size_t frame = 0; frame < first.frames.size(); ++frame) {
+        const Float4 frames = joined(lanesOf(first.frames[frame]), lanesOf(second.frames[frame]));
+        lowPass = (lowPass - frames) * coefficient + frames;
+        const Float4 input = filter.tick(lowPass).low;
+        const Float4 slope = (input - previousInput) * inverseStep;
+        const Float4 square = (slope - previousSlope) * inverseSpan;
+        const Parabola parabola{input, slope + step * square, square};
+        fill<false>(aTapes, aPositions, parabola);
+        fill<false>(bTapes, bPositions, {seconds(parabola.constant), seconds(parabola.linear), seconds(square)});
+        previousInput = input;
+        previousSlope = slope;
+    }
+    a.writeFilter_ = filter.withLanesOf(a.writeFilter_, firstOf);
+    b.writeFilter_ = filter.withLanesOf(b.writeFilter_, secondOf);
+    first.lowPass = frameOf(lowPass);
+    second.lowPass = frameOf(seconds(lowPass));
+    a.previousInput_ = firstOf(previousInput, a.previousInput_);
+    b.previousInput_ = secondOf(previousInput, b.previousInput_);
+    a.previousSlope_ = firstOf(previousSlope, a.previousSlope_);
+    b.previousSlope_ = secondOf(previousSlope, b.previousSlope_);
+    a.written_ = aPositions;
+    b.written_ = bPositions;
+}
+
+/// A run reads up to two cells past where the read heads will be in `longestRun` moves, and the write fills from the
+/// cell after the last one written.
+bool TapeHeads::readsBehindNextWrite() const {
+    for (int side = 0; side < 2; ++side) {
+        const Position lastRead = reader_.writePositions[side] + steps_[side] * longestRun - fixedDistance_;
+        if (static_cast<std::int64_t>(written_[side] - lastRead) < static_cast<std::int64_t>(fixed(4))) return false;
+    }
+    return true;
+}
+
 /// Whether a head may cross more than four cells in one of these frames, or the cells written may reach the end of the
 /// ring.
 bool TapeHeads::needsCare(const Tapes& tapes, Pair<Position> positions, std::size_t frames) {

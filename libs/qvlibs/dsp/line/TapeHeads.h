@@ -37,6 +37,16 @@ public:
     /// As `write`, with the frames low-passed by one pole first: `lowPass` becomes
     /// `(lowPass - frame) * coefficient + frame`, which is then written.
     void write(std::span<const StereoFrame> frames, StereoFrame& lowPass, float coefficient);
+    struct LowPassed {
+        TapeHeads& heads;
+        std::span<const StereoFrame> frames;
+        StereoFrame& lowPass;
+        float coefficient;
+    };
+    /// As that `write` for each: where the two take as many frames, their four sides share the lanes of one filter.
+    static void write(const LowPassed& first, const LowPassed& second);
+    /// Whether a run read now stays behind every cell that the next `write` fills, so that it may wait until after.
+    bool readsBehindNextWrite() const;
 
     /// Reads `distance` cells behind the write heads.
     StereoFrame read(double distance);

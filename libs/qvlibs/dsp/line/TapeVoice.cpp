@@ -150,6 +150,16 @@ VANTREL_HOT_PATH void TapeVoice::flush() {
     heads_.write(frames, vintageLowPass_, vintageCoefficient_);
 }
 
+VANTREL_HOT_PATH void TapeVoice::writeTogether(TapeVoice& first, TapeVoice& second, StereoFrame secondInput) {
+    second.queue(secondInput);
+    const std::span firstFrames(first.queue_.data(), std::exchange(first.queued_, 0));
+    const std::span secondFrames(second.queue_.data(), std::exchange(second.queued_, 0));
+    first.vintageShaper_.process(firstFrames);
+    second.vintageShaper_.process(secondFrames);
+    TapeHeads::write({first.heads_, firstFrames, first.vintageLowPass_, first.vintageCoefficient_},
+                     {second.heads_, secondFrames, second.vintageLowPass_, second.vintageCoefficient_});
+}
+
 /// Leaves the heads where reading frame by frame would have. To be called before anything that changes their reading.
 void TapeVoice::takeBackReadAhead() {
     const std::size_t used = std::exchange(nextAhead_, readAhead_.size());

@@ -62,7 +62,31 @@ public:
         first.nextAhead_ = second.nextAhead_ = 0;
     }
 
+    /// Whether the next `write` of each fills its queue, and the first's next `read` takes nothing from the cells that
+    /// flushing its queue fills: then the first's flush may wait for the second's write.
+    static bool canFlushTogether(const TapeVoice& first, const TapeVoice& second) {
+        return first.kind_ == VoiceKind::Vintage && second.kind_ == VoiceKind::Vintage && first.fillsQueueNext() &&
+               second.fillsQueueNext() && first.readsBehindFlush();
+    }
+    /// Flushes the second early where that brings its queue into step with the first's, so that from then on
+    /// `canFlushTogether` can hold. The cells come out the same however the frames are flushed.
+    static void alignQueues(const TapeVoice& first, TapeVoice& second) {
+        if (first.kind_ == VoiceKind::Vintage && second.kind_ == VoiceKind::Vintage && first.queued_ == 0 &&
+            second.queued_ != 0 && second.readsBehindFlush())
+            second.flush();
+    }
+    /// Whether the next `write` flushes.
+    bool fillsQueueNext() const { return queued_ + 1 == queue_.size(); }
+    /// `write` without the flush, which `writeTogether` then does.
+    void queue(StereoFrame input) { queue_[queued_++] = input; }
+    /// `write` for the second, and the flushes of both together.
+    static void writeTogether(TapeVoice& first, TapeVoice& second, StereoFrame secondInput);
+
 private:
+    /// Whether the next `read` takes nothing from the cells that a flush now fills.
+    bool readsBehindFlush() const {
+        return nextAhead_ < readAhead_.size() || (canReadAhead() && heads_.readsBehindNextWrite());
+    }
     bool canReadAhead() const {
         return kind_ == VoiceKind::Vintage && !changingSpeed_ && speedSwing_ == 0 && runsFit_ &&
                heads_.canReadAhead(headSpeed_ + 1);

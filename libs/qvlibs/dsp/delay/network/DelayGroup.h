@@ -90,10 +90,12 @@ private:
         StereoFrame returned = read(loopLineB_);
         if (hasCleanLines(style_)) returned = limitWithHeadroom(limiter_, returned);
 
+        const bool together = steady && DelayLine::canWriteTogether(loopLineA_, loopLineB_);
         const StereoFrame firstTap = firstChain_.process((returned + delayed) * fade);
-        write(loopLineA_, firstTap);
+        together ? loopLineA_.queueSteady(firstTap) : write(loopLineA_, firstTap);
         const StereoFrame secondTap = secondChain_.process(read(loopLineA_) * fade);
-        write(loopLineB_, secondTap);
+        together ? DelayLine::writeTogether(loopLineA_, loopLineB_, secondTap) : write(loopLineB_, secondTap);
+        if constexpr (steady) DelayLine::alignQueues(loopLineA_, loopLineB_);
         return firstTap * firstTapLevel + secondTap;
     }
 
