@@ -141,20 +141,44 @@ TEST(TapeVoice, WorkingInRunsDoesNotChangeItsOutput) {
     EXPECT_EQ(render(100000), frameByFrame);
 }
 
-TEST(TapeVoice, ReadingTwoRunsTogetherChangesNeither) {
-    // Other times pass other numbers of cells a frame, and the shortest more than the filter takes in.
-    const auto render = [](bool together) {
-        std::array<StereoRing, 2> rings;
-        const LineModulation modulation;
-        const WowFlutter wow;
-        const auto first = std::make_unique<DelayLine>(rings[0], modulation, wow);
-        const auto second = std::make_unique<DelayLine>(rings[1], modulation, wow);
+/// Two Vintage lines on rings of their own, and the four sides that they have played.
+struct TwoLines {
+    TwoLines() {
         for (DelayLine* line : {first.get(), second.get()}) {
             line->setVoiceKind(VoiceKind::Vintage);
             line->prepare(0, 1000, rate, 50);
         }
+    }
+
+    void note(StereoFrame firstOutput, StereoFrame secondOutput) {
+        for (const auto& [side, value] :
+             {std::pair{0, firstOutput.left}, {1, firstOutput.right}, {2, secondOutput.left}, {3, secondOutput.right}})
+            sides[side].push_back(value);
+    }
+
+    std::array<StereoRing, 2> rings;
+    const LineModulation modulation;
+    const WowFlutter wow;
+    const std::unique_ptr<DelayLine> first = std::make_unique<DelayLine>(rings[0], modulation, wow);
+    const std::unique_ptr<DelayLine> second = std::make_unique<DelayLine>(rings[1], modulation, wow);
+    std::array<Signal, 4> sides;
+};
+
+/// `render` plays two lines, worked together or each alone.
+template <typename Render>
+void expectAloneAndTogetherAlike(Render render) {
+    const std::array<Signal, 4> alone = render(false);
+    EXPECT_GT(rmsOf(alone[3]), 0.1);
+    EXPECT_EQ(render(true), alone);
+}
+
+TEST(TapeVoice, ReadingTwoRunsTogetherChangesNeither) {
+    // Other times pass other numbers of cells a frame, and the shortest more than the filter takes in.
+    const auto render = [](bool together) {
+        TwoLines lines;
+        DelayLine* const first = lines.first.get();
+        DelayLine* const second = lines.second.get();
         const Signal signal = noise(40000, 1);
-        std::array<Signal, 4> sides;
         for (std::size_t i = 0; i < signal.size(); ++i) {
             first->setTimes(i < 20003 ? 0.3 : 0.031, 0.2);
             second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
@@ -163,33 +187,20 @@ TEST(TapeVoice, ReadingTwoRunsTogetherChangesNeither) {
             if (together) DelayLine::readAheadTogether(*first, *second);
             const StereoFrame firstOutput = first->read();
             const StereoFrame secondOutput = second->read();
-            for (const auto& [side, value] : {std::pair{0, firstOutput.left},
-                                              {1, firstOutput.right},
-                                              {2, secondOutput.left},
-                                              {3, secondOutput.right}})
-                sides[side].push_back(value);
+            lines.note(firstOutput, secondOutput);
         }
-        return sides;
+        return lines.sides;
     };
-    const std::array<Signal, 4> alone = render(false);
-    EXPECT_GT(rmsOf(alone[3]), 0.1);
-    EXPECT_EQ(render(true), alone);
+    expectAloneAndTogetherAlike(render);
 }
 
 TEST(TapeVoice, WritingTwoLinesTogetherChangesNeither) {
     // In a group's order: the first line's write may wait for the second's, past the first's read.
     const auto render = [](bool together) {
-        std::array<StereoRing, 2> rings;
-        const LineModulation modulation;
-        const WowFlutter wow;
-        const auto first = std::make_unique<DelayLine>(rings[0], modulation, wow);
-        const auto second = std::make_unique<DelayLine>(rings[1], modulation, wow);
-        for (DelayLine* line : {first.get(), second.get()}) {
-            line->setVoiceKind(VoiceKind::Vintage);
-            line->prepare(0, 1000, rate, 50);
-        }
+        TwoLines lines;
+        DelayLine* const first = lines.first.get();
+        DelayLine* const second = lines.second.get();
         const Signal signal = noise(40000, 1);
-        std::array<Signal, 4> sides;
         for (std::size_t i = 0; i < signal.size(); ++i) {
             first->setTimes(i < 20003 ? 0.3 : 0.001, 0.2);
             second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
@@ -202,17 +213,11 @@ TEST(TapeVoice, WritingTwoLinesTogetherChangesNeither) {
             const StereoFrame secondInput{0.5f * signal[i], signal[i]};
             paired ? DelayLine::writeTogether(*first, *second, secondInput) : second->write(secondInput);
             if (together) DelayLine::alignQueues(*first, *second);
-            for (const auto& [side, value] : {std::pair{0, firstOutput.left},
-                                              {1, firstOutput.right},
-                                              {2, secondOutput.left},
-                                              {3, secondOutput.right}})
-                sides[side].push_back(value);
+            lines.note(firstOutput, secondOutput);
         }
-        return sides;
+        return lines.sides;
     };
-    const std::array<Signal, 4> alone = render(false);
-    EXPECT_GT(rmsOf(alone[3]), 0.1);
-    EXPECT_EQ(render(true), alone);
+    expectAloneAndTogetherAlike(render);
 }
 
 TEST(DelayLine, KeepsBothSidesOfItsRingOnCacheLines) {

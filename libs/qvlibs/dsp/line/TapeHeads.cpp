@@ -19,6 +19,23 @@ constexpr int cellsFilledAtOnce = 4;
 /// speed.
 constexpr std::uint32_t prefetchedCells = 256;
 
+/// How far behind the first cell that a waiting write fills the last position of a run's reading must lie: the reading
+/// takes in cells up to two past it, and the write's cells start after the last one written.
+constexpr int readsKeptBehindWrite = 4;
+
+// Two heads side by side in the lanes of one vector: the first's left and right, then the second's.
+Float4 joined(Float4 firsts, Float4 seconds) {
+    return pick<0, 1, 4, 5>(firsts, seconds);
+}
+/// `old` with the first head's lanes of `pair`.
+Float4 firstOf(Float4 pair, Float4 old) {
+    return pick<0, 1, 6, 7>(pair, old);
+}
+/// `old` with the second head's lanes of `pair`.
+Float4 secondOf(Float4 pair, Float4 old) {
+    return pick<2, 3, 6, 7>(pair, old);
+}
+
 inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Float4 values) {
     if ((cell & mask) + 3 <= mask) [[likely]]
         return store(ring + (cell & mask), values);
@@ -150,9 +167,6 @@ VANTREL_HOT_PATH void TapeHeads::write(const LowPassed& first, const LowPassed& 
         b.write(second.frames, second.lowPass, second.coefficient);
         return;
     }
-    const auto joined = [](Float4 firsts, Float4 seconds) { return pick<0, 1, 4, 5>(firsts, seconds); };
-    const auto firstOf = [](Float4 pair, Float4 old) { return pick<0, 1, 6, 7>(pair, old); };
-    const auto secondOf = [](Float4 pair, Float4 old) { return pick<2, 3, 6, 7>(pair, old); };
     const auto seconds = [](Float4 pair) { return pick<2, 3, 2, 3>(pair); };
 
     StateVariableFilter4 filter = a.writeFilter_.withLanesOf(b.writeFilter_, joined);
@@ -194,7 +208,9 @@ VANTREL_HOT_PATH void TapeHeads::write(const LowPassed& first, const LowPassed& 
 bool TapeHeads::readsBehindNextWrite() const {
     for (int side = 0; side < 2; ++side) {
         const Position lastRead = reader_.writePositions[side] + steps_[side] * longestRun - fixedDistance_;
-        if (static_cast<std::int64_t>(written_[side] - lastRead) < static_cast<std::int64_t>(fixed(4))) return false;
+        if (static_cast<std::int64_t>(written_[side] - lastRead) <
+            static_cast<std::int64_t>(fixed(readsKeptBehindWrite)))
+            return false;
     }
     return true;
 }
@@ -364,9 +380,6 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
     const std::array<Cell, 4> masks{first.mask_, first.mask_, second.mask_, second.mask_};
     const Lanes distances{first.fixedDistance_, first.fixedDistance_, second.fixedDistance_, second.fixedDistance_};
     const Lanes steps{first.steps_[0], first.steps_[1], second.steps_[0], second.steps_[1]};
-    const auto joined = [](Float4 firsts, Float4 seconds) { return pick<0, 1, 4, 5>(firsts, seconds); };
-    const auto firstOf = [](Float4 pair, Float4 old) { return pick<0, 1, 6, 7>(pair, old); };
-    const auto secondOf = [](Float4 pair, Float4 old) { return pick<2, 3, 6, 7>(pair, old); };
 
     Reader& a = first.reader_;
     Reader& b = second.reader_;
