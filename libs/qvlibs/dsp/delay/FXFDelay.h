@@ -79,7 +79,7 @@ private:
         std::bitset<delayParamCount> shaping{};
     };
 
-    /// What a network hands to the output stage.
+    /// The echoes that a network hands to the output stage, and how that stage places them and the dry signal.
     struct Echoes {
         StereoFrame wet;
         float width;
@@ -165,14 +165,22 @@ private:
     void processWithEffectApart(InternalRate::Block block);
     void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
-    template <bool steadyLines = false>
+    template <typename Action>
+    void withStyle(Action action);
+    template <DelayStyle style>
+    void enterSteadyRun(std::span<const float> left, std::span<const float> right, std::span<StereoFrame> inputs,
+                        std::span<StereoFrame> echoes);
     NetworkFrame networkFrame(StereoFrame input);
+    void advanceLineModulation(DelayStyle style);
+    StereoFrame enterInput(StereoFrame input);
+    NetworkFrame frameControls(float fade) const;
     StereoFrame finishFrame(const NetworkFrame& frame, ModulationMode outputEffect);
-    StereoFrame shapeInput(StereoFrame input, float fade);
-    template <bool steadyLines>
-    Echoes singleNetwork(StereoFrame input, float fade);
-    Echoes dualNetwork(StereoFrame input, float fade);
-    StereoFrame filterEchoes(StereoFrame wet);
+    StereoFrame shapeInput(StereoFrame input, float fade, DelayStyle style);
+    template <bool steadyLines, DelayStyle steadyStyle = DelayStyle::Modern>
+    StereoFrame singleTaps(StereoFrame input, float fade);
+    StereoFrame singleEchoes(StereoFrame input, StereoFrame taps, float fade, DelayStyle style);
+    StereoFrame dualNetwork(StereoFrame input, float fade);
+    StereoFrame filterEchoes(StereoFrame wet, DelayStyle style);
     StereoFrame mixOutput(const NetworkFrame& frame);
     StereoFrame applyEffect(ModulationMode effect, StereoFrame signal);
     void countDownTail(std::uint64_t frames);

@@ -14,6 +14,10 @@ bool isStereo(int channelMode) {
     return channelMode == 0 || channelMode == 2;
 }
 
+float midOf(StereoFrame frame) {
+    return (frame.left + frame.right) * 0.5f;
+}
+
 } // namespace
 
 void FXFDelay::process(const float* const* inputs, float* const* outputs, int frames) {
@@ -81,19 +85,17 @@ void FXFDelay::processWithEffectApart(InternalRate::Block block) {
 void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
     std::array<StereoFrame, runLength> inputs;
     std::array<StereoFrame, runLength> echoes;
-    NetworkFrame frame{};
-    const auto enter = [&]<bool steadyLines>() {
+    NetworkFrame frame = frameControls(switchFades_.gain());
+    // Nothing in a run can set a line moving, nor change the style.
+    if (!isDual(routing_) && single_.network.isSteady()) {
+        withStyle([&]<DelayStyle style>() { enterSteadyRun<style>(left, right, inputs, echoes); });
+    } else {
         for (std::size_t i = 0; i < left.size(); ++i) {
-            frame = networkFrame<steadyLines>({left[i], right[i]});
-            inputs[i] = frame.input;
-            echoes[i] = frame.echoes.wet;
+            const NetworkFrame entered = networkFrame({left[i], right[i]});
+            inputs[i] = entered.input;
+            echoes[i] = entered.echoes.wet;
         }
-    };
-    // Nothing in a run can set a line moving.
-    if (!isDual(routing_) && single_.network.isSteady())
-        enter.operator()<true>();
-    else
-        enter.operator()<false>();
+    }
     for (StereoFrame& wet : std::span(echoes).first(left.size()))
         wet = effects_.process(wetEffect_, wet);
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -102,6 +104,19 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
         const StereoFrame output = finishFrame(frame, ModulationMode::Off);
         left[i] = output.left;
         right[i] = output.right;
+    }
+}
+
+/// The inputs and echoes that `networkFrame` gives, for a run of the single group with steady lines in `style`.
+template <DelayStyle style>
+void FXFDelay::enterSteadyRun(std::span<const float> left, std::span<const float> right, std::span<StereoFrame> inputs,
+                              std::span<StereoFrame> echoes) {
+    const float fade = switchFades_.gain();
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        advanceLineModulation(style);
+        inputs[i] = enterInput({left[i], right[i]});
+        const StereoFrame send = shapeInput(inputs[i], fade, style);
+        echoes[i] = singleEchoes(send, singleTaps<true, style>(send, fade), fade, style);
     }
 }
 
@@ -136,17 +151,47 @@ inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
     return finishFrame(frame, modulationOnDry_ ? wetEffect_ : ModulationMode::Off);
 }
 
-template <bool steadyLines>
-inline FXFDelay::NetworkFrame FXFDelay::networkFrame(StereoFrame input) {
-    hasCleanLines(style_) ? lineModulation_.advanceSine() : lineModulation_.advanceTriangles();
-    const float fade = switchFades_.gain();
+/// Calls `action` with the style in force as its template argument.
+template <typename Action>
+inline void FXFDelay::withStyle(Action action) {
+    switch (style_) {
+    case DelayStyle::Modern: return action.template operator()<DelayStyle::Modern>();
+    case DelayStyle::Tape: return action.template operator()<DelayStyle::Tape>();
+    case DelayStyle::Bucket: return action.template operator()<DelayStyle::Bucket>();
+    case DelayStyle::Vintage: return action.template operator()<DelayStyle::Vintage>();
+    case DelayStyle::Diffusion: return action.template operator()<DelayStyle::Diffusion>();
+    }
+}
 
+inline FXFDelay::NetworkFrame FXFDelay::networkFrame(StereoFrame input) {
+    advanceLineModulation(style_);
+    const float fade = switchFades_.gain();
+    input = enterInput(input);
+    const StereoFrame send = shapeInput(input, fade, style_);
+    NetworkFrame frame = frameControls(fade);
+    frame.input = input;
+    frame.echoes.wet =
+        isDual(routing_) ? dualNetwork(send, fade) : singleEchoes(send, singleTaps<false>(send, fade), fade, style_);
+    return frame;
+}
+
+inline void FXFDelay::advanceLineModulation(DelayStyle style) {
+    hasCleanLines(style) ? lineModulation_.advanceSine() : lineModulation_.advanceTriangles();
+}
+
+inline StereoFrame FXFDelay::enterInput(StereoFrame input) {
     input = input * smoothedParams_[Lane::InputGain];
     inputMeter_.follow(input);
+    return input;
+}
 
-    const StereoFrame send = shapeInput(input, fade);
-    return {.input = input,
-            .echoes = isDual(routing_) ? dualNetwork(send, fade) : singleNetwork<steadyLines>(send, fade),
+/// A frame with the controls that the output stage will take for it, still without its input and echoes.
+inline FXFDelay::NetworkFrame FXFDelay::frameControls(float fade) const {
+    const Echoes echoes =
+        isDual(routing_) ? Echoes{{}, smoothedParams_[Lane::DualWidth], lanePair(Lane::DualDryLeft, Lane::DualDryRight)}
+                         : Echoes{{}, smoothedParams_[Lane::Width], lanePair(Lane::DryLeft, Lane::DryRight)};
+    return {.input = {},
+            .echoes = echoes,
             .fade = fade,
             .dryGain = smoothedParams_[Lane::DryGain],
             .outputGain = smoothedParams_[Lane::OutputGain]};
@@ -160,41 +205,46 @@ inline StereoFrame FXFDelay::finishFrame(const NetworkFrame& frame, ModulationMo
     return limited;
 }
 
-inline StereoFrame FXFDelay::shapeInput(StereoFrame input, float fade) {
+inline StereoFrame FXFDelay::shapeInput(StereoFrame input, float fade, DelayStyle style) {
     const StereoFrame trimmed = input * smoothedParams_[Lane::InputTrim];
-    if (style_ == DelayStyle::Modern) return saturation_.process(trimmed, fade) * fade;
-    const float boost = style_ == DelayStyle::Bucket ? 2 * smoothedParams_[Lane::BucketDrive] + 1 : 1;
+    if (style == DelayStyle::Modern) return saturation_.process(trimmed, fade) * fade;
+    const float boost = style == DelayStyle::Bucket ? 2 * smoothedParams_[Lane::BucketDrive] + 1 : 1;
     return trimmed * (fade * fade * boost);
 }
 
-template <bool steadyLines>
-inline FXFDelay::Echoes FXFDelay::singleNetwork(StereoFrame input, float fade) {
-    const float mid = (input.left + input.right) * 0.5f;
-    ducker_.follow(mid);
+/// The single group's taps for the input that `shapeInput` gives. With `steadyLines`, for lines that are steady and
+/// a style that is `steadyStyle`.
+template <bool steadyLines, DelayStyle steadyStyle>
+inline StereoFrame FXFDelay::singleTaps(StereoFrame input, float fade) {
+    const float mid = midOf(input);
     if (routing_ == Routing::PingPongRight) input = {0, mid};
     if (routing_ == Routing::PingPongLeft) input = {mid, 0};
 
     const float firstTap = smoothedParams_[Lane::FirstTap];
-    const StereoFrame taps = steadyLines ? single_.network.processSteady(input, fade, firstTap)
-                                         : single_.network.process(input, fade, firstTap);
-    const StereoFrame gains =
-        lanePair(Lane::WetLeft, Lane::WetRight) * (smoothedParams_[Lane::WetGain] * ducker_.gain());
-    return {filterEchoes(taps * gains) * fade, smoothedParams_[Lane::Width], lanePair(Lane::DryLeft, Lane::DryRight)};
+    return steadyLines ? single_.network.processSteady<steadyStyle>(input, fade, firstTap)
+                       : single_.network.process(input, fade, firstTap);
 }
 
-[[gnu::noinline]] FXFDelay::Echoes FXFDelay::dualNetwork(StereoFrame input, float fade) {
+/// The echoes of the single group from its taps and the input they came from.
+inline StereoFrame FXFDelay::singleEchoes(StereoFrame input, StereoFrame taps, float fade, DelayStyle style) {
+    ducker_.follow(midOf(input));
+    const StereoFrame gains =
+        lanePair(Lane::WetLeft, Lane::WetRight) * (smoothedParams_[Lane::WetGain] * ducker_.gain());
+    return filterEchoes(taps * gains, style) * fade;
+}
+
+[[gnu::noinline]] StereoFrame FXFDelay::dualNetwork(StereoFrame input, float fade) {
     const StereoFrame first = group1_.network.process(input, fade, smoothedParams_[Lane::Group1FirstTap]);
     const StereoFrame secondInput = routing_ == Routing::Series ? first : input;
     const StereoFrame second = group2_.network.process(secondInput, fade, smoothedParams_[Lane::Group2FirstTap]);
 
     const StereoFrame sum = first * lanePair(Lane::Group1Left, Lane::Group1Right) * smoothedParams_[Lane::Group1Level] +
                             second * lanePair(Lane::Group2Left, Lane::Group2Right) * smoothedParams_[Lane::Group2Level];
-    return {filterEchoes(sum * smoothedParams_[Lane::WetGain]), smoothedParams_[Lane::DualWidth],
-            lanePair(Lane::DualDryLeft, Lane::DualDryRight)};
+    return filterEchoes(sum * smoothedParams_[Lane::WetGain], style_);
 }
 
-inline StereoFrame FXFDelay::filterEchoes(StereoFrame wet) {
-    return style_ == DelayStyle::Vintage ? frameOf(outputFilter_.tick(lanesOf(wet)).low) : wet;
+inline StereoFrame FXFDelay::filterEchoes(StereoFrame wet, DelayStyle style) {
+    return style == DelayStyle::Vintage ? frameOf(outputFilter_.tick(lanesOf(wet)).low) : wet;
 }
 
 inline StereoFrame FXFDelay::mixOutput(const NetworkFrame& frame) {

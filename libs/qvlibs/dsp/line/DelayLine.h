@@ -67,16 +67,13 @@ public:
     StereoFrame readSteady() { return readVoice(); }
     /// For two steady lines whose next reads are both runs ahead, reads those runs together, which is quicker.
     static void readAheadTogether(DelayLine& first, DelayLine& second) {
-        if (first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean && first.tape_.startsRun() &&
-            second.tape_.startsRun())
-            TapeVoice::startRuns(first.tape_, second.tape_);
+        if (bothOnTape(first, second)) readAheadTogether<VoiceKind::Tape>(first, second);
     }
 
     /// For two steady lines, whether the first's next write may wait for the second's, both then done together, which
     /// is quicker. In between the first may be read, and nothing else done to either.
     static bool canWriteTogether(const DelayLine& first, const DelayLine& second) {
-        return first.tape_.fillsQueueNext() && first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean &&
-               TapeVoice::canFlushTogether(first.tape_, second.tape_);
+        return bothOnTape(first, second) && canWriteTogether<VoiceKind::Tape>(first, second);
     }
     /// The first line's part of writing together.
     void queueSteady(StereoFrame input) {
@@ -88,16 +85,56 @@ public:
         TapeVoice::writeTogether(first.tape_, second.tape_, secondInput);
     }
     static void alignQueues(const DelayLine& first, DelayLine& second) {
-        if (first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean)
-            TapeVoice::alignQueues(first.tape_, second.tape_);
+        if (bothOnTape(first, second)) alignQueues<VoiceKind::Tape>(first, second);
+    }
+
+    // The same for lines known to hold `kind`, which is quicker still; any kind but `Clean` stands for the tape voice.
+    template <VoiceKind kind>
+    void writeSteady(StereoFrame input) {
+        stored_ = input;
+        writeVoice<kind>(input);
+    }
+    template <VoiceKind kind>
+    StereoFrame readSteady() {
+        return readVoice<kind>();
+    }
+    template <VoiceKind kind>
+    static void readAheadTogether(DelayLine& first, DelayLine& second) {
+        if (kind != VoiceKind::Clean && first.tape_.startsRun() && second.tape_.startsRun())
+            TapeVoice::startRuns(first.tape_, second.tape_);
+    }
+    template <VoiceKind kind>
+    static bool canWriteTogether(const DelayLine& first, const DelayLine& second) {
+        return kind != VoiceKind::Clean && first.tape_.fillsQueueNext() &&
+               TapeVoice::canFlushTogether(first.tape_, second.tape_);
+    }
+    template <VoiceKind kind>
+    static void alignQueues(const DelayLine& first, DelayLine& second) {
+        if (kind != VoiceKind::Clean) TapeVoice::alignQueues(first.tape_, second.tape_);
     }
 
 private:
-    void writeVoice(StereoFrame input) { kind_ == VoiceKind::Clean ? clean_.write(input) : tape_.write(input); }
+    static bool bothOnTape(const DelayLine& first, const DelayLine& second) {
+        return first.kind_ != VoiceKind::Clean && second.kind_ != VoiceKind::Clean;
+    }
+
+    void writeVoice(StereoFrame input) {
+        kind_ == VoiceKind::Clean ? writeVoice<VoiceKind::Clean>(input) : writeVoice<VoiceKind::Tape>(input);
+    }
+
+    template <VoiceKind kind>
+    void writeVoice(StereoFrame input) {
+        kind == VoiceKind::Clean ? clean_.write(input) : tape_.write(input);
+    }
 
     StereoFrame readVoice() {
+        return kind_ == VoiceKind::Clean ? readVoice<VoiceKind::Clean>() : readVoice<VoiceKind::Tape>();
+    }
+
+    template <VoiceKind kind>
+    StereoFrame readVoice() {
         StereoFrame output =
-            kind_ == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
+            kind == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
         output = output * (level_.value() * loopGain_.value());
         if (sidesSwapped_) output = {output.right, output.left};
         return output;

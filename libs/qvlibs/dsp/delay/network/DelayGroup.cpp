@@ -15,15 +15,6 @@ constexpr double lineRangeMs = 5500;
 constexpr double spreadRangeMs = 50;
 constexpr double offsetRangeMs = 250;
 
-VoiceKind voiceKindOf(DelayStyle style) {
-    switch (style) {
-    case DelayStyle::Tape: return VoiceKind::Tape;
-    case DelayStyle::Bucket: return VoiceKind::Bucket;
-    case DelayStyle::Vintage: return VoiceKind::Vintage;
-    default: return VoiceKind::Clean;
-    }
-}
-
 } // namespace
 
 void setDelayDefaults(Limiter& limiter) {

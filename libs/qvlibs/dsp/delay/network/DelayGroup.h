@@ -18,6 +18,16 @@ inline StereoFrame limitWithHeadroom(Limiter& limiter, StereoFrame signal) {
     return 2 * limiter.processFrame(signal * 0.5f);
 }
 
+/// What a group's lines hold in each style.
+constexpr VoiceKind voiceKindOf(DelayStyle style) {
+    switch (style) {
+    case DelayStyle::Tape: return VoiceKind::Tape;
+    case DelayStyle::Bucket: return VoiceKind::Bucket;
+    case DelayStyle::Vintage: return VoiceKind::Vintage;
+    default: return VoiceKind::Clean;
+    }
+}
+
 /// Which of a group's times give way to a shifter's latency.
 enum class Compensation { None, FirstEcho, AllLines };
 
@@ -67,35 +77,39 @@ public:
     /// Whether all three lines are steady, which holds until a setter is called.
     bool isSteady() const { return preLine_.isSteady() && loopLineA_.isSteady() && loopLineB_.isSteady(); }
 
-    /// `process` for a group that is steady.
+    /// `process` for a group that is steady and plays `style`.
+    template <DelayStyle style>
     StereoFrame processSteady(StereoFrame input, float fade, float firstTapLevel) {
-        return process<true>(input, fade, firstTapLevel);
+        return process<true, style>(input, fade, firstTapLevel);
     }
 
 private:
-    template <bool steady>
+    /// `steadyStyle` counts only where `steady`.
+    template <bool steady, DelayStyle steadyStyle = DelayStyle::Modern>
     StereoFrame process(StereoFrame input, float fade, float firstTapLevel) {
+        constexpr VoiceKind kind = voiceKindOf(steadyStyle);
         const auto write = [](DelayLine& line, StereoFrame frame) {
-            steady ? line.writeSteady(frame) : line.write(frame);
+            steady ? line.writeSteady<kind>(frame) : line.write(frame);
         };
-        const auto read = [](DelayLine& line) { return steady ? line.readSteady() : line.read(); };
+        const auto read = [](DelayLine& line) { return steady ? line.readSteady<kind>() : line.read(); };
+        const DelayStyle style = steady ? steadyStyle : style_;
 
-        if (style_ == DelayStyle::Bucket) wow_.tick();
+        if (style == DelayStyle::Bucket) wow_.tick();
         write(preLine_, input);
         // Nothing between here and its read touches the last line's tape.
-        if constexpr (steady) DelayLine::readAheadTogether(preLine_, loopLineB_);
+        if constexpr (steady) DelayLine::readAheadTogether<kind>(preLine_, loopLineB_);
         const StereoFrame delayed = read(preLine_);
 
         // Read before it is written, which closes the loop with one sample of delay.
         StereoFrame returned = read(loopLineB_);
-        if (hasCleanLines(style_)) returned = limitWithHeadroom(limiter_, returned);
+        if (hasCleanLines(style)) returned = limitWithHeadroom(limiter_, returned);
 
-        const bool together = steady && DelayLine::canWriteTogether(loopLineA_, loopLineB_);
+        const bool together = steady && DelayLine::canWriteTogether<kind>(loopLineA_, loopLineB_);
         const StereoFrame firstTap = firstChain_.process((returned + delayed) * fade);
         together ? loopLineA_.queueSteady(firstTap) : write(loopLineA_, firstTap);
         const StereoFrame secondTap = secondChain_.process(read(loopLineA_) * fade);
         together ? DelayLine::writeTogether(loopLineA_, loopLineB_, secondTap) : write(loopLineB_, secondTap);
-        if constexpr (steady) DelayLine::alignQueues(loopLineA_, loopLineB_);
+        if constexpr (steady) DelayLine::alignQueues<kind>(loopLineA_, loopLineB_);
         return firstTap * firstTapLevel + secondTap;
     }
 
