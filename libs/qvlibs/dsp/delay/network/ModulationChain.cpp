@@ -128,6 +128,8 @@ void ModulationChain::advanceGlides() {
     effectsHeard_ = heardCount_ > 0;
     const bool lone = heardCount_ == 1 && !stages_[heardStages_[0]].mix.isMoving();
     loneEffect_ = lone ? stages_[heardStages_[0]].mode : ModulationMode::Off;
+    onlyHighPass_ = !gliding_ && !isWire_ && !effectsHeard_ && !diffuserOn_ && !(shelfMix_.value() > 0) &&
+                    !(highPassMix_.value() > 0);
 }
 
 } // namespace QV::DSP

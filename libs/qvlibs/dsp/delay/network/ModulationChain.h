@@ -28,7 +28,11 @@ public:
     void setHighPass(float value);
     /// Glides one effect in, and all others out.
     void setEffect(ModulationMode mode);
-    void setDiffuserOn(bool on) { diffuserOn_ = on; }
+    void setDiffuserOn(bool on) {
+        diffuserOn_ = on;
+        // The next sample works out again what the chain may skip.
+        gliding_ = true;
+    }
     /// Once bypassed, the chain forgets its signal.
     void setBypass(bool on);
 
@@ -40,6 +44,10 @@ public:
 
     StereoFrame process(StereoFrame input) {
         if (gliding_) advanceGlides();
+        if (onlyHighPass_) {
+            highPass_.tick(lanesOf(input));
+            return input;
+        }
         if (isWire_) return input;
 
         StereoFrame signal = frameOf(applyCuts(lanesOf(input)));
@@ -80,6 +88,8 @@ private:
     void advanceGlides();
 
     bool gliding_ = false;
+    /// Every stage is out and settled, so the signal passes as it is, but for the high-pass, which keeps running.
+    bool onlyHighPass_ = false;
     bool isWire_ = false;
     bool effectsHeard_ = false;
     bool diffuserOn_ = false;
