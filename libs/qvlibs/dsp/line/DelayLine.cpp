@@ -89,6 +89,7 @@ void DelayLine::advanceRamps() {
 void DelayLine::noteRampStates() {
     ramping_ = std::ranges::any_of(ramps(), &CountedRamp<float>::isActive);
     isWire_ = bypass_.target() == 1 && !bypass_.isActive();
+    steadyGain_ = level_.value() * loopGain_.value();
 }
 
 } // namespace QV::DSP

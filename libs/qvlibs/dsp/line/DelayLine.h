@@ -96,7 +96,9 @@ public:
     }
     template <VoiceKind kind>
     StereoFrame readSteady() {
-        return readVoice<kind>();
+        const StereoFrame output =
+            kind == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
+        return placed(output * steadyGain_);
     }
     template <VoiceKind kind>
     static void readAheadTogether(DelayLine& first, DelayLine& second) {
@@ -110,7 +112,10 @@ public:
     }
     template <VoiceKind kind>
     static void alignQueues(const DelayLine& first, DelayLine& second) {
-        if (kind != VoiceKind::Clean) TapeVoice::alignQueues(first.tape_, second.tape_);
+        if constexpr (kind == VoiceKind::Vintage)
+            TapeVoice::alignVintageQueues(first.tape_, second.tape_);
+        else if constexpr (kind != VoiceKind::Clean)
+            TapeVoice::alignQueues(first.tape_, second.tape_);
     }
 
 private:
@@ -124,20 +129,23 @@ private:
 
     template <VoiceKind kind>
     void writeVoice(StereoFrame input) {
-        kind == VoiceKind::Clean ? clean_.write(input) : tape_.write(input);
+        if constexpr (kind == VoiceKind::Clean)
+            clean_.write(input);
+        else if constexpr (kind == VoiceKind::Vintage)
+            tape_.write<kind>(input);
+        else
+            tape_.write(input);
     }
 
-    StereoFrame readVoice() {
-        return kind_ == VoiceKind::Clean ? readVoice<VoiceKind::Clean>() : readVoice<VoiceKind::Tape>();
-    }
-
-    template <VoiceKind kind>
     StereoFrame readVoice() {
         StereoFrame output =
-            kind == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
-        output = output * (level_.value() * loopGain_.value());
-        if (sidesSwapped_) output = {output.right, output.left};
-        return output;
+            kind_ == VoiceKind::Clean ? clean_.read(quadrature_.value()) : tape_.read(quadrature_.value());
+        return placed(output * (level_.value() * loopGain_.value()));
+    }
+
+    /// The sides in the order that the line hands them on.
+    StereoFrame placed(StereoFrame output) const {
+        return sidesSwapped_ ? StereoFrame{output.right, output.left} : output;
     }
 
     struct KindModulation {
@@ -155,6 +163,8 @@ private:
     StereoFrame stored_;
     VoiceKind kind_ = VoiceKind::Clean;
     bool ramping_ = false;
+    /// The level times the loop gain, while no ramp is under way.
+    float steadyGain_ = 1;
     bool isWire_ = false;
     bool sidesSwapped_ = false;
     CountedRamp<float> bypass_{0};

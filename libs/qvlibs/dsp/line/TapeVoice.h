@@ -45,7 +45,13 @@ public:
     const VintageQuality& quality() const { return quality_; }
 
     void write(StereoFrame input) {
-        queue_[queued_++] = kind_ == VoiceKind::Vintage ? input : saturate(input);
+        kind_ == VoiceKind::Vintage ? write<VoiceKind::Vintage>(input) : write<VoiceKind::Tape>(input);
+    }
+
+    /// `write` for a voice known to be Vintage, or, with any other kind, known not to be.
+    template <VoiceKind kind>
+    void write(StereoFrame input) {
+        queue_[queued_++] = kind == VoiceKind::Vintage ? input : saturate(input);
         if (queued_ == queue_.size()) flush();
     }
 
@@ -71,9 +77,11 @@ public:
     /// Flushes the second early where that brings its queue into step with the first's, so that from then on
     /// `canFlushTogether` can hold. The cells come out the same however the frames are flushed.
     static void alignQueues(const TapeVoice& first, TapeVoice& second) {
-        if (first.kind_ == VoiceKind::Vintage && second.kind_ == VoiceKind::Vintage && first.queued_ == 0 &&
-            second.queued_ != 0 && second.readsBehindFlush())
-            second.flush();
+        if (first.kind_ == VoiceKind::Vintage && second.kind_ == VoiceKind::Vintage) alignVintageQueues(first, second);
+    }
+    /// `alignQueues` for two voices known to be Vintage.
+    static void alignVintageQueues(const TapeVoice& first, TapeVoice& second) {
+        if (first.queued_ == 0 && second.queued_ != 0 && second.readsBehindFlush()) second.flush();
     }
     /// Whether the next `write` flushes.
     bool fillsQueueNext() const { return queued_ + 1 == queue_.size(); }
