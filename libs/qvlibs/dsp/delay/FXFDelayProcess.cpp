@@ -94,8 +94,7 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
         enter.operator()<true>();
     else
         enter.operator()<false>();
-    for (StereoFrame& wet : std::span(echoes).first(left.size()))
-        wet = effects_.process(wetEffect_, wet);
+    effects_.process(wetEffect_, std::span(echoes).first(left.size()));
     for (std::size_t i = 0; i < left.size(); ++i) {
         frame.input = inputs[i];
         frame.echoes.wet = echoes[i];
