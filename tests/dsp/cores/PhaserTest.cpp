@@ -109,6 +109,45 @@ TEST(Phaser, ASettingAtAnyFrameTakesEffectThereAndTheSweepGoesOnFromThere) {
     EXPECT_GT(largestDifference(touched.run(noise(4000, 1)).left, steady.run(noise(4000, 1)).left), 0.01);
 }
 
+TEST(Phaser, SoundsTheSameInRunsOfAnyLengthAsFrameByFrameAlsoWhileTheSweepMoves) {
+    const auto phaser = [] {
+        return CoreRig<StonedPhaser>(
+            {{Color, 1}, {FeedbackAmount, 0.6f}, {Stages, 0.25f}, {Rate, 0.9f}, {StereoSpread, 0.8f}, {Mix, 0.7f}});
+    };
+    constexpr std::size_t frames = 3000;
+    constexpr std::size_t sweepMoves = 1000;
+    const Signal left = noise(frames, 1);
+    const Signal right = noise(frames, 2);
+
+    const auto part = [](const Signal& signal, std::size_t begin, std::size_t end) {
+        return Signal(signal.begin() + begin, signal.begin() + end);
+    };
+    auto frameByFrame = phaser();
+    StereoSignal expected = frameByFrame.run(part(left, 0, sweepMoves), part(right, 0, sweepMoves));
+    frameByFrame->setParameter(SweepLow, 0.8f);
+    const StereoSignal rest = frameByFrame.run(part(left, sweepMoves, frames), part(right, sweepMoves, frames));
+    expected.left.insert(expected.left.end(), rest.left.begin(), rest.left.end());
+    expected.right.insert(expected.right.end(), rest.right.begin(), rest.right.end());
+
+    auto inRuns = phaser();
+    std::vector<DSP::StereoFrame> heard(frames);
+    for (std::size_t frame = 0; frame < frames; ++frame)
+        heard[frame] = {left[frame], right[frame]};
+    // Runs of 1 to 23 frames, which end at every control tick, as the delay's do.
+    std::size_t length = 0;
+    for (std::size_t first = 0; first < frames;) {
+        if (first == sweepMoves) inRuns->setParameter(SweepLow, 0.8f);
+        const std::size_t nextTick = (first / CoreRig<StonedPhaser>::blockSize + 1) * CoreRig<StonedPhaser>::blockSize;
+        const std::size_t end = std::min({first + length % 23 + 1, nextTick, sweepMoves > first ? sweepMoves : frames});
+        inRuns->processRun(std::span(heard).subspan(first, end - first));
+        if (end == nextTick) inRuns->controlTick();
+        first = end;
+        ++length;
+    }
+    for (std::size_t frame = 0; frame < frames; ++frame)
+        ASSERT_EQ(heard[frame], (DSP::StereoFrame{expected.left[frame], expected.right[frame]})) << frame;
+}
+
 TEST(Phaser, FollowsTheTempoGivenInTheMiddleOfARunWhetherSyncedThenOrLater) {
     for (const float sync : {1.0f, 0.0f}) {
         SCOPED_TRACE(sync);

@@ -268,4 +268,40 @@ VANTREL_HOT_PATH StereoFrame StonedPhaser::processFrame(StereoFrame in) {
     return crossfade(in, lastWet_, ramp_[Lane::Mix]);
 }
 
+VANTREL_HOT_PATH void StonedPhaser::processRun(std::span<StereoFrame> frames) {
+    while (!frames.empty()) {
+        // A ramp moves the sweep's range from frame to frame, and no control tick comes within a run.
+        if (ramp_.isRamping()) {
+            for (StereoFrame& frame : frames)
+                frame = processFrame(frame);
+            return;
+        }
+        if (used_ == planned_) {
+            if (planned_ > 0) closePlan();
+            planAhead();
+        }
+        const std::size_t count = std::min(frames.size(), planned_ - used_);
+        processPlanned(frames.first(count));
+        frames = frames.subspan(count);
+    }
+}
+
+/// The frames that are left of the plan, with the input network's state and the last wet sample held where the
+/// frames' own stores cannot reach them.
+[[gnu::always_inline]] inline void StonedPhaser::processPlanned(std::span<StereoFrame> frames) {
+    const float mix = ramp_[Lane::Mix];
+    PhaserInputNetwork network = network_;
+    StereoFrame lastWet = lastWet_;
+    for (StereoFrame& in : frames) {
+        const std::size_t frame = used_++;
+        const StereoFrame driven = network.process(in, lastWet);
+        const Double2 wet = stages_.process(Double2{driven.left, driven.right},
+                                            Double2{runWarps_[2 * frame], runWarps_[2 * frame + 1]});
+        lastWet = {static_cast<float>(wet[0]), static_cast<float>(wet[1])};
+        in = crossfade(in, lastWet, mix);
+    }
+    lastWet_ = lastWet;
+    network_ = network;
+}
+
 } // namespace QV::DSP

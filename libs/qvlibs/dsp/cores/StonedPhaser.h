@@ -7,6 +7,8 @@
 #include "dsp/cores/phaser/PhaserStages.h"
 #include "dsp/modulation/LFOHelper.h"
 
+#include <span>
+
 namespace QV::DSP {
 
 enum class PhaserParam : std::uint32_t {
@@ -34,6 +36,9 @@ public:
     void reset() override;
     void controlTick() override;
     StereoFrame processFrame(StereoFrame in);
+    /// A run of frames in place, as `processFrame` gives them one by one, only cheaper while the sweep's range holds.
+    /// No control tick comes within a run.
+    void processRun(std::span<StereoFrame> frames);
 
     bool wantsTempo() const override { return true; }
     void setTempo(double bpm) override;
@@ -73,6 +78,7 @@ private:
     void planAhead();
     void closePlan();
     void dropPlan();
+    void processPlanned(std::span<StereoFrame> frames);
 
     float sampleRate_ = 1;
     float radiansPerHz_ = 0;

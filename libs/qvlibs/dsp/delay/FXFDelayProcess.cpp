@@ -96,8 +96,7 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
             echoes[i] = entered.echoes.wet;
         }
     }
-    for (StereoFrame& wet : std::span(echoes).first(left.size()))
-        wet = effects_.process(wetEffect_, wet);
+    effects_.process(wetEffect_, std::span(echoes).first(left.size()));
     for (std::size_t i = 0; i < left.size(); ++i) {
         frame.input = inputs[i];
         frame.echoes.wet = echoes[i];

@@ -29,19 +29,33 @@ private:
         return processStages(signal, warp, Count);
     }
 
-    [[gnu::always_inline]] Double2 processStages(Double2 signal, Double2 warp, int count) {
+    /// With n = 1 / (a2 w^2 - a1 w + a0) at the warp w, a stage takes x to
+    ///   out = (w - 1)^2 n x + n s1
+    ///   s1 <- 2 (w^2 - 1) x + 2 (a0 - a2 w^2) out + s2
+    ///   s2 <- (w + 1)^2 x - (a2 w^2 + a1 w + a0) out
+    /// Each output is the chain's input times `through`, the product of the terms in x so far, plus `partial`, what
+    /// the states so far give. So only one product and one sum in the whole chain wait for the signal, and the rest of
+    /// the stages' work overlaps.
+    [[gnu::always_inline]] Double2 processStages(Double2 input, Double2 warp, int count) {
         constexpr double antiDenormal = 1e-18;
         const Double2 warpSquared = warp * warp;
         const Double2 inputGain = (warp - 1) * (warp - 1);
+        const Double2 toFirst = 2 * (warpSquared - 1);
+        const Double2 toSecond = (warp + 1) * (warp + 1);
+        Double2 signal = input;
+        Double2 partial{};
+        Double2 through{};
         for (int index = 0; index < count; ++index) {
             Stage& stage = stages_[index];
-            // Only one product and one sum wait for the signal, so the rest of the stages' work overlaps.
-            const Double2 normalise = 1 / (stage.a2 * warpSquared - stage.a1 * warp + stage.a0);
-            const Double2 out = signal * (inputGain * normalise) + stage.s1 * normalise;
-            const Double2 low = (signal - stage.a2 * out) * warpSquared;
-            const Double2 high = signal - stage.a0 * out;
-            stage.s1 = 2 * (low - high) + stage.s2;
-            stage.s2 = (2 * signal - stage.a1 * out) * warp + (high + low) + antiDenormal;
+            const Double2 high = stage.a2 * warpSquared;
+            const Double2 middle = stage.a1 * warp;
+            const Double2 normalise = 1 / (high - middle + stage.a0);
+            const Double2 gain = inputGain * normalise;
+            partial = index == 0 ? stage.s1 * normalise : partial * gain + stage.s1 * normalise;
+            through = index == 0 ? gain : through * gain;
+            const Double2 out = input * through + partial;
+            stage.s1 = toFirst * signal + 2 * (stage.a0 - high) * out + stage.s2;
+            stage.s2 = toSecond * signal - (high + middle + stage.a0) * out + antiDenormal;
             signal = out;
         }
         return signal;

@@ -48,4 +48,10 @@ StereoFrame ModulationEffects::process(ModulationMode mode, StereoFrame input) {
     return input;
 }
 
+void ModulationEffects::process(ModulationMode mode, std::span<StereoFrame> frames) {
+    if (mode == ModulationMode::Phaser) return phaser.processRun(frames);
+    for (StereoFrame& frame : frames)
+        frame = process(mode, frame);
+}
+
 } // namespace QV::DSP

@@ -8,6 +8,8 @@
 #include "dsp/cores/StonedPhaser.h"
 #include "dsp/delay/DelayModes.h"
 
+#include <span>
+
 namespace QV::DSP {
 
 /// One effect for every modulation mode. The delay has a set outside its loops and one in each chain.
@@ -46,6 +48,8 @@ struct ModulationEffects {
     void set(MicroShifter::Param param, float value) { microShifter.setParameter(param, value); }
 
     StereoFrame process(ModulationMode mode, StereoFrame input);
+    /// A run of frames in place.
+    void process(ModulationMode mode, std::span<StereoFrame> frames);
 };
 
 } // namespace QV::DSP
