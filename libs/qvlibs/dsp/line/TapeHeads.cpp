@@ -36,6 +36,20 @@ Float4 secondOf(Float4 pair, Float4 old) {
     return pick<2, 3, 6, 7>(pair, old);
 }
 
+/// The cells that each of four heads has passed.
+Int4 countsSince(const std::array<std::uint32_t, 4>& lastCells, const std::array<std::uint32_t, 4>& cells) {
+    Int4 counts{};
+    for (int lane = 0; lane < 4; ++lane)
+        counts[lane] = static_cast<std::int32_t>(cells[lane] - lastCells[lane]);
+    return counts;
+}
+std::int32_t mostOf(Int4 lanes) {
+    return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+}
+std::int32_t leastOf(Int4 lanes) {
+    return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+}
+
 inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Float4 values) {
     if ((cell & mask) + 3 <= mask) [[likely]]
         return store(ring + (cell & mask), values);
@@ -318,16 +332,17 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
     const Cell mask = mask_;
     const Position distance = fixedDistance_;
     const Pair<Position> steps = steps_;
+    const Fractions fractionSteps{fractionOf(steps[0]), fractionOf(steps[1])};
 
-    Pair<Position> writePositions = reader_.writePositions;
+    // The read positions move on by the same steps as the write positions, and their lower halves with them.
+    Pair<Position> positions{reader_.writePositions[0] - distance, reader_.writePositions[1] - distance};
+    Fractions fractions{fractionOf(positions[0]), fractionOf(positions[1])};
     Pair<Cell> lastCells = reader_.cells;
     StateVariableFilter4 antiAlias = reader_.antiAlias;
     auto taps = reader_.taps;
-    prefetchRun(writePositions, frames.size());
+    prefetchRun(reader_.writePositions, frames.size());
     for (StereoFrame& frame : frames) {
-        const Position left = writePositions[0] - distance;
-        const Position right = writePositions[1] - distance;
-        const Pair<Cell> cells{cellOf(left), cellOf(right)};
+        const Pair<Cell> cells{cellOf(positions[0]), cellOf(positions[1])};
         const Cell count = cells[0] - lastCells[0];
         if (count == cells[1] - lastCells[1] && count <= mostCellsFiltered) [[likely]] {
             const float* const leftCells = leftTape + (cells[0] & mask);
@@ -345,11 +360,15 @@ void TapeHeads::readRun(std::span<StereoFrame> frames) {
             taps = reader.taps;
         }
         lastCells = cells;
-        frame = frameOf(interpolate<Kind>(taps, fractionsOf(left, right)));
-        writePositions[0] += steps[0];
-        writePositions[1] += steps[1];
+        frame = frameOf(interpolate<Kind>(taps, asFraction(fractions)));
+        positions[0] += steps[0];
+        positions[1] += steps[1];
+        fractions += fractionSteps;
     }
-    reader_ = {.writePositions = writePositions, .cells = lastCells, .antiAlias = antiAlias, .taps = taps};
+    reader_ = {.writePositions = {positions[0] + distance, positions[1] + distance},
+               .cells = lastCells,
+               .antiAlias = antiAlias,
+               .taps = taps};
 }
 
 VANTREL_HOT_PATH void TapeHeads::readAhead(TapeHeads& first, std::span<StereoFrame> firstFrames, TapeHeads& second,
@@ -383,7 +402,12 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
 
     Reader& a = first.reader_;
     Reader& b = second.reader_;
-    Lanes writePositions{a.writePositions[0], a.writePositions[1], b.writePositions[0], b.writePositions[1]};
+    Lanes positions{a.writePositions[0] - distances[0], a.writePositions[1] - distances[1],
+                    b.writePositions[0] - distances[2], b.writePositions[1] - distances[3]};
+    const Fractions fractionSteps{fractionOf(steps[0]), fractionOf(steps[1]), fractionOf(steps[2]),
+                                  fractionOf(steps[3])};
+    Fractions fractions{fractionOf(positions[0]), fractionOf(positions[1]), fractionOf(positions[2]),
+                        fractionOf(positions[3])};
     std::array<Cell, 4> lastCells{a.cells[0], a.cells[1], b.cells[0], b.cells[1]};
     StateVariableFilter4 antiAlias = a.antiAlias.withLanesOf(b.antiAlias, joined);
     std::array<Float4, 4> taps{};
@@ -393,27 +417,24 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
     second.prefetchRun(b.writePositions, firstFrames.size());
 
     for (std::size_t frame = 0; frame < firstFrames.size(); ++frame) {
-        Lanes positions{};
         std::array<Cell, 4> cells{};
         std::array<const float*, 4> near{};
-        Int4 counts{};
         for (int lane = 0; lane < 4; ++lane) {
-            positions[lane] = writePositions[lane] - distances[lane];
             cells[lane] = cellOf(positions[lane]);
             near[lane] = tapes[lane] + (cells[lane] & masks[lane]);
-            counts[lane] = static_cast<std::int32_t>(cells[lane] - lastCells[lane]);
         }
         const auto cellsAt = [&near](int offset) {
             return Float4{near[0][offset], near[1][offset], near[2][offset], near[3][offset]};
         };
-        const std::int32_t most = std::max(std::max(counts[0], counts[1]), std::max(counts[2], counts[3]));
-        const std::int32_t least = std::min(std::min(counts[0], counts[1]), std::min(counts[2], counts[3]));
-        if (least == most && most <= mostCellsFiltered && least >= 0) [[likely]] {
-            for (int offset = 3 - most; offset <= 2; ++offset)
+        const Cell count = cells[0] - lastCells[0];
+        if (count == cells[1] - lastCells[1] && count == cells[2] - lastCells[2] && count == cells[3] - lastCells[3] &&
+            count <= mostCellsFiltered) [[likely]] {
+            for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset)
                 taps = {taps[1], taps[2], taps[3], antiAlias.tick(cellsAt(offset)).low};
-        } else if (least >= 0 && most <= mostCellsFiltered) {
+        } else if (const Int4 counts = countsSince(lastCells, cells);
+                   leastOf(counts) >= 0 && mostOf(counts) <= mostCellsFiltered) {
             // As `passCellsUnevenly`, which this is when no head goes backwards or passes too many cells.
-            for (int back = most; back > 0; --back) {
+            for (int back = mostOf(counts); back > 0; --back) {
                 const Int4 moves = counts >= back;
                 const Float4 newest = antiAlias.tickWhere(moves, cellsAt(3 - back)).low;
                 taps = {moves ? taps[1] : taps[0], moves ? taps[2] : taps[1], moves ? taps[3] : taps[2],
@@ -437,17 +458,12 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
                 taps[tap] = joined(alone[0].taps[tap], alone[1].taps[tap]);
         }
         lastCells = cells;
-        const auto fractionOf = [&positions](int lane) {
-            return static_cast<std::int32_t>(static_cast<Cell>(positions[lane]) >> 1);
-        };
-        const Float4 t =
-            __builtin_convertvector((Int4{fractionOf(0), fractionOf(1), fractionOf(2), fractionOf(3)}), Float4) *
-            0x1p-31f;
-        const Float4 output = interpolate<Kind>(taps, t);
+        const Float4 output = interpolate<Kind>(taps, asFraction(fractions));
         firstFrames[frame] = frameOf(output);
         secondFrames[frame] = {output[2], output[3]};
         for (int lane = 0; lane < 4; ++lane)
-            writePositions[lane] += steps[lane];
+            positions[lane] += steps[lane];
+        fractions += fractionSteps;
     }
 
     for (int tap = 0; tap < 4; ++tap) {
@@ -456,8 +472,8 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
     }
     a.antiAlias = antiAlias.withLanesOf(a.antiAlias, firstOf);
     b.antiAlias = antiAlias.withLanesOf(b.antiAlias, secondOf);
-    a.writePositions = {writePositions[0], writePositions[1]};
-    b.writePositions = {writePositions[2], writePositions[3]};
+    a.writePositions = {positions[0] + distances[0], positions[1] + distances[1]};
+    b.writePositions = {positions[2] + distances[2], positions[3] + distances[3]};
     a.cells = {lastCells[0], lastCells[1]};
     b.cells = {lastCells[2], lastCells[3]};
 }
@@ -476,10 +492,12 @@ void TapeHeads::prefetchRun(Pair<Position> writePositions, std::size_t frames) c
 }
 
 Float4 TapeHeads::fractionsOf(Position left, Position right) {
-    const auto fractionOf = [](Position position) {
-        return static_cast<std::int32_t>(static_cast<Cell>(position) >> 1);
-    };
-    return __builtin_convertvector(Int4{fractionOf(left), fractionOf(right)}, Float4) * 0x1p-31f;
+    return asFraction(Fractions{fractionOf(left), fractionOf(right)});
+}
+
+/// The way from each cell to the next, from 0 to 1.
+Float4 TapeHeads::asFraction(Fractions fractions) {
+    return __builtin_convertvector(std::bit_cast<Int4>(fractions >> 1), Float4) * 0x1p-31f;
 }
 
 template <Interpolation Kind>

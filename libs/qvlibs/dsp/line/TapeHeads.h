@@ -92,6 +92,9 @@ private:
 
     static Position fixed(double cells) { return static_cast<std::int64_t>(cells * 0x1p32 + 0.5); }
     static Cell cellOf(Position position) { return static_cast<Cell>(position >> 32); }
+    /// The lower half of a position, which wraps around as the position moves on: lanes of these can move with it.
+    using Fractions = std::uint32_t __attribute__((vector_size(16)));
+    static std::uint32_t fractionOf(Position position) { return static_cast<std::uint32_t>(position); }
 
     template <typename Prepare>
     void writeFrames(std::span<const StereoFrame> frames, Prepare prepare);
@@ -111,6 +114,7 @@ private:
                               std::span<StereoFrame> secondFrames);
     void prefetchRun(Pair<Position> writePositions, std::size_t frames) const;
     static Float4 fractionsOf(Position left, Position right);
+    static Float4 asFraction(Fractions fractions);
     template <Interpolation Kind>
     static Float4 interpolate(const std::array<Float4, 4>& taps, Float4 t);
     void passCells(Reader& reader, Pair<Cell> cells) const;
