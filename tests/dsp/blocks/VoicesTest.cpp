@@ -150,10 +150,22 @@ struct TwoLines {
         }
     }
 
-    void note(StereoFrame firstOutput, StereoFrame secondOutput) {
-        for (const auto& [side, value] :
-             {std::pair{0, firstOutput.left}, {1, firstOutput.right}, {2, secondOutput.left}, {3, secondOutput.right}})
-            sides[side].push_back(value);
+    /// Plays noise through both lines, the first's delay jumping to `firstLastTime` half-way. `frame` takes the lines
+    /// and the frame's noise sample, and gives the two lines' outputs.
+    template <typename Frame>
+    std::array<Signal, 4> play(double firstLastTime, Frame frame) {
+        const Signal signal = noise(40000, 1);
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            first->setTimes(i < 20003 ? 0.3 : firstLastTime, 0.2);
+            second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
+            const auto [firstOutput, secondOutput] = frame(*first, *second, signal[i]);
+            for (const auto& [side, value] : {std::pair{0, firstOutput.left},
+                                              {1, firstOutput.right},
+                                              {2, secondOutput.left},
+                                              {3, secondOutput.right}})
+                sides[side].push_back(value);
+        }
+        return sides;
     }
 
     std::array<StereoRing, 2> rings;
@@ -174,50 +186,33 @@ void expectAloneAndTogetherAlike(Render render) {
 
 TEST(TapeVoice, ReadingTwoRunsTogetherChangesNeither) {
     // Other times pass other numbers of cells a frame, and the shortest more than the filter takes in.
-    const auto render = [](bool together) {
-        TwoLines lines;
-        DelayLine* const first = lines.first.get();
-        DelayLine* const second = lines.second.get();
-        const Signal signal = noise(40000, 1);
-        for (std::size_t i = 0; i < signal.size(); ++i) {
-            first->setTimes(i < 20003 ? 0.3 : 0.031, 0.2);
-            second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
-            first->write({signal[i], -signal[i]});
-            second->write({0.5f * signal[i], signal[i]});
-            if (together) DelayLine::readAheadTogether(*first, *second);
-            const StereoFrame firstOutput = first->read();
-            const StereoFrame secondOutput = second->read();
-            lines.note(firstOutput, secondOutput);
-        }
-        return lines.sides;
-    };
-    expectAloneAndTogetherAlike(render);
+    expectAloneAndTogetherAlike([](bool together) {
+        return TwoLines().play(0.031, [together](DelayLine& first, DelayLine& second, float input) {
+            first.write({input, -input});
+            second.write({0.5f * input, input});
+            if (together) DelayLine::readAheadTogether(first, second);
+            const StereoFrame firstOutput = first.read();
+            return std::pair{firstOutput, second.read()};
+        });
+    });
 }
 
 TEST(TapeVoice, WritingTwoLinesTogetherChangesNeither) {
     // In a group's order: the first line's write may wait for the second's, past the first's read.
-    const auto render = [](bool together) {
-        TwoLines lines;
-        DelayLine* const first = lines.first.get();
-        DelayLine* const second = lines.second.get();
-        const Signal signal = noise(40000, 1);
-        for (std::size_t i = 0; i < signal.size(); ++i) {
-            first->setTimes(i < 20003 ? 0.3 : 0.001, 0.2);
-            second->setTimes(i < 20003 ? 0.45 : 0.6, 0);
-            const StereoFrame secondOutput = second->read();
+    expectAloneAndTogetherAlike([](bool together) {
+        return TwoLines().play(0.001, [together](DelayLine& first, DelayLine& second, float input) {
+            const StereoFrame secondOutput = second.read();
             const bool paired =
-                together && first->isSteady() && second->isSteady() && DelayLine::canWriteTogether(*first, *second);
-            const StereoFrame firstInput{signal[i], -signal[i]};
-            paired ? first->queueSteady(firstInput) : first->write(firstInput);
-            const StereoFrame firstOutput = first->read();
-            const StereoFrame secondInput{0.5f * signal[i], signal[i]};
-            paired ? DelayLine::writeTogether(*first, *second, secondInput) : second->write(secondInput);
-            if (together) DelayLine::alignQueues(*first, *second);
-            lines.note(firstOutput, secondOutput);
-        }
-        return lines.sides;
-    };
-    expectAloneAndTogetherAlike(render);
+                together && first.isSteady() && second.isSteady() && DelayLine::canWriteTogether(first, second);
+            const StereoFrame firstInput{input, -input};
+            paired ? first.queueSteady(firstInput) : first.write(firstInput);
+            const StereoFrame firstOutput = first.read();
+            const StereoFrame secondInput{0.5f * input, input};
+            paired ? DelayLine::writeTogether(first, second, secondInput) : second.write(secondInput);
+            if (together) DelayLine::alignQueues(first, second);
+            return std::pair{firstOutput, secondOutput};
+        });
+    });
 }
 
 TEST(DelayLine, KeepsBothSidesOfItsRingOnCacheLines) {
