@@ -1,7 +1,5 @@
 #include "dsp/cores/ModulatedFilter.h"
 
-#include "dsp/HotPath.h"
-
 namespace QV::DSP {
 namespace {
 
@@ -10,18 +8,6 @@ constexpr int modeCount = 6;
 constexpr float lowestNote = 15;
 constexpr float noteSpan = 120;
 constexpr float maxResonance = 0.995f;
-
-Float4 response(FilterMode mode, const StateVariableFilter4::Outputs& outputs, Float4 input, float damping) {
-    switch (mode) {
-    case FilterMode::LowPass: return outputs.low;
-    case FilterMode::HighPass: return outputs.high;
-    case FilterMode::BandPass: return damping * outputs.band;
-    case FilterMode::LowMinusHigh: return outputs.low - outputs.high;
-    case FilterMode::Notch: return input - damping * outputs.band;
-    case FilterMode::HighMinusLow: break;
-    }
-    return outputs.high - outputs.low;
-}
 
 } // namespace
 
@@ -102,18 +88,6 @@ float ModulatedFilter::readParameter(Param param) const {
     if (param == Param::Rate) return static_cast<float>(syncHelper().value());
     if (param == Param::RateIndicator) return inactive() ? 0 : (sweep_.triangle() + 1) / 2;
     return stored(param);
-}
-
-VANTREL_HOT_PATH StereoFrame ModulatedFilter::processFrame(StereoFrame in) {
-    modeFade_.advance();
-    const FilterSweep::Tuning tuning = sweep_.nextTuning();
-    filter_.setWarp(tuning.warp, tuning.coefficients);
-    const Float4 input = lanesOf(in);
-    const StateVariableFilter4::Outputs outputs = filter_.tick(input);
-    const Float4 current = response(mode_, outputs, input, filter_.damping());
-    if (!modeFade_.isRamping()) return frameOf(current);
-    const Float4 next = response(nextMode_, outputs, input, filter_.damping());
-    return frameOf(crossfade(next, current, modeFade_[Lane::OldModeWeight]));
 }
 
 } // namespace QV::DSP

@@ -29,7 +29,18 @@ public:
     bool prepare(float sampleRate, int blockSize) override;
     void reset() override;
     void controlTick() override;
-    StereoFrame processFrame(StereoFrame in);
+    /// Inline, so that it becomes part of the delay's frame: only planning the sweep ahead is a call.
+    StereoFrame processFrame(StereoFrame in) {
+        modeFade_.advance();
+        const FilterSweep::Tuning tuning = sweep_.nextTuning();
+        filter_.setWarp(tuning.warp, tuning.coefficients);
+        const Float4 input = lanesOf(in);
+        const StateVariableFilter4::Outputs outputs = filter_.tick(input);
+        const Float4 current = response(mode_, outputs, input, filter_.damping());
+        if (!modeFade_.isRamping()) return frameOf(current);
+        const Float4 next = response(nextMode_, outputs, input, filter_.damping());
+        return frameOf(crossfade(next, current, modeFade_[Lane::OldModeWeight]));
+    }
 
     bool wantsTempo() const override { return true; }
     void setTempo(double bpm) override;
@@ -43,6 +54,18 @@ private:
     void applyParameter(Param param, float value) override;
     float readParameter(Param param) const override;
     void requestMode(FilterMode mode);
+
+    static Float4 response(FilterMode mode, const StateVariableFilter4::Outputs& outputs, Float4 input, float damping) {
+        switch (mode) {
+        case FilterMode::LowPass: return outputs.low;
+        case FilterMode::HighPass: return outputs.high;
+        case FilterMode::BandPass: return damping * outputs.band;
+        case FilterMode::LowMinusHigh: return outputs.low - outputs.high;
+        case FilterMode::Notch: return input - damping * outputs.band;
+        case FilterMode::HighMinusLow: break;
+        }
+        return outputs.high - outputs.low;
+    }
 
     template <typename Change>
     void forBothLfos(Change change) {

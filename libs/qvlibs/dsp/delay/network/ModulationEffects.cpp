@@ -1,5 +1,7 @@
 #include "dsp/delay/network/ModulationEffects.h"
 
+#include "dsp/HotPath.h"
+
 namespace QV::DSP {
 
 void ModulationEffects::voicePhaser() {
@@ -32,23 +34,7 @@ void ModulationEffects::set(ChorusFlangerTCSCF::Param param, float value) {
     chorusRight.setParameter(param, value);
 }
 
-StereoFrame ModulationEffects::process(ModulationMode mode, StereoFrame input) {
-    switch (mode) {
-    case ModulationMode::Off: break;
-    case ModulationMode::Phaser: return phaser.processFrame(input);
-    case ModulationMode::Flanger:
-    case ModulationMode::Chorus:
-        return {chorusLeft.processFrame({input.left, input.left}).left,
-                chorusRight.processFrame({input.right, input.right}).left};
-    case ModulationMode::FrequencyShift: return frequencyShifter.processFrame(input);
-    case ModulationMode::Filter: return modulatedFilter.processFrame(input);
-    case ModulationMode::Pitch: return pitchShifter.processFrame(input);
-    case ModulationMode::MicroShift: return microShifter.processFrame(input);
-    }
-    return input;
-}
-
-void ModulationEffects::process(ModulationMode mode, std::span<StereoFrame> frames) {
+VANTREL_HOT_PATH void ModulationEffects::process(ModulationMode mode, std::span<StereoFrame> frames) {
     if (mode == ModulationMode::Phaser) return phaser.processRun(frames);
     for (StereoFrame& frame : frames)
         frame = process(mode, frame);

@@ -47,7 +47,23 @@ struct ModulationEffects {
     void set(PitchShifter::Param param, float value) { pitchShifter.setParameter(param, value); }
     void set(MicroShifter::Param param, float value) { microShifter.setParameter(param, value); }
 
-    StereoFrame process(ModulationMode mode, StereoFrame input);
+    /// Inline, so that the modulated filter, which is inline too, becomes part of a hot caller.
+    StereoFrame process(ModulationMode mode, StereoFrame input) {
+        switch (mode) {
+        case ModulationMode::Off: break;
+        case ModulationMode::Phaser: return phaser.processFrame(input);
+        case ModulationMode::Flanger:
+        case ModulationMode::Chorus:
+            return {chorusLeft.processFrame({input.left, input.left}).left,
+                    chorusRight.processFrame({input.right, input.right}).left};
+        case ModulationMode::FrequencyShift: return frequencyShifter.processFrame(input);
+        case ModulationMode::Filter: return modulatedFilter.processFrame(input);
+        case ModulationMode::Pitch: return pitchShifter.processFrame(input);
+        case ModulationMode::MicroShift: return microShifter.processFrame(input);
+        }
+        return input;
+    }
+
     /// A run of frames in place.
     void process(ModulationMode mode, std::span<StereoFrame> frames);
 };
