@@ -5,6 +5,7 @@
 namespace QV::DSP {
 
 void DiffuserLines::arrange(std::span<const int> lengths) {
+    lineCount_ = lengths.size();
     int head = 0;
     for (std::size_t line = 0; line < lengths.size(); ++line) {
         head += lengths[line] + margin;
@@ -25,6 +26,12 @@ void DiffuserLines::mirror(int first, int count) {
         if (position < overhang) ring_[position + ringSize] = ring_[position];
         if (position >= ringSize) ring_[position - ringSize] = ring_[position];
     }
+}
+
+/// Copies the samples that every line has just written, from where `advance` has not yet moved on.
+void DiffuserLines::mirrorWrites(int frames) {
+    for (std::size_t line = 0; line < lineCount_; ++line)
+        if (nearEnd(writes_[line])) mirror(writes_[line], frames);
 }
 
 } // namespace QV::DSP

@@ -11,6 +11,17 @@
 
 namespace QV::DSP {
 
+/// As `store`, but through the samples' own type, so that the compiler knows that nothing else changes and keeps what
+/// it has loaded: the ring's address, the places of the lines.
+inline void storeSamples(float* at, float sample) {
+    *at = sample;
+}
+
+inline void storeSamples(float* at, Float8 samples) {
+    using Unaligned = float __attribute__((vector_size(sizeof(Float8)), aligned(alignof(float))));
+    *reinterpret_cast<Unaligned*>(at) = samples;
+}
+
 /// A diffuser's delay lines. They follow one another around a single ring.
 ///
 /// `Frames` is `float` for the present frame, or `Float8` for it and the seven after it. Those are read before any of
@@ -72,14 +83,13 @@ public:
 
     template <typename Frames>
     void write(std::size_t line, Frames samples) {
-        const int first = writes_[line];
-        store(&ring_[first], samples);
-        if (nearEnd_ && nearEnd(first)) [[unlikely]]
-            mirror(first, laneCountOf<Frames>);
+        storeSamples(&ring_[writes_[line]], samples);
     }
 
     /// After all lines have been written.
     void advance(int frames) {
+        if (nearEnd_) [[unlikely]]
+            mirrorWrites(frames);
         position_ = wrap(position_ + frames);
         placeWrites();
     }
@@ -118,8 +128,10 @@ private:
     }
 
     void mirror(int first, int count);
+    void mirrorWrites(int frames);
 
     int position_ = 0;
+    std::size_t lineCount_ = 0;
     std::array<int, maxLines> heads_{}; ///< Where each line is written, from `position_`.
     std::array<float, maxLines> longest_{};
     std::array<int, maxLines> writes_{}; ///< Where each line is written next.

@@ -50,8 +50,8 @@ struct Sides {
     }
 
     void storeIn(DiffuserNetwork::StereoRun& run) const {
-        store(run.left.data(), left);
-        store(run.right.data(), right);
+        storeSamples(run.left.data(), left);
+        storeSamples(run.right.data(), right);
     }
 
     /// Rotated by 0.02 radians.
