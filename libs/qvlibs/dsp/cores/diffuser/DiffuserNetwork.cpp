@@ -103,7 +103,7 @@ void DiffuserNetwork::setAngle(float radians) {
 }
 
 /// Hands each line its factors, block by block, and sums the echoes.
-template <typename Frames, typename Read>
+template <bool dense, typename Frames, typename Read>
 void DiffuserNetwork::readBlocks(const Swing& swing, Read read) {
     Sides<Frames> echoes;
     for (std::size_t block = 0; block < blockCount; ++block) {
@@ -115,29 +115,30 @@ void DiffuserNetwork::readBlocks(const Swing& swing, Read read) {
         const Frames first = swing.base + depth * load<Frames>((traded ? cosines : sines).data());
         const Frames second = swing.base + depth * load<Frames>((traded ? sines : cosines).data());
 
-        const std::size_t line = block * (dense_ ? 4 : 2);
-        const Sides<Frames> outer{read(line, first), read(line + 1, dense_ ? first : second)};
+        const std::size_t line = block * (dense ? 4 : 2);
+        const Sides<Frames> outer{read(line, first), read(line + 1, dense ? first : second)};
         outer.storeIn(outer_[block]);
-        if (dense_) Sides<Frames>{read(line + 2, second), read(line + 3, second)}.storeIn(inner_[block]);
+        if constexpr (dense) Sides<Frames>{read(line + 2, second), read(line + 3, second)}.storeIn(inner_[block]);
         echoes = sine_ * echoes + cosine_ * outer;
     }
     echoes.storeIn(echoes_);
 }
 
 /// All lines are located before any is read.
+template <bool dense>
 void DiffuserNetwork::readRun(const Swing& swing) {
     constexpr std::size_t lastFrame = runLength - 1;
     alignas(32) std::array<int, DiffuserLines::maxLines> oldest;
     alignas(32) std::array<float, DiffuserLines::maxLines> wholes;
-    for (std::size_t first = 0; first < blockCount * (dense_ ? 4 : 2); first += laneCountOf<Float8>) {
-        const WavesOfEight atFirst(swing, first, 0, dense_);
-        const WavesOfEight atLast(swing, first, lastFrame, dense_);
+    for (std::size_t first = 0; first < blockCount * (dense ? 4 : 2); first += laneCountOf<Float8>) {
+        const WavesOfEight atFirst(swing, first, 0, dense);
+        const WavesOfEight atLast(swing, first, lastFrame, dense);
         const DiffuserLines::Located<Float8> located = lines_.locate(first, swing.base + atFirst.depths * atFirst.waves,
                                                                      swing.base + atLast.depths * atLast.waves);
         std::memcpy(&oldest[first], &located.oldest, sizeof located.oldest);
         store(&wholes[first], located.wholes);
     }
-    readBlocks<Float8>(swing, [&](std::size_t line, Float8 factors) {
+    readBlocks<dense, Float8>(swing, [&](std::size_t line, Float8 factors) {
         return lines_.read(line, factors, oldest[line], wholes[line]);
     });
 }
@@ -170,8 +171,13 @@ void DiffuserNetwork::feedLines(const StereoRun& inputs, int first) {
 }
 
 VANTREL_HOT_PATH void DiffuserNetwork::read(const Swing& swing, int frames) {
-    if (frames == runLength) return readRun(swing);
-    readBlocks<float>(swing, [this](std::size_t line, float factor) { return lines_.read(line, factor); });
+    const auto readFrame = [this](std::size_t line, float factor) { return lines_.read(line, factor); };
+    if (dense_) {
+        if (frames == runLength) return readRun<true>(swing);
+        return readBlocks<true, float>(swing, readFrame);
+    }
+    if (frames == runLength) return readRun<false>(swing);
+    readBlocks<false, float>(swing, readFrame);
 }
 
 VANTREL_HOT_PATH void DiffuserNetwork::feed(const StereoRun& inputs, int frames) {

@@ -47,8 +47,10 @@ public:
     void feed(const StereoRun& inputs, int frames);
 
 private:
-    template <typename Frames, typename Read>
+    // Reads take the set as a constant, so that a run asks nothing of it from line to line.
+    template <bool dense, typename Frames, typename Read>
     void readBlocks(const Swing& swing, Read read);
+    template <bool dense>
     void readRun(const Swing& swing);
     template <typename Frames>
     void feedLines(const StereoRun& inputs, int first);
