@@ -52,7 +52,11 @@ private:
 
     StereoFrame readCells(Distances distances) const {
         const int newest = writeIndex_ - headroomSamples;
-        return {ring_.left[wrap(newest - distances.left)], ring_.right[wrap(newest - distances.right)]};
+        const int left = wrap(newest - distances.left);
+        const int right = wrap(newest - distances.right);
+        ring_.left.prefetch(left + SampleRing::lookAheadCells);
+        ring_.right.prefetch(right + SampleRing::lookAheadCells);
+        return {ring_.left[left], ring_.right[right]};
     }
 
     StereoFrame readMoving(float quadrature);
