@@ -28,6 +28,8 @@ public:
     void write(StereoFrame input) {
         ring_.left[writeIndex_] = input.left;
         ring_.right[writeIndex_] = input.right;
+        ring_.left.prefetchForWrite(writeIndex_ + SampleRing::lookAheadCells);
+        ring_.right.prefetchForWrite(writeIndex_ + SampleRing::lookAheadCells);
     }
 
     /// `quadrature` moves the right side's modulation from in phase (0) to a quarter period ahead (1).
