@@ -168,8 +168,12 @@ private:
     template <typename Action>
     void withStyle(Action action);
     template <DelayStyle style>
-    void enterSteadyRun(std::span<const float> left, std::span<const float> right, std::span<StereoFrame> inputs,
-                        std::span<StereoFrame> echoes);
+    void enterSteadyRun(NetworkFrame frame, std::span<const float> left, std::span<const float> right,
+                        std::span<StereoFrame> inputs, std::span<StereoFrame> echoes);
+    template <DelayStyle style>
+    void processSteadyFrames(std::span<float> left, std::span<float> right);
+    template <DelayStyle style>
+    void enterSteadyFrame(NetworkFrame& frame, StereoFrame input);
     NetworkFrame networkFrame(StereoFrame input);
     void advanceLineModulation(DelayStyle style);
     StereoFrame enterInput(StereoFrame input);

@@ -44,7 +44,13 @@ VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
     // Only a parameter or a control tick sets a control moving, so once all are at rest they stay so for the block.
     bool controlsMoving = true;
     for (std::size_t i = 0; i < block.left.size(); ++i) {
-        if (controlsMoving) controlsMoving = advanceControls();
+        if (controlsMoving) {
+            controlsMoving = advanceControls();
+            if (!controlsMoving && !isDual(routing_) && single_.network.isSteady())
+                return withStyle([&]<DelayStyle style>() {
+                    processSteadyFrames<style>(block.left.subspan(i), block.right.subspan(i));
+                });
+        }
         const StereoFrame output = processFrame({block.left[i], block.right[i]});
         block.left[i] = output.left;
         block.right[i] = output.right;
@@ -88,7 +94,7 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
     NetworkFrame frame = frameControls(switchFades_.gain());
     // Nothing in a run can set a line moving, nor change the style.
     if (!isDual(routing_) && single_.network.isSteady()) {
-        withStyle([&]<DelayStyle style>() { enterSteadyRun<style>(left, right, inputs, echoes); });
+        withStyle([&]<DelayStyle style>() { enterSteadyRun<style>(frame, left, right, inputs, echoes); });
     } else {
         for (std::size_t i = 0; i < left.size(); ++i) {
             const NetworkFrame entered = networkFrame({left[i], right[i]});
@@ -107,16 +113,39 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
 }
 
 /// The inputs and echoes that `networkFrame` gives, for a run of the single group with steady lines in `style`.
+/// `frame` holds the run's controls.
 template <DelayStyle style>
-void FXFDelay::enterSteadyRun(std::span<const float> left, std::span<const float> right, std::span<StereoFrame> inputs,
-                              std::span<StereoFrame> echoes) {
-    const float fade = switchFades_.gain();
+void FXFDelay::enterSteadyRun(NetworkFrame frame, std::span<const float> left, std::span<const float> right,
+                              std::span<StereoFrame> inputs, std::span<StereoFrame> echoes) {
     for (std::size_t i = 0; i < left.size(); ++i) {
-        advanceLineModulation(style);
-        inputs[i] = enterInput({left[i], right[i]});
-        const StereoFrame send = shapeInput(inputs[i], fade, style);
-        echoes[i] = singleEchoes(send, singleTaps<true, style>(send, fade), fade, style);
+        enterSteadyFrame<style>(frame, {left[i], right[i]});
+        inputs[i] = frame.input;
+        echoes[i] = frame.echoes.wet;
     }
+}
+
+/// What `processFrame` does for the rest of a block, once every control is at rest and the single group's lines are
+/// steady in `style`.
+template <DelayStyle style>
+void FXFDelay::processSteadyFrames(std::span<float> left, std::span<float> right) {
+    NetworkFrame frame = frameControls(switchFades_.gain());
+    const ModulationMode outputEffect = modulationOnDry_ ? wetEffect_ : ModulationMode::Off;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        enterSteadyFrame<style>(frame, {left[i], right[i]});
+        if (!modulationOnDry_) frame.echoes.wet = applyEffect(wetEffect_, frame.echoes.wet);
+        const StereoFrame output = finishFrame(frame, outputEffect);
+        left[i] = output.left;
+        right[i] = output.right;
+    }
+}
+
+/// Sets the input and echoes of `frame`, which holds the fade, as `networkFrame` would for steady lines in `style`.
+template <DelayStyle style>
+inline void FXFDelay::enterSteadyFrame(NetworkFrame& frame, StereoFrame input) {
+    advanceLineModulation(style);
+    frame.input = enterInput(input);
+    const StereoFrame send = shapeInput(frame.input, frame.fade, style);
+    frame.echoes.wet = singleEchoes(send, singleTaps<true, style>(send, frame.fade), frame.fade, style);
 }
 
 [[gnu::noinline]] bool FXFDelay::advanceControls() {

@@ -28,6 +28,8 @@ public:
     void write(StereoFrame input) {
         ring_.left[writeIndex_] = input.left;
         ring_.right[writeIndex_] = input.right;
+        ring_.left.prefetchForWrite(writeIndex_ + SampleRing::lookAheadCells);
+        ring_.right.prefetchForWrite(writeIndex_ + SampleRing::lookAheadCells);
     }
 
     /// `quadrature` moves the right side's modulation from in phase (0) to a quarter period ahead (1).
@@ -52,7 +54,11 @@ private:
 
     StereoFrame readCells(Distances distances) const {
         const int newest = writeIndex_ - headroomSamples;
-        return {ring_.left[wrap(newest - distances.left)], ring_.right[wrap(newest - distances.right)]};
+        const int left = wrap(newest - distances.left);
+        const int right = wrap(newest - distances.right);
+        ring_.left.prefetch(left + SampleRing::lookAheadCells);
+        ring_.right.prefetch(right + SampleRing::lookAheadCells);
+        return {ring_.left[left], ring_.right[right]};
     }
 
     StereoFrame readMoving(float quadrature);

@@ -19,7 +19,7 @@ public:
     void reserve(int cells, int spare) {
         needed_ = cells;
         if (cells <= capacity_) return;
-        const auto bytes = static_cast<std::size_t>(cells + spare) * sizeof(float);
+        const auto bytes = static_cast<std::size_t>(cells + spare + lookAheadCells) * sizeof(float);
         cells_.reset(static_cast<float*>(::operator new(bytes, cacheLine)));
         capacity_ = cells + spare;
     }
@@ -46,6 +46,14 @@ public:
 
     float& operator[](int cell) { return cells_[cell]; }
     float operator[](int cell) const { return cells_[cell]; }
+
+    /// A long ring's cells are in none of the nearer caches when the writer comes back to them, nor when a reader far
+    /// behind it reaches them, and the processor's own prefetching does not keep up with many rings at once: the writer
+    /// and such a reader ask for the cell this far ahead early.
+    static constexpr int lookAheadCells = 64;
+    /// Up to `lookAheadCells` past the end.
+    void prefetch(int cell) const { __builtin_prefetch(&cells_[cell]); }
+    void prefetchForWrite(int cell) const { __builtin_prefetch(&cells_[cell], 1); }
 
 private:
     static constexpr std::align_val_t cacheLine{64};
