@@ -207,15 +207,16 @@ VANTREL_HOT_PATH void StonedPhaser::planAhead() {
         runExponents_[2 * frame] = phase + -spread;
         runExponents_[2 * frame + 1] = phase + spread;
     }
-    for (std::size_t first = 0; first < runExponents_.size(); first += lanes)
-        DSP::store(&runExponents_[first], sweepShape(load<Float8>(&runExponents_[first])) * width);
-
-    alignas(32) std::array<float, 2 * runLength> exponents;
-    exponents[0] = exponents_[0];
-    exponents[1] = exponents_[1];
-    std::copy_n(runExponents_.begin(), exponents.size() - 2, exponents.begin() + 2);
-    for (std::size_t first = 0; first < exponents.size(); first += lanes)
-        DSP::store(&runWarps_[first], warpsOf(load<Float8>(&exponents[first]), centreHz, radiansPerHz_));
+    // The exponents that each sample's warps come from lie one sample, two lanes, behind its own: shifted in
+    // registers, since a load across the pieces of a copy just stored would wait for them all.
+    Float8 before{0, 0, 0, 0, 0, 0, exponents_[0], exponents_[1]};
+    for (std::size_t first = 0; first < runExponents_.size(); first += lanes) {
+        const Float8 after = sweepShape(load<Float8>(&runExponents_[first])) * width;
+        DSP::store(&runExponents_[first], after);
+        const Float8 heard = __builtin_shufflevector(before, after, 6, 7, 8, 9, 10, 11, 12, 13);
+        DSP::store(&runWarps_[first], warpsOf(heard, centreHz, radiansPerHz_));
+        before = after;
+    }
 
     planned_ = runLength;
     used_ = 0;

@@ -36,18 +36,34 @@ Float4 secondOf(Float4 pair, Float4 old) {
     return pick<2, 3, 6, 7>(pair, old);
 }
 
-/// The cells that each of four heads has passed.
-Int4 countsSince(const std::array<std::uint32_t, 4>& lastCells, const std::array<std::uint32_t, 4>& cells) {
-    Int4 counts{};
-    for (int lane = 0; lane < 4; ++lane)
-        counts[lane] = static_cast<std::int32_t>(cells[lane] - lastCells[lane]);
-    return counts;
+// Cells, their counts and their fractions side by side; and the halves of four positions.
+using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
+using Halves = std::uint32_t __attribute__((vector_size(32)));
+
+bool allZero(Lanes32 lanes) {
+    const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(lanes);
+    return (halves[0] | halves[1]) == 0;
+}
+/// Whether every lane holds the same.
+bool allSame(Lanes32 lanes) {
+    return allZero(lanes ^ __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0));
+}
+/// Whether no lane is above `most`.
+bool noneAbove(Lanes32 lanes, std::uint32_t most) {
+    return allZero(std::bit_cast<Lanes32>(lanes > most));
 }
 std::int32_t mostOf(Int4 lanes) {
     return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
 }
 std::int32_t leastOf(Int4 lanes) {
     return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+}
+
+/// Lanes `Left` and `Left + 1`, each four times: what the four cells that a side fills at once start from.
+template <int Left>
+Float8 spread(Float4 lanes) {
+    constexpr int right = Left + 1;
+    return __builtin_shufflevector(lanes, lanes, Left, Left, Left, Left, right, right, right, right);
 }
 
 inline void storeInRing(float* ring, std::uint32_t mask, std::uint32_t cell, Float4 values) {
@@ -191,17 +207,14 @@ VANTREL_HOT_PATH void TapeHeads::write(const LowPassed& first, const LowPassed& 
     const Float4 inverseStep = joined(a.inverseStep_, b.inverseStep_);
     const Float4 inverseSpan = joined(a.inverseSpan_, b.inverseSpan_);
     const Float4 step = joined(a.step_, b.step_);
-    Pair<Position> aPositions = a.written_;
-    Pair<Position> bPositions = b.written_;
+    Positions positions{a.written_[0], a.written_[1], b.written_[0], b.written_[1]};
     for (std::size_t frame = 0; frame < first.frames.size(); ++frame) {
         const Float4 frames = joined(lanesOf(first.frames[frame]), lanesOf(second.frames[frame]));
         lowPass = (lowPass - frames) * coefficient + frames;
         const Float4 input = filter.tick(lowPass).low;
         const Float4 slope = (input - previousInput) * inverseStep;
         const Float4 square = (slope - previousSlope) * inverseSpan;
-        const Parabola parabola{input, slope + step * square, square};
-        fill<false>(aTapes, aPositions, parabola);
-        fill<false>(bTapes, bPositions, {seconds(parabola.constant), seconds(parabola.linear), seconds(square)});
+        fillBoth(aTapes, bTapes, positions, {input, slope + step * square, square});
         previousInput = input;
         previousSlope = slope;
     }
@@ -213,8 +226,8 @@ VANTREL_HOT_PATH void TapeHeads::write(const LowPassed& first, const LowPassed& 
     b.previousInput_ = secondOf(previousInput, b.previousInput_);
     a.previousSlope_ = firstOf(previousSlope, a.previousSlope_);
     b.previousSlope_ = secondOf(previousSlope, b.previousSlope_);
-    a.written_ = aPositions;
-    b.written_ = bPositions;
+    a.written_ = {positions[0], positions[1]};
+    b.written_ = {positions[2], positions[3]};
 }
 
 /// A run reads up to two cells past where the read heads will be in `longestRun` moves, and the write fills from the
@@ -290,6 +303,26 @@ void TapeHeads::fill(const Tapes& tapes, Pair<Position>& positions, const Parabo
     };
     fillOn(0, __builtin_shufflevector(t, t, 0, 1, 2, 3));
     fillOn(1, __builtin_shufflevector(t, t, 4, 5, 6, 7));
+}
+
+/// As `fill` without care for two heads, with the first's sides in the first two lanes and the second's in the others.
+void TapeHeads::fillBoth(const Tapes& first, const Tapes& second, Positions& positions, const Parabola& parabola) {
+    constexpr Position wholeCells = ~Position{0} << 32;
+    const Cells cells = cellsOf(positions) + 1;
+    const Cells offsets = cells & Cells{first.mask, first.mask, second.mask, second.mask};
+    const Positions next = positions + Positions{first.steps[0], first.steps[1], second.steps[0], second.steps[1]};
+    const Float4 aheads = nearestFloats((positions & wholeCells) + (Position{1} << 32) - next) * 0x1p-32f;
+    positions = next;
+
+    const auto fillHead = [&]<int Left>(const Tapes& tapes) {
+        const Float8 t = spread<Left>(aheads) + Float8{0, 1, 2, 3, 0, 1, 2, 3};
+        const Float8 values =
+            spread<Left>(parabola.constant) + t * (spread<Left>(parabola.linear) + t * spread<Left>(parabola.square));
+        store(tapes.sides[0] + offsets[Left], __builtin_shufflevector(values, values, 0, 1, 2, 3));
+        store(tapes.sides[1] + offsets[Left + 1], __builtin_shufflevector(values, values, 4, 5, 6, 7));
+    };
+    fillHead.template operator()<0>(first);
+    fillHead.template operator()<2>(second);
 }
 
 VANTREL_HOT_PATH StereoFrame TapeHeads::read(double distance) {
@@ -394,21 +427,16 @@ VANTREL_HOT_PATH void TapeHeads::readAhead(TapeHeads& first, std::span<StereoFra
 template <Interpolation Kind>
 void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFrames, TapeHeads& second,
                               std::span<StereoFrame> secondFrames) {
-    using Lanes = std::array<Position, 4>;
     const std::array<const float*, 4> tapes{first.tapes_[0], first.tapes_[1], second.tapes_[0], second.tapes_[1]};
-    const std::array<Cell, 4> masks{first.mask_, first.mask_, second.mask_, second.mask_};
-    const Lanes distances{first.fixedDistance_, first.fixedDistance_, second.fixedDistance_, second.fixedDistance_};
-    const Lanes steps{first.steps_[0], first.steps_[1], second.steps_[0], second.steps_[1]};
+    const Cells masks{first.mask_, first.mask_, second.mask_, second.mask_};
+    const Positions distances{first.fixedDistance_, first.fixedDistance_, second.fixedDistance_, second.fixedDistance_};
+    const Positions steps{first.steps_[0], first.steps_[1], second.steps_[0], second.steps_[1]};
 
     Reader& a = first.reader_;
     Reader& b = second.reader_;
-    Lanes positions{a.writePositions[0] - distances[0], a.writePositions[1] - distances[1],
-                    b.writePositions[0] - distances[2], b.writePositions[1] - distances[3]};
-    const Fractions fractionSteps{fractionOf(steps[0]), fractionOf(steps[1]), fractionOf(steps[2]),
-                                  fractionOf(steps[3])};
-    Fractions fractions{fractionOf(positions[0]), fractionOf(positions[1]), fractionOf(positions[2]),
-                        fractionOf(positions[3])};
-    std::array<Cell, 4> lastCells{a.cells[0], a.cells[1], b.cells[0], b.cells[1]};
+    Positions positions =
+        Positions{a.writePositions[0], a.writePositions[1], b.writePositions[0], b.writePositions[1]} - distances;
+    Cells lastCells{a.cells[0], a.cells[1], b.cells[0], b.cells[1]};
     StateVariableFilter4 antiAlias = a.antiAlias.withLanesOf(b.antiAlias, joined);
     std::array<Float4, 4> taps{};
     for (int tap = 0; tap < 4; ++tap)
@@ -417,29 +445,34 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
     second.prefetchRun(b.writePositions, firstFrames.size());
 
     for (std::size_t frame = 0; frame < firstFrames.size(); ++frame) {
-        std::array<Cell, 4> cells{};
-        std::array<const float*, 4> near{};
-        for (int lane = 0; lane < 4; ++lane) {
-            cells[lane] = cellOf(positions[lane]);
-            near[lane] = tapes[lane] + (cells[lane] & masks[lane]);
-        }
+        const Cells cells = cellsOf(positions);
+        const Cells counts = cells - lastCells;
+        const Cells offsets = cells & masks;
+        const std::array<const float*, 4> near{tapes[0] + offsets[0], tapes[1] + offsets[1], tapes[2] + offsets[2],
+                                               tapes[3] + offsets[3]};
         const auto cellsAt = [&near](int offset) {
             return Float4{near[0][offset], near[1][offset], near[2][offset], near[3][offset]};
         };
-        const Cell count = cells[0] - lastCells[0];
-        if (count == cells[1] - lastCells[1] && count == cells[2] - lastCells[2] && count == cells[3] - lastCells[3] &&
-            count <= mostCellsFiltered) [[likely]] {
-            for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset)
-                taps = {taps[1], taps[2], taps[3], antiAlias.tick(cellsAt(offset)).low};
-        } else if (const Int4 counts = countsSince(lastCells, cells);
-                   leastOf(counts) >= 0 && mostOf(counts) <= mostCellsFiltered) {
-            // As `passCellsUnevenly`, which this is when no head goes backwards or passes too many cells.
-            for (int back = mostOf(counts); back > 0; --back) {
-                const Int4 moves = counts >= back;
+        const Cell count = counts[0];
+        const auto signedCounts = std::bit_cast<Int4>(counts);
+        // As `passCellsUnevenly`, which this is when no head goes backwards or passes too many cells.
+        const auto passUnevenly = [&](int most) {
+            for (int back = most; back > 0; --back) {
+                const Int4 moves = signedCounts >= back;
                 const Float4 newest = antiAlias.tickWhere(moves, cellsAt(3 - back)).low;
                 taps = {moves ? taps[1] : taps[0], moves ? taps[2] : taps[1], moves ? taps[3] : taps[2],
                         moves ? newest : taps[3]};
             }
+        };
+        if (noneAbove(counts, 2)) [[likely]] {
+            // Slow heads tick the filter twice a frame wherever they move: that costs less than the branches that
+            // would tick it as often as they pass cells, which the processor cannot foresee.
+            passUnevenly(2);
+        } else if (allSame(counts) && count <= mostCellsFiltered) {
+            for (int offset = 3 - static_cast<int>(count); offset <= 2; ++offset)
+                taps = {taps[1], taps[2], taps[3], antiAlias.tick(cellsAt(offset)).low};
+        } else if (leastOf(signedCounts) >= 0 && mostOf(signedCounts) <= mostCellsFiltered) {
+            passUnevenly(mostOf(signedCounts));
         } else {
             // Each head alone, as `readRun` does it.
             std::array<Reader, 2> alone{};
@@ -458,12 +491,10 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
                 taps[tap] = joined(alone[0].taps[tap], alone[1].taps[tap]);
         }
         lastCells = cells;
-        const Float4 output = interpolate<Kind>(taps, asFraction(fractions));
+        const Float4 output = interpolate<Kind>(taps, asFraction(fractionsOf(positions)));
         firstFrames[frame] = frameOf(output);
         secondFrames[frame] = {output[2], output[3]};
-        for (int lane = 0; lane < 4; ++lane)
-            positions[lane] += steps[lane];
-        fractions += fractionSteps;
+        positions += steps;
     }
 
     for (int tap = 0; tap < 4; ++tap) {
@@ -472,8 +503,9 @@ void TapeHeads::readPairedRun(TapeHeads& first, std::span<StereoFrame> firstFram
     }
     a.antiAlias = antiAlias.withLanesOf(a.antiAlias, firstOf);
     b.antiAlias = antiAlias.withLanesOf(b.antiAlias, secondOf);
-    a.writePositions = {positions[0] + distances[0], positions[1] + distances[1]};
-    b.writePositions = {positions[2] + distances[2], positions[3] + distances[3]};
+    positions += distances;
+    a.writePositions = {positions[0], positions[1]};
+    b.writePositions = {positions[2], positions[3]};
     a.cells = {lastCells[0], lastCells[1]};
     b.cells = {lastCells[2], lastCells[3]};
 }
@@ -489,6 +521,25 @@ void TapeHeads::prefetchRun(Pair<Position> writePositions, std::size_t frames) c
              cell += cellsPerLine)
             __builtin_prefetch(&tapes_[side][cell & mask_]);
     }
+}
+
+TapeHeads::Cells TapeHeads::cellsOf(Positions positions) {
+    const auto halves = std::bit_cast<Halves>(positions);
+    return __builtin_shufflevector(halves, halves, 1, 3, 5, 7);
+}
+
+TapeHeads::Fractions TapeHeads::fractionsOf(Positions positions) {
+    const auto halves = std::bit_cast<Halves>(positions);
+    return __builtin_shufflevector(halves, halves, 0, 2, 4, 6);
+}
+
+Float4 TapeHeads::nearestFloats(Positions lanes) {
+    // Added to the bits of 1.5 * 2^52, a whole number within 2^51 of 0 is that double's distance from it. Each lane
+    // then rounds once, from the exact double, as it would from the whole number itself.
+    using Doubles = double __attribute__((vector_size(32)));
+    constexpr double shifted = 0x1.8p52;
+    const auto doubles = std::bit_cast<Doubles>(lanes + std::bit_cast<std::uint64_t>(shifted)) - shifted;
+    return __builtin_convertvector(doubles, Float4);
 }
 
 Float4 TapeHeads::fractionsOf(Position left, Position right) {

@@ -95,6 +95,13 @@ private:
     /// The lower half of a position, which wraps around as the position moves on: lanes of these can move with it.
     using Fractions = std::uint32_t __attribute__((vector_size(16)));
     static std::uint32_t fractionOf(Position position) { return static_cast<std::uint32_t>(position); }
+    /// The positions of four sides, which move on in one instruction, and their cells and fractions in lanes.
+    using Positions = std::uint64_t __attribute__((vector_size(32)));
+    using Cells = std::uint32_t __attribute__((vector_size(16)));
+    static Cells cellsOf(Positions positions);
+    static Fractions fractionsOf(Positions positions);
+    /// Each lane as the nearest float, as a scalar conversion rounds it: the lanes lie within 2^51 of 0.
+    static Float4 nearestFloats(Positions lanes);
 
     template <typename Prepare>
     void writeFrames(std::span<const StereoFrame> frames, Prepare prepare);
@@ -103,6 +110,7 @@ private:
     static bool needsCare(const Tapes& tapes, Pair<Position> positions, std::size_t frames);
     template <bool Careful>
     static void fill(const Tapes& tapes, Pair<Position>& positions, const Parabola& parabola);
+    static void fillBoth(const Tapes& first, const Tapes& second, Positions& positions, const Parabola& parabola);
     StereoFrame readWith(Reader& reader) const;
     bool reachesRingEnd(std::size_t frames) const;
     template <bool NearEnd>
