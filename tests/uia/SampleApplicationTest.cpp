@@ -1,12 +1,15 @@
 #include "Desktop.h"
+#include "SlowDropTarget.h"
 #include "platform/desktop/window/WindowTree.h"
 
 namespace QV::UIA {
 namespace {
 
 using TEST::waitUntil;
+using testing::Field;
 using testing::HasSubstr;
 using testing::Not;
+using testing::Optional;
 
 class Sample {
 public:
@@ -45,9 +48,12 @@ struct SampleApplication : TEST::Desktop {
         ASSERT_TRUE(waitUntil([&] {
             movePointer(screenPosition + Point{1, 1});
             movePointer(screenPosition);
-            return colourAt(screenPosition + Point{10, 10}) == 0x00FF00;
+            return imageIsAt(screenPosition);
         }));
     }
+
+    /// Whether the source has followed the pointer there with its drag image.
+    static bool imageIsAt(Point screenPosition) { return colourAt(screenPosition + Point{10, 10}) == 0x00FF00; }
 };
 
 TEST_F(SampleApplication, IsMovedResizedPaintedClickedTypedIntoAndQuit) {
@@ -101,6 +107,32 @@ TEST_F(SampleApplication, DragsTextAndFilesToAndFromAnotherProcessOnBothPaths) {
     }
     EXPECT_THAT(first.process.output(), HasSubstr("result 4 \n"));
     EXPECT_THAT(second.process.output(), Not(HasSubstr("result")));
+}
+
+// The source follows each stop with its image while the target has yet to answer the position before it. Once the
+// target has answered, it hears of the stop, and of nothing more until the drag leaves.
+TEST_F(SampleApplication, TellsASlowTargetWhereThePointerStopped) {
+    using enum TEST::SlowDropTarget::Message;
+    using Heard = TEST::SlowDropTarget::Heard;
+    Sample source(100);
+    TEST::SlowDropTarget target(Rect::at({600, 100}, {300, 200}));
+    // Text from the upper half on the native path, from the lower half on Qt's.
+    for (const Point start : {Point{50, 50}, Point{50, 150}}) {
+        dragTo(source, start, {650, 150});
+        ASSERT_EQ(target.next(), Heard{Enter});
+        ASSERT_THAT(target.next(), Optional(Field(&Heard::message, Position)));
+
+        for (const Point stop : {Point{700, 150}, Point{750, 200}}) {
+            movePointer(stop);
+            ASSERT_TRUE(waitUntil([&] { return imageIsAt(stop); }));
+            target.answer(true);
+            ASSERT_EQ(target.next(), (Heard{Position, stop}));
+        }
+        target.answer(false);
+        display.xdotool({"mouseup", "1"});
+        EXPECT_EQ(target.next(), Heard{Leave});
+        ASSERT_TRUE(source.says("finished"));
+    }
 }
 
 TEST_F(SampleApplication, DropsNothingWhenTheUserPressesEscapeOverATarget) {

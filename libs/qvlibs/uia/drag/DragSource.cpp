@@ -1,6 +1,7 @@
 #include "uia/drag/DragSource.h"
 
 #include "platform/desktop/GuiApplication.h"
+#include "platform/desktop/input/DragCatchUp.h"
 #include "platform/desktop/input/InputHook.h"
 #include "uia/drag/DirectDataObject.h"
 #include "uia/drag/DragState.h"
@@ -45,6 +46,7 @@ DragOutcome runDrag(std::unique_ptr<QMimeData> data, DropEffects allowedEffects,
     drag->setPixmap(image);
     drag->setHotSpot({hotSpot.x, hotSpot.y});
     const auto actions = Qt::DropActions::fromInt(allowedEffects & DropEffect::any);
+    const PLATFORM::DragCatchUp catchUp;
     outcome.effect = drag->exec(actions) & DropEffect::any;
     return outcome;
 }
