@@ -224,7 +224,7 @@ private:
     }
 
     /// The frames that the effect on the echoes works through at a time.
-    static constexpr std::size_t runLength = 16;
+    static constexpr std::size_t runLength = 32;
     /// Recomputing the diffusers' rotations for every sample of a ramp would cost too much.
     static constexpr int diffusionUpdateInterval = 5;
     static constexpr double initialTempo = 100;
