@@ -69,6 +69,7 @@ public:
     /// Reads a run of `Float8` frames at a line that `locate` has given.
     template <typename Frames>
     Frames read(std::size_t line, Frames factors, int oldest, float whole) const {
+        __builtin_prefetch(&ring_[wrap(oldest + lookAhead)]);
         const Frames lengths = longest_[line] * factors;
         if (oldest == apart) [[unlikely]] {
             std::array<float, laneCountOf<Frames>> samples;
@@ -95,6 +96,10 @@ public:
     }
 
 private:
+    /// A line's samples are in none of the nearer caches by the time it reads them, and the processor's own prefetching
+    /// does not keep up with so many lines: a run asks for what a run this far ahead will read.
+    static constexpr int lookAhead = 24;
+
     /// The ring's first samples stand again behind its end, so that no read or write has to wrap.
     static constexpr int overhang = laneCountOf<Float8> + margin;
 
