@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace QV::DSP {
 namespace {
@@ -152,6 +153,26 @@ TEST(LFO, GlidesToTheSongPositionTheShortWayRound) {
 
     lfo.setSongPosition(7.75005, true);
     EXPECT_NEAR(lfo.outputPhase(), -0.4999, 1e-9);
+}
+
+TEST(LFO, MovesInStepWithAnotherAsEachOnItsOwn) {
+    // Different rates and offsets, and one of them gliding to the song position while the other wraps.
+    LFOHelper first = lfoAt(true, 0.8);
+    first.setSmoothCorrection(true);
+    first.setSongPosition(3.3, true);
+    LFOHelper second = lfoAt(false, 0.9);
+    second.setPhaseOffset(0.3);
+    LFOHelper firstAlone = first;
+    LFOHelper secondAlone = second;
+
+    std::vector<Double2> inStep;
+    LFOHelper::advance(first, second, 6000, [&](Double2 phases) { inStep.push_back(phases); });
+    for (std::size_t step = 0; step < inStep.size(); ++step) {
+        ASSERT_EQ(inStep[step][0], firstAlone.advance()) << step;
+        ASSERT_EQ(inStep[step][1], secondAlone.advance()) << step;
+    }
+    EXPECT_EQ(first.outputPhase(), firstAlone.outputPhase());
+    EXPECT_EQ(second.outputPhase(), secondAlone.outputPhase());
 }
 
 } // namespace

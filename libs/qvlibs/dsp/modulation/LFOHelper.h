@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Vectors.h"
 #include "dsp/modulation/SyncHelper.h"
 
 #include <cmath>
@@ -45,6 +46,37 @@ public:
             take(outputPhase(phase));
         }
         phase_ = phase;
+    }
+
+    /// As `advance(count, take)` on both LFOs, in step: `take` gets their phases in the lanes of a `Double2`.
+    template <typename Take>
+    static void advance(LFOHelper& first, LFOHelper& second, int count, Take take) {
+        const Double2 increments{first.phaseIncrement_, second.phaseIncrement_};
+        const Double2 offsets{first.phaseOffset_, second.phaseOffset_};
+        Double2 phases{first.phase_, second.phase_};
+        const auto keep = [&] {
+            first.phase_ = phases[0];
+            second.phase_ = phases[1];
+        };
+        for (int step = 0; step < count; ++step) {
+            if (first.correctionSteps_ > 0 || second.correctionSteps_ > 0) [[unlikely]] {
+                keep();
+                if (first.correctionSteps_ > 0) first.correct();
+                if (second.correctionSteps_ > 0) second.correct();
+                phases = Double2{first.phase_, second.phase_};
+            }
+            phases += increments;
+            const auto wrapping = phases >= 1;
+            if (wrapping[0] | wrapping[1]) [[unlikely]] {
+                keep();
+                if (wrapping[0]) first.wrap();
+                if (wrapping[1]) second.wrap();
+                phases = Double2{first.phase_, second.phase_};
+            }
+            const Double2 shifted = phases + offsets;
+            take(shifted > 1 ? shifted - 2 : shifted);
+        }
+        keep();
     }
 
     double outputPhase() const { return outputPhase(phase_); }

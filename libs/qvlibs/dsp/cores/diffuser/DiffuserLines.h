@@ -69,6 +69,7 @@ public:
     /// Reads a run of `Float8` frames at a line that `locate` has given.
     template <typename Frames>
     Frames read(std::size_t line, Frames factors, int oldest, float whole) const {
+        __builtin_prefetch(&ring_[wrap(oldest + lookAhead)]);
         const Frames lengths = longest_[line] * factors;
         if (oldest == apart) [[unlikely]] {
             std::array<float, laneCountOf<Frames>> samples;
@@ -84,6 +85,7 @@ public:
     template <typename Frames>
     void write(std::size_t line, Frames samples) {
         storeSamples(&ring_[writes_[line]], samples);
+        __builtin_prefetch(&ring_[wrap(writes_[line] + lookAhead)], 1);
     }
 
     /// After all lines have been written.
@@ -95,6 +97,11 @@ public:
     }
 
 private:
+    /// A line's samples are in none of the nearer caches by the time it reads them or writes over them, and the
+    /// processor's own prefetching does not keep up with so many lines: a run asks for what a run this far ahead will
+    /// read and write.
+    static constexpr int lookAhead = 24;
+
     /// The ring's first samples stand again behind its end, so that no read or write has to wrap.
     static constexpr int overhang = laneCountOf<Float8> + margin;
 

@@ -3,12 +3,15 @@
 #include "dsp/HotPath.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace QV::DSP {
 namespace {
 
 constexpr float concertNote = 69;
 constexpr float concertHz = 440;
+
+using Float2 = float __attribute__((vector_size(8)));
 
 } // namespace
 
@@ -69,13 +72,12 @@ VANTREL_HOT_PATH void FilterSweep::planAhead() {
     // Plans grow only while they hold, so that little is wasted under a moving knob.
     planned_ = std::clamp(2 * planned_, shortestPlan, longestPlan);
     used_ = 0;
-    for (std::size_t side = 0; side < 2; ++side) {
-        float* phase = &phases_[side];
-        (side == 0 ? lfosAhead_.left : lfosAhead_.right).advance(static_cast<int>(planned_), [&](double value) {
-            *phase = static_cast<float>(value);
-            phase += 2;
-        });
-    }
+    float* phases = phases_.data();
+    LFOHelper::advance(lfosAhead_.left, lfosAhead_.right, static_cast<int>(planned_), [&](Double2 sides) {
+        const auto narrowed = __builtin_convertvector(sides, Float2);
+        std::memcpy(phases, &narrowed, sizeof narrowed);
+        phases += 2;
+    });
 
     // Eight lanes at a time: the last few may be left over from an earlier plan, and are never used.
     for (std::size_t first = 0; first < 2 * planned_; first += laneCountOf<Float8>) {
