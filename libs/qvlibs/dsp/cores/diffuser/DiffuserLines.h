@@ -18,7 +18,8 @@ inline void storeSamples(float* at, float sample) {
 }
 
 inline void storeSamples(float* at, Float8 samples) {
-    using Unaligned = float __attribute__((vector_size(sizeof(Float8)), aligned(alignof(float))));
+    // A typedef, since clang lowers the alignment of an alias declaration's vector type only in this form.
+    typedef float Unaligned __attribute__((vector_size(sizeof(Float8)), aligned(alignof(float))));
     *reinterpret_cast<Unaligned*>(at) = samples;
 }
 
