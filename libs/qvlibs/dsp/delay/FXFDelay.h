@@ -187,6 +187,7 @@ private:
     StereoFrame filterEchoes(StereoFrame wet, DelayStyle style);
     StereoFrame mixOutput(const NetworkFrame& frame);
     StereoFrame applyEffect(ModulationMode effect, StereoFrame signal);
+    StereoFrame processEffect(ModulationMode effect, StereoFrame signal);
     void countDownTail(std::uint64_t frames);
 
     float& stored(DelayParam param) { return parameterValues_[static_cast<std::size_t>(param)]; }

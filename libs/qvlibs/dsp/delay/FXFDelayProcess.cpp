@@ -281,7 +281,12 @@ inline StereoFrame FXFDelay::mixOutput(const NetworkFrame& frame) {
 }
 
 inline StereoFrame FXFDelay::applyEffect(ModulationMode effect, StereoFrame signal) {
-    return effect == ModulationMode::Off ? signal : effects_.process(effect, signal);
+    return effect == ModulationMode::Off ? signal : processEffect(effect, signal);
+}
+
+/// Out of line: inline, every effect would sit in the frame loop of each style, which most blocks run without one.
+[[gnu::noinline]] StereoFrame FXFDelay::processEffect(ModulationMode effect, StereoFrame signal) {
+    return effects_.process(effect, signal);
 }
 
 void FXFDelay::countDownTail(std::uint64_t frames) {
