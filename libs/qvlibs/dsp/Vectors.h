@@ -88,16 +88,18 @@ Lanes powerOfTwo(Lanes exponents) {
 }
 
 /// The natural logarithm of each lane, to single precision. Zero counts as 2^-127.
-inline Float4 logarithmOf(Float4 magnitudes) {
-    const auto bits = std::bit_cast<Int4>(magnitudes);
-    const Int4 octaves = (bits - std::bit_cast<std::int32_t>(std::numbers::sqrt2_v<float> / 2)) >> floatMantissaBits;
-    const auto nearOne = std::bit_cast<Float4>(bits - (octaves << floatMantissaBits));
+template <typename Lanes>
+Lanes logarithmOf(Lanes magnitudes) {
+    using Ints = IntLanes<Lanes>;
+    const auto bits = std::bit_cast<Ints>(magnitudes);
+    const Ints octaves = (bits - std::bit_cast<std::int32_t>(std::numbers::sqrt2_v<float> / 2)) >> floatMantissaBits;
+    const auto nearOne = std::bit_cast<Lanes>(bits - (octaves << floatMantissaBits));
 
     // ln x = 2 artanh((x - 1) / (x + 1))
-    const Float4 t = (nearOne - 1) / (nearOne + 1);
-    const Float4 t2 = t * t;
-    const Float4 series = t * ((2 + t2 * (2.0f / 3)) + (t2 * t2) * (2.0f / 5 + t2 * (2.0f / 7)));
-    return series + std::numbers::ln2_v<float> * __builtin_convertvector(octaves, Float4);
+    const Lanes t = (nearOne - 1) / (nearOne + 1);
+    const Lanes t2 = t * t;
+    const Lanes series = t * ((2 + t2 * (2.0f / 3)) + (t2 * t2) * (2.0f / 5 + t2 * (2.0f / 7)));
+    return series + std::numbers::ln2_v<float> * __builtin_convertvector(octaves, Lanes);
 }
 
 } // namespace QV::DSP

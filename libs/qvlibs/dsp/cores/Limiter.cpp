@@ -22,7 +22,8 @@ constexpr float gainRangeInTableEntries = 398.63135f;
 
 constexpr float ceiling = 2.5f;
 
-Float4 decibelsOf(Float4 levels) {
+template <typename Lanes>
+Lanes decibelsOf(Lanes levels) {
     constexpr float dbPerNeper = 8.6858902f;
     return logarithmOf(levels) * dbPerNeper;
 }
@@ -101,8 +102,9 @@ void Limiter::updateFollowers() {
 }
 
 VANTREL_HOT_PATH void Limiter::closeBatch() {
-    for (std::size_t first = 0; first < batchSize_; first += laneCountOf<Float4>)
-        DSP::store(&previousBatchDb_[first], decibelsOf(load<Float4>(&batch_[first])));
+    // Eight at a time, which the processors with AVX2 take in one instruction.
+    for (std::size_t first = 0; first < batchSize_; first += laneCountOf<Float8>)
+        DSP::store(&previousBatchDb_[first], decibelsOf(load<Float8>(&batch_[first])));
     hasPreviousBatch_ = true;
     batchSize_ = 0;
 }

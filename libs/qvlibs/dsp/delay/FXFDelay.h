@@ -162,29 +162,34 @@ private:
     // The signal path: FXFDelayProcess.cpp
     void processBlock(InternalRate::Block block);
     bool advanceControls();
+    bool playsBare() const;
+    void processBareFrames(std::span<float> left, std::span<float> right);
     void processWithEffectApart(InternalRate::Block block);
     void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
-    template <typename Action>
-    void withStyle(Action action);
-    template <DelayStyle style>
+    template <bool bare, typename Action>
+    void withSteadyStyle(Action action);
+    template <SteadyForm form>
     void enterSteadyRun(NetworkFrame frame, std::span<const float> left, std::span<const float> right,
                         std::span<StereoFrame> inputs, std::span<StereoFrame> echoes);
-    template <DelayStyle style>
+    template <SteadyForm form>
     void processSteadyFrames(std::span<float> left, std::span<float> right);
-    template <DelayStyle style>
+    template <SteadyForm form>
     void enterSteadyFrame(NetworkFrame& frame, StereoFrame input);
     NetworkFrame networkFrame(StereoFrame input);
     void advanceLineModulation(DelayStyle style);
     StereoFrame enterInput(StereoFrame input);
     NetworkFrame frameControls(float fade) const;
     StereoFrame finishFrame(const NetworkFrame& frame, ModulationMode outputEffect);
+    StereoFrame finishBareFrame(const NetworkFrame& frame);
+    StereoFrame limitOutput(const NetworkFrame& frame, StereoFrame output);
     StereoFrame shapeInput(StereoFrame input, float fade, DelayStyle style);
-    template <bool steadyLines, DelayStyle steadyStyle = DelayStyle::Modern>
+    template <bool steady, SteadyForm steadyForm = SteadyForm{DelayStyle::Modern}>
     StereoFrame singleTaps(StereoFrame input, float fade);
     StereoFrame singleEchoes(StereoFrame input, StereoFrame taps, float fade, DelayStyle style);
     StereoFrame dualNetwork(StereoFrame input, float fade);
     StereoFrame filterEchoes(StereoFrame wet, DelayStyle style);
+    template <bool dryEffect = true>
     StereoFrame mixOutput(const NetworkFrame& frame);
     StereoFrame applyEffect(ModulationMode effect, StereoFrame signal);
     StereoFrame processEffect(ModulationMode effect, StereoFrame signal);

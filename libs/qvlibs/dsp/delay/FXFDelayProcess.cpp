@@ -47,14 +47,27 @@ VANTREL_HOT_PATH void FXFDelay::processBlock(InternalRate::Block block) {
         if (controlsMoving) {
             controlsMoving = advanceControls();
             if (!controlsMoving && !isDual(routing_) && single_.network.isSteady())
-                return withStyle([&]<DelayStyle style>() {
-                    processSteadyFrames<style>(block.left.subspan(i), block.right.subspan(i));
+                return withSteadyStyle<false>([&]<SteadyForm form>() {
+                    processSteadyFrames<form>(block.left.subspan(i), block.right.subspan(i));
                 });
+            if (!controlsMoving && !isDual(routing_) && playsBare())
+                return processBareFrames(block.left.subspan(i), block.right.subspan(i));
         }
         const StereoFrame output = processFrame({block.left[i], block.right[i]});
         block.left[i] = output.left;
         block.right[i] = output.right;
     }
+}
+
+/// The single group is bare, and no effect plays around it either: then its frames call out for nothing, which keeps
+/// them in the vector registers.
+bool FXFDelay::playsBare() const {
+    return single_.network.isBare() && wetEffect_ == ModulationMode::Off && dryEffect_ == ModulationMode::Off;
+}
+
+/// A function of its own, so that the code of the other paths stays as it would be without it.
+[[gnu::noinline]] VANTREL_HOT_PATH void FXFDelay::processBareFrames(std::span<float> left, std::span<float> right) {
+    withSteadyStyle<true>([&]<SteadyForm form>() { processSteadyFrames<form>(left, right); });
 }
 
 /// The effect on the echoes is outside the loops, so a run of frames can leave the network before it reaches them:
@@ -94,7 +107,7 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
     NetworkFrame frame = frameControls(switchFades_.gain());
     // Nothing in a run can set a line moving, nor change the style.
     if (!isDual(routing_) && single_.network.isSteady()) {
-        withStyle([&]<DelayStyle style>() { enterSteadyRun<style>(frame, left, right, inputs, echoes); });
+        withSteadyStyle<false>([&]<SteadyForm form>() { enterSteadyRun<form>(frame, left, right, inputs, echoes); });
     } else {
         for (std::size_t i = 0; i < left.size(); ++i) {
             const NetworkFrame entered = networkFrame({left[i], right[i]});
@@ -112,40 +125,46 @@ void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
     }
 }
 
-/// The inputs and echoes that `networkFrame` gives, for a run of the single group with steady lines in `style`.
-/// `frame` holds the run's controls.
-template <DelayStyle style>
+/// The inputs and echoes that `networkFrame` gives, for a run of the single group steady in `form`. `frame` holds the
+/// run's controls.
+template <SteadyForm form>
 void FXFDelay::enterSteadyRun(NetworkFrame frame, std::span<const float> left, std::span<const float> right,
                               std::span<StereoFrame> inputs, std::span<StereoFrame> echoes) {
     for (std::size_t i = 0; i < left.size(); ++i) {
-        enterSteadyFrame<style>(frame, {left[i], right[i]});
+        enterSteadyFrame<form>(frame, {left[i], right[i]});
         inputs[i] = frame.input;
         echoes[i] = frame.echoes.wet;
     }
 }
 
-/// What `processFrame` does for the rest of a block, once every control is at rest and the single group's lines are
-/// steady in `style`.
-template <DelayStyle style>
+/// What `processFrame` does for the rest of a block, once every control is at rest and the single group is steady in
+/// `form`.
+template <SteadyForm form>
 void FXFDelay::processSteadyFrames(std::span<float> left, std::span<float> right) {
     NetworkFrame frame = frameControls(switchFades_.gain());
     const ModulationMode outputEffect = modulationOnDry_ ? wetEffect_ : ModulationMode::Off;
     for (std::size_t i = 0; i < left.size(); ++i) {
-        enterSteadyFrame<style>(frame, {left[i], right[i]});
-        if (!modulationOnDry_) frame.echoes.wet = applyEffect(wetEffect_, frame.echoes.wet);
-        const StereoFrame output = finishFrame(frame, outputEffect);
+        enterSteadyFrame<form>(frame, {left[i], right[i]});
+        StereoFrame output;
+        if constexpr (form.bare) {
+            output = finishBareFrame(frame);
+        } else {
+            if (!modulationOnDry_) frame.echoes.wet = applyEffect(wetEffect_, frame.echoes.wet);
+            output = finishFrame(frame, outputEffect);
+        }
         left[i] = output.left;
         right[i] = output.right;
     }
 }
 
-/// Sets the input and echoes of `frame`, which holds the fade, as `networkFrame` would for steady lines in `style`.
-template <DelayStyle style>
+/// Sets the input and echoes of `frame`, which holds the fade, as `networkFrame` would for the single group steady in
+/// `form`.
+template <SteadyForm form>
 inline void FXFDelay::enterSteadyFrame(NetworkFrame& frame, StereoFrame input) {
-    advanceLineModulation(style);
+    advanceLineModulation(form.style);
     frame.input = enterInput(input);
-    const StereoFrame send = shapeInput(frame.input, frame.fade, style);
-    frame.echoes.wet = singleEchoes(send, singleTaps<true, style>(send, frame.fade), frame.fade, style);
+    const StereoFrame send = shapeInput(frame.input, frame.fade, form.style);
+    frame.echoes.wet = singleEchoes(send, singleTaps<true, form>(send, frame.fade), frame.fade, form.style);
 }
 
 [[gnu::noinline]] bool FXFDelay::advanceControls() {
@@ -179,15 +198,15 @@ inline StereoFrame FXFDelay::processFrame(StereoFrame input) {
     return finishFrame(frame, modulationOnDry_ ? wetEffect_ : ModulationMode::Off);
 }
 
-/// Calls `action` with the style in force as its template argument.
-template <typename Action>
-inline void FXFDelay::withStyle(Action action) {
+/// Calls `action` with the single group's form, in the style in force and bare or not, as its template argument.
+template <bool bare, typename Action>
+inline void FXFDelay::withSteadyStyle(Action action) {
     switch (style_) {
-    case DelayStyle::Modern: return action.template operator()<DelayStyle::Modern>();
-    case DelayStyle::Tape: return action.template operator()<DelayStyle::Tape>();
-    case DelayStyle::Bucket: return action.template operator()<DelayStyle::Bucket>();
-    case DelayStyle::Vintage: return action.template operator()<DelayStyle::Vintage>();
-    case DelayStyle::Diffusion: return action.template operator()<DelayStyle::Diffusion>();
+    case DelayStyle::Modern: return action.template operator()<SteadyForm{DelayStyle::Modern, bare}>();
+    case DelayStyle::Tape: return action.template operator()<SteadyForm{DelayStyle::Tape, bare}>();
+    case DelayStyle::Bucket: return action.template operator()<SteadyForm{DelayStyle::Bucket, bare}>();
+    case DelayStyle::Vintage: return action.template operator()<SteadyForm{DelayStyle::Vintage, bare}>();
+    case DelayStyle::Diffusion: return action.template operator()<SteadyForm{DelayStyle::Diffusion, bare}>();
     }
 }
 
@@ -227,7 +246,15 @@ inline FXFDelay::NetworkFrame FXFDelay::frameControls(float fade) const {
 
 /// `outputEffect` serves the mixed signal.
 inline StereoFrame FXFDelay::finishFrame(const NetworkFrame& frame, ModulationMode outputEffect) {
-    const StereoFrame output = applyEffect(outputEffect, mixOutput(frame));
+    return limitOutput(frame, applyEffect(outputEffect, mixOutput(frame)));
+}
+
+/// `finishFrame` where no effect plays.
+inline StereoFrame FXFDelay::finishBareFrame(const NetworkFrame& frame) {
+    return limitOutput(frame, mixOutput<false>(frame));
+}
+
+inline StereoFrame FXFDelay::limitOutput(const NetworkFrame& frame, StereoFrame output) {
     const StereoFrame limited = limitWithHeadroom(outputLimiter_, output * (frame.fade * frame.outputGain));
     outputMeter_.follow(limited);
     return limited;
@@ -240,17 +267,17 @@ inline StereoFrame FXFDelay::shapeInput(StereoFrame input, float fade, DelayStyl
     return trimmed * (fade * fade * boost);
 }
 
-/// The single group's taps for the input that `shapeInput` gives. With `steadyLines`, for lines that are steady and
-/// a style that is `steadyStyle`.
-template <bool steadyLines, DelayStyle steadyStyle>
+/// The single group's taps for the input that `shapeInput` gives. With `steady`, for a group that plays
+/// `steadyForm.style` and is steady, or bare where `steadyForm` says so.
+template <bool steady, SteadyForm steadyForm>
 inline StereoFrame FXFDelay::singleTaps(StereoFrame input, float fade) {
     const float mid = midOf(input);
     if (routing_ == Routing::PingPongRight) input = {0, mid};
     if (routing_ == Routing::PingPongLeft) input = {mid, 0};
 
     const float firstTap = smoothedParams_[Lane::FirstTap];
-    return steadyLines ? single_.network.processSteady<steadyStyle>(input, fade, firstTap)
-                       : single_.network.process(input, fade, firstTap);
+    return steady ? single_.network.processSteady<steadyForm>(input, fade, firstTap)
+                  : single_.network.process(input, fade, firstTap);
 }
 
 /// The echoes of the single group from its taps and the input they came from.
@@ -275,9 +302,12 @@ inline StereoFrame FXFDelay::filterEchoes(StereoFrame wet, DelayStyle style) {
     return style == DelayStyle::Vintage ? frameOf(outputFilter_.tick(lanesOf(wet)).low) : wet;
 }
 
+/// Without `dryEffect`, for a dry effect that is off.
+template <bool dryEffect>
 inline StereoFrame FXFDelay::mixOutput(const NetworkFrame& frame) {
     const StereoFrame dry = frame.input * (frame.fade * frame.dryGain) * frame.echoes.dryBalance;
-    return (widen(frame.echoes.wet, frame.echoes.width) + applyEffect(dryEffect_, dry)) * frame.fade;
+    return (widen(frame.echoes.wet, frame.echoes.width) + (dryEffect ? applyEffect(dryEffect_, dry) : dry)) *
+           frame.fade;
 }
 
 inline StereoFrame FXFDelay::applyEffect(ModulationMode effect, StereoFrame signal) {

@@ -65,6 +65,13 @@ public:
     }
 
     StereoFrame readSteady() { return readVoice(); }
+
+    /// Bypassed, with no ramp under way, which holds until a setter is called: then `writeWire` and `readWire` do what
+    /// `write` and `read` would.
+    bool isSteadyWire() const { return !ramping_ && isWire_; }
+    void writeWire(StereoFrame input) { stored_ = input; }
+    StereoFrame readWire() const { return stored_ * loopGain_.value(); }
+
     /// For two steady lines whose next reads are both runs ahead, reads those runs together, which is quicker.
     static void readAheadTogether(DelayLine& first, DelayLine& second) {
         if (bothOnTape(first, second)) readAheadTogether<VoiceKind::Tape>(first, second);

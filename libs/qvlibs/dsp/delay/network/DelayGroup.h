@@ -31,6 +31,12 @@ constexpr VoiceKind voiceKindOf(DelayStyle style) {
 /// Which of a group's times give way to a shifter's latency.
 enum class Compensation { None, FirstEcho, AllLines };
 
+/// What a steady group plays: its style, and whether in the bare form, the reduced one with a chain that only cuts.
+struct SteadyForm {
+    DelayStyle style;
+    bool bare = false;
+};
+
 /// Three delay lines that make one series of echoes:
 ///
 ///     in -> preLine -> (+) -> chain -+-> loopLineA -> chain -+-> loopLineB -+
@@ -77,39 +83,54 @@ public:
     /// Whether all three lines are steady, which holds until a setter is called.
     bool isSteady() const { return preLine_.isSteady() && loopLineA_.isSteady() && loopLineB_.isSteady(); }
 
-    /// `process` for a group that is steady and plays `style`.
-    template <DelayStyle style>
+    /// Whether the group is bare: in its reduced form with the loop's line steady, the other two lines and the first
+    /// chain wires at rest, and the second chain only cutting. Holds until a setter is called.
+    bool isBare() const {
+        return reduced_ && loopLineA_.isSteady() && preLine_.isSteadyWire() && loopLineB_.isSteadyWire() &&
+               firstChain_.isSettledWire() && secondChain_.onlyCuts();
+    }
+
+    /// `process` for a group that plays `form.style` and is steady, or bare where `form` says so.
+    template <SteadyForm form>
     StereoFrame processSteady(StereoFrame input, float fade, float firstTapLevel) {
-        return process<true, style>(input, fade, firstTapLevel);
+        return process<true, form>(input, fade, firstTapLevel);
     }
 
 private:
-    /// `steadyStyle` counts only where `steady`.
-    template <bool steady, DelayStyle steadyStyle = DelayStyle::Modern>
+    /// `steadyForm` counts only where `steady`.
+    template <bool steady, SteadyForm steadyForm = SteadyForm{DelayStyle::Modern}>
     StereoFrame process(StereoFrame input, float fade, float firstTapLevel) {
-        constexpr VoiceKind kind = voiceKindOf(steadyStyle);
+        constexpr VoiceKind kind = voiceKindOf(steadyForm.style);
+        constexpr bool bare = steady && steadyForm.bare;
         const auto write = [](DelayLine& line, StereoFrame frame) {
             steady ? line.writeSteady<kind>(frame) : line.write(frame);
         };
         const auto read = [](DelayLine& line) { return steady ? line.readSteady<kind>() : line.read(); };
-        const DelayStyle style = steady ? steadyStyle : style_;
+        // The lines before and after the loop's line, which are wires in the bare form.
+        const auto writeOuter = [&](DelayLine& line, StereoFrame frame) {
+            bare ? line.writeWire(frame) : write(line, frame);
+        };
+        const auto readOuter = [&](DelayLine& line) { return bare ? line.readWire() : read(line); };
+        const DelayStyle style = steady ? steadyForm.style : style_;
 
         if (style == DelayStyle::Bucket) wow_.tick();
-        write(preLine_, input);
+        writeOuter(preLine_, input);
         // Nothing between here and its read touches the last line's tape.
-        if constexpr (steady) DelayLine::readAheadTogether<kind>(preLine_, loopLineB_);
-        const StereoFrame delayed = read(preLine_);
+        if constexpr (steady && !bare) DelayLine::readAheadTogether<kind>(preLine_, loopLineB_);
+        const StereoFrame delayed = readOuter(preLine_);
 
         // Read before it is written, which closes the loop with one sample of delay.
-        StereoFrame returned = read(loopLineB_);
+        StereoFrame returned = readOuter(loopLineB_);
         if (hasCleanLines(style)) returned = limitWithHeadroom(limiter_, returned);
 
-        const bool together = steady && DelayLine::canWriteTogether<kind>(loopLineA_, loopLineB_);
-        const StereoFrame firstTap = firstChain_.process((returned + delayed) * fade);
+        const bool together = steady && !bare && DelayLine::canWriteTogether<kind>(loopLineA_, loopLineB_);
+        const StereoFrame loopInput = (returned + delayed) * fade;
+        const StereoFrame firstTap = bare ? loopInput : firstChain_.process(loopInput);
         together ? loopLineA_.queueSteady(firstTap) : write(loopLineA_, firstTap);
-        const StereoFrame secondTap = secondChain_.process(read(loopLineA_) * fade);
-        together ? DelayLine::writeTogether(loopLineA_, loopLineB_, secondTap) : write(loopLineB_, secondTap);
-        if constexpr (steady) DelayLine::alignQueues<kind>(loopLineA_, loopLineB_);
+        const StereoFrame looped = read(loopLineA_) * fade;
+        const StereoFrame secondTap = bare ? secondChain_.processCuts(looped) : secondChain_.process(looped);
+        together ? DelayLine::writeTogether(loopLineA_, loopLineB_, secondTap) : writeOuter(loopLineB_, secondTap);
+        if constexpr (steady && !bare) DelayLine::alignQueues<kind>(loopLineA_, loopLineB_);
         return firstTap * firstTapLevel + secondTap;
     }
 

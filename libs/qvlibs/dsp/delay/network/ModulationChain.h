@@ -35,6 +35,12 @@ public:
     }
     /// Once bypassed, the chain forgets its signal.
     void setBypass(bool on);
+    /// Bypassed, with nothing gliding, which holds until a setter is called: then `process` hands on its input.
+    bool isSettledWire() const { return isWire_ && !gliding_; }
+    /// Only the cuts at work, with nothing gliding, which holds until a setter is called: then `processCuts` does what
+    /// `process` would.
+    bool onlyCuts() const { return !gliding_ && !onlyHighPass_ && !isWire_ && !effectsHeard_ && !diffuserOn_; }
+    StereoFrame processCuts(StereoFrame input) { return frameOf(applyCuts(lanesOf(input))); }
 
     ModulationEffects& effects() { return effects_; }
     const ModulationEffects& effects() const { return effects_; }
