@@ -164,6 +164,8 @@ private:
     bool advanceControls();
     void processWithEffectApart(InternalRate::Block block);
     void processSteadyRun(std::span<float> left, std::span<float> right);
+    template <bool fadedIn>
+    void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
     template <typename Action>
     void withStyle(Action action);
