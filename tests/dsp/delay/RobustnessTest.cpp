@@ -31,6 +31,34 @@ TEST(DelayBlocks, TheirSizeMakesNoDifference) {
     }
 }
 
+TEST(DelayBlocks, RunsAtRestSoundAsTheFramesDoOneByOne) {
+    // The diffusers' amount, which only their style hears, keeps a control moving and so works each frame on its own.
+    using DSP::valueOf;
+    for (const DSP::DelayStyle style : {DSP::DelayStyle::Modern, DSP::DelayStyle::Tape, DSP::DelayStyle::Vintage}) {
+        for (const DSP::ModulationMode mode : {DSP::ModulationMode::Phaser, DSP::ModulationMode::Filter}) {
+            const auto render = [&](bool framesApart) {
+                DelayRig rig({{Style, valueOf(style)},
+                              {ModulationMode, valueOf(mode)},
+                              {PingPong, 1},
+                              {Feedback, 0.6f},
+                              {Time, freeTime(40)}});
+                Stereo output{noise(12800, 5), noise(12800, 6)};
+                constexpr std::size_t block = DelayRig::controlBlock;
+                for (std::size_t first = 0; first < output.left.size(); first += block) {
+                    if (framesApart) rig.set({{DiffusionAmount, first % (2 * block) == 0 ? 0.2f : 0.8f}});
+                    rig.process(std::span(output.left).subspan(first, block),
+                                std::span(output.right).subspan(first, block));
+                }
+                return output;
+            };
+            const Stereo atRest = render(false);
+            const Stereo apart = render(true);
+            EXPECT_EQ(apart.left, atRest.left) << static_cast<int>(style) << ' ' << static_cast<int>(mode);
+            EXPECT_EQ(apart.right, atRest.right) << static_cast<int>(style) << ' ' << static_cast<int>(mode);
+        }
+    }
+}
+
 TEST(DelayBlocks, SeparateMonoAndOversizedBuffersAllWork) {
     const Signal input = noise(8000, 1);
     const auto render = [&](float rate, int inputMode, int outputMode) {

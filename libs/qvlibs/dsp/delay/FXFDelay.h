@@ -166,6 +166,8 @@ private:
     void processBareFrames(std::span<float> left, std::span<float> right);
     void processWithEffectApart(InternalRate::Block block);
     void processSteadyRun(std::span<float> left, std::span<float> right);
+    template <bool fadedIn>
+    void processSteadyRun(std::span<float> left, std::span<float> right);
     StereoFrame processFrame(StereoFrame input);
     template <bool bare, typename Action>
     void withSteadyStyle(Action action);

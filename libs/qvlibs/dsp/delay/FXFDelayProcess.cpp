@@ -102,9 +102,16 @@ void FXFDelay::processWithEffectApart(InternalRate::Block block) {
 /// With every control at rest, the frames of a run differ only in their input and their echoes, so that only these
 /// wait for the effect.
 void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
+    // Fades at rest are mostly all the way in, and a gain of exactly 1 then drops out of every product.
+    switchFades_.gain() == 1 ? processSteadyRun<true>(left, right) : processSteadyRun<false>(left, right);
+}
+
+/// `fadedIn` while the switches' fades leave the gain at 1.
+template <bool fadedIn>
+void FXFDelay::processSteadyRun(std::span<float> left, std::span<float> right) {
     std::array<StereoFrame, runLength> inputs;
     std::array<StereoFrame, runLength> echoes;
-    NetworkFrame frame = frameControls(switchFades_.gain());
+    NetworkFrame frame = frameControls(fadedIn ? 1 : switchFades_.gain());
     // Nothing in a run can set a line moving, nor change the style.
     if (!isDual(routing_) && single_.network.isSteady()) {
         withSteadyStyle<false>([&]<SteadyForm form>() { enterSteadyRun<form>(frame, left, right, inputs, echoes); });
