@@ -4,6 +4,8 @@
 #include "dsp/modulation/LFOHelper.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace QV::DSP {
 
@@ -43,7 +45,12 @@ public:
         if (used_ == planned_) planAhead();
         const std::size_t frame = used_++;
         leftPhase_ = phases_[2 * frame];
-        const auto sides = [frame](const Plan& plan) { return Float4{plan[2 * frame], plan[2 * frame + 1]}; };
+        // Both sides in one load: the two floats as the low half of a pair of doubles, whose high half is zero.
+        const auto sides = [frame](const Plan& plan) {
+            double pair;
+            std::memcpy(&pair, &plan[2 * frame], sizeof pair);
+            return std::bit_cast<Float4>(Double2{pair, 0});
+        };
         return {sides(warps_), {sides(coefficients_[0]), sides(coefficients_[1]), sides(coefficients_[2])}};
     }
 
