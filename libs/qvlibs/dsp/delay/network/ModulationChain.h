@@ -57,7 +57,10 @@ public:
         if (isWire_) return input;
 
         StereoFrame signal = frameOf(applyCuts(lanesOf(input)));
-        if (effectsHeard_)
+        // The filter in the loop, on its own, is called straight: the effects' switch would cost a jump each frame.
+        if (loneEffect_ == ModulationMode::Filter)
+            signal = effects_.modulatedFilter.processFrame(signal);
+        else if (effectsHeard_)
             signal = loneEffect_ != ModulationMode::Off ? effects_.process(loneEffect_, signal) : applyEffects(signal);
         if (diffuserOn_) signal = diffuser_.processFrame(signal);
         return bypass_.isActive() ? crossfade(signal, input, bypass_.value()) : signal;
