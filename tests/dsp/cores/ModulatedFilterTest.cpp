@@ -2,6 +2,11 @@
 
 #include "CoreRig.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
 namespace QV::TEST {
 namespace {
 
@@ -85,6 +90,58 @@ TEST(ModulatedFilter, FollowsTheTempoGivenInTheMiddleOfARunWhetherSyncedThenOrLa
         // A setting that changes nothing throws away what was planned ahead.
         expectTheTempoFollowedMidRun<ModulatedFilter>(
             make, [](auto& rig) { rig->setParameter(Depth, 1); }, Sync, Rate);
+    }
+}
+
+TEST(ModulatedFilter, PlaysTheSameBitsWhetherItPlansItsSweepOrTakesTheTwinsPlan) {
+    const std::array<std::pair<DSP::ModulatedFilterParam, float>, 4> settings{
+        {{Cutoff, 0.4f}, {Resonance, 0.5f}, {Depth, 0.6f}, {StereoPhase, 0.3f}}};
+    const auto filter = [&] {
+        CoreRig<ModulatedFilter> rig({{Rate, 1}});
+        for (const auto& [param, value] : settings)
+            rig->setParameter(param, value);
+        return rig;
+    };
+    auto alone = filter();
+    auto twinned = filter();
+    auto twin = filter();
+
+    struct Stretch {
+        std::string_view what;
+        /// Made on the first frame, and with `again` on every seventh.
+        std::pair<DSP::ModulatedFilterParam, float> twinsSetting;
+        bool again = false;
+        bool aFrameAhead = false;
+    };
+    // But for the first, the twin stands elsewhere in each, at least now and then, and its plans are no use.
+    const std::array<Stretch, 7> stretches{{
+        {"in step", {Depth, 0.6f}},
+        {"with plans dropped apart", {Depth, 0.6f}, true},
+        {"deeper", {Depth, 0.7f}},
+        // As far from the top as the settings' cut-off is from the bottom, and so with the same room to sweep.
+        {"higher", {Cutoff, 0.6f}},
+        {"more resonant", {Resonance, 0.6f}},
+        {"with its right side further on", {StereoPhase, 0.4f}},
+        {"a frame ahead", {Depth, 0.6f}, false, true},
+    }};
+    for (unsigned seed = 0; const Stretch& stretch : stretches) {
+        SCOPED_TRACE(stretch.what);
+        // All start from the same settings, with their plans dropped at the same frame.
+        for (auto* rig : {&alone, &twinned, &twin})
+            for (const auto& [param, value] : settings)
+                (*rig)->setParameter(param, value);
+        if (stretch.aFrameAhead) twin->processFrame({});
+
+        const Signal input = noise(300, ++seed);
+        for (std::size_t frame = 0; frame < input.size(); ++frame) {
+            if (frame == 0 || (stretch.again && frame % 7 == 0))
+                twin->setParameter(stretch.twinsSetting.first, stretch.twinsSetting.second);
+            const DSP::StereoFrame in{input[frame], -input[frame]};
+            twin->processFrame(in);
+            const DSP::StereoFrame heard = twinned->processFrame(in, twin.operator->());
+            const DSP::StereoFrame expected = alone->processFrame(in);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(heard), std::bit_cast<std::uint64_t>(expected)) << frame;
+        }
     }
 }
 

@@ -29,10 +29,11 @@ public:
     bool prepare(float sampleRate, int blockSize) override;
     void reset() override;
     void controlTick() override;
-    /// Inline, so that it becomes part of the delay's frame: only planning the sweep ahead is a call.
-    StereoFrame processFrame(StereoFrame in) {
+    /// Inline, so that it becomes part of the delay's frame: only planning the sweep ahead is a call. A `twin`, a
+    /// filter whose settings are the same, may hand over its sweep's plan.
+    StereoFrame processFrame(StereoFrame in, const ModulatedFilter* twin = nullptr) {
         modeFade_.advance();
-        const FilterSweep::Tuning tuning = sweep_.nextTuning();
+        const FilterSweep::Tuning tuning = sweep_.nextTuning(twin != nullptr ? &twin->sweep_ : nullptr);
         filter_.setWarp(tuning.warp, tuning.coefficients);
         const Float4 input = lanesOf(in);
         const StateVariableFilter4::Outputs outputs = filter_.tick(input);

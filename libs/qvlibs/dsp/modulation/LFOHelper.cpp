@@ -1,6 +1,8 @@
 #include "dsp/modulation/LFOHelper.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace QV::DSP {
 namespace {
@@ -9,6 +11,10 @@ constexpr double correctionStepsPerUnit = 5000;
 
 /// Only an absurd tempo asks for more, and a sweep at audio rate blows the filters up for good.
 constexpr double fastestHz = 50;
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 } // namespace
 
@@ -44,6 +50,13 @@ void LFOHelper::correct() {
     pendingCorrection_ -= step;
     phase_ += step;
     if (phase_ < -1) phase_ += 2;
+}
+
+/// All that `advance` reads.
+bool LFOHelper::stepsLike(const LFOHelper& other) const {
+    return sameBits(phase_, other.phase_) && sameBits(phaseIncrement_, other.phaseIncrement_) &&
+           sameBits(phaseOffset_, other.phaseOffset_) && sameBits(pendingCorrection_, other.pendingCorrection_) &&
+           correctionSteps_ == other.correctionSteps_;
 }
 
 /// In one go, however many cycles an absurd tempo has covered.

@@ -81,6 +81,15 @@ public:
 
     double outputPhase() const { return outputPhase(phase_); }
 
+    /// Whether this LFO steps from its phase, bit for bit, as `other` steps from its own. Then `takePhaseOf` stands for
+    /// advancing it as far as `other` has gone since.
+    bool stepsLike(const LFOHelper& other) const;
+    void takePhaseOf(const LFOHelper& other) {
+        phase_ = other.phase_;
+        pendingCorrection_ = other.pendingCorrection_;
+        correctionSteps_ = other.correctionSteps_;
+    }
+
 private:
     double outputPhase(double phase) const {
         phase += phaseOffset_;

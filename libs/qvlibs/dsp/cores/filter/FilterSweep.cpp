@@ -3,6 +3,8 @@
 #include "dsp/HotPath.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace QV::DSP {
@@ -12,6 +14,10 @@ constexpr float concertNote = 69;
 constexpr float concertHz = 440;
 
 using Float2 = float __attribute__((vector_size(8)));
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 } // namespace
 
@@ -55,6 +61,23 @@ FilterSweep::Lfos& FilterSweep::changeLfos() {
     return lfos_;
 }
 
+/// Whether `twin`'s plan is the one that this sweep, at the start of a plan, would work out: the plan follows from the
+/// settings and the LFOs at its start alone, and any change of those drops it.
+bool FilterSweep::plansLike(const FilterSweep& twin) const {
+    return twin.planned_ == planned_ && sameBits(twin.radiansPerHz_, radiansPerHz_) &&
+           sameBits(twin.damping_, damping_) && sameBits(twin.baseNote_, baseNote_) &&
+           sameBits(twin.sweepSemitones_, sweepSemitones_) && lfos_.left.stepsLike(twin.lfos_.left) &&
+           lfos_.right.stepsLike(twin.lfos_.right);
+}
+
+void FilterSweep::takePlanOf(const FilterSweep& twin) {
+    lfosAhead_.left.takePhaseOf(twin.lfosAhead_.left);
+    lfosAhead_.right.takePhaseOf(twin.lfosAhead_.right);
+    phases_ = twin.phases_;
+    warps_ = twin.warps_;
+    coefficients_ = twin.coefficients_;
+}
+
 void FilterSweep::dropPlan() {
     for (; used_ > 0; --used_) {
         lfos_.left.advance();
@@ -63,7 +86,7 @@ void FilterSweep::dropPlan() {
     planned_ = 0;
 }
 
-VANTREL_HOT_PATH void FilterSweep::planAhead() {
+VANTREL_HOT_PATH void FilterSweep::planAhead(const FilterSweep* twin) {
     if (planned_ > 0)
         lfos_ = lfosAhead_;
     else
@@ -72,6 +95,7 @@ VANTREL_HOT_PATH void FilterSweep::planAhead() {
     // Plans grow only while they hold, so that little is wasted under a moving knob.
     planned_ = std::clamp(2 * planned_, shortestPlan, longestPlan);
     used_ = 0;
+    if (twin != nullptr && plansLike(*twin)) return takePlanOf(*twin);
     float* phases = phases_.data();
     LFOHelper::advance(lfosAhead_.left, lfosAhead_.right, static_cast<int>(planned_), [&](Double2 sides) {
         const auto narrowed = __builtin_convertvector(sides, Float2);

@@ -40,9 +40,10 @@ public:
         std::array<Float4, 3> coefficients;
     };
 
-    /// Moves on by a frame.
-    Tuning nextTuning() {
-        if (used_ == planned_) planAhead();
+    /// Moves on by a frame. A `twin`, a sweep that mostly runs in step with this one, hands over its plan where it made
+    /// it from where this one stands.
+    Tuning nextTuning(const FilterSweep* twin = nullptr) {
+        if (used_ == planned_) planAhead(twin);
         const std::size_t frame = used_++;
         leftPhase_ = phases_[2 * frame];
         // Both sides in one load: the two floats as the low half of a pair of doubles, whose high half is zero.
@@ -61,7 +62,9 @@ private:
     static constexpr std::size_t shortestPlan = 2;
     static constexpr std::size_t longestPlan = 32;
 
-    void planAhead();
+    void planAhead(const FilterSweep* twin);
+    bool plansLike(const FilterSweep& twin) const;
+    void takePlanOf(const FilterSweep& twin);
     void dropPlan();
 
     /// Left and right in turn.

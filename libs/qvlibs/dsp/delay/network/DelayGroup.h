@@ -128,7 +128,9 @@ private:
         const StereoFrame firstTap = bare ? loopInput : firstChain_.process(loopInput);
         together ? loopLineA_.queueSteady(firstTap) : write(loopLineA_, firstTap);
         const StereoFrame looped = read(loopLineA_) * fade;
-        const StereoFrame secondTap = bare ? secondChain_.processCuts(looped) : secondChain_.process(looped);
+        // The chains run in step, mostly, and the second may take over what the first has worked out for both.
+        const StereoFrame secondTap =
+            bare ? secondChain_.processCuts(looped) : secondChain_.process(looped, &firstChain_);
         together ? DelayLine::writeTogether(loopLineA_, loopLineB_, secondTap) : writeOuter(loopLineB_, secondTap);
         if constexpr (steady && !bare) DelayLine::alignQueues<kind>(loopLineA_, loopLineB_);
         return firstTap * firstTapLevel + secondTap;

@@ -48,7 +48,8 @@ public:
     /// The pitch shifter's latency while either shifter is on.
     float latencyMs() const;
 
-    StereoFrame process(StereoFrame input) {
+    /// A `twin`, a chain with the same settings, may hand over plans that its effects have made.
+    StereoFrame process(StereoFrame input, const ModulationChain* twin = nullptr) {
         if (gliding_) advanceGlides();
         if (onlyHighPass_) {
             highPass_.tick(lanesOf(input));
@@ -59,7 +60,8 @@ public:
         StereoFrame signal = frameOf(applyCuts(lanesOf(input)));
         // The filter in the loop, on its own, is called straight: the effects' switch would cost a jump each frame.
         if (loneEffect_ == ModulationMode::Filter)
-            signal = effects_.modulatedFilter.processFrame(signal);
+            signal = effects_.modulatedFilter.processFrame(signal,
+                                                           twin != nullptr ? &twin->effects_.modulatedFilter : nullptr);
         else if (effectsHeard_)
             signal = loneEffect_ != ModulationMode::Off ? effects_.process(loneEffect_, signal) : applyEffects(signal);
         if (diffuserOn_) signal = diffuser_.processFrame(signal);
