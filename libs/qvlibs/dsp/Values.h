@@ -1,8 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace QV::DSP {
 
@@ -24,6 +28,13 @@ inline float finiteOrZero(float sample) {
 
 inline bool isUsableTempo(double bpm) {
     return std::isfinite(bpm) && bpm > 0;
+}
+
+/// Whether two numbers are alike bit for bit, which `==` does not tell for 0 and -0.
+template <std::floating_point Number>
+bool sameBits(Number a, Number b) {
+    using Bits = std::conditional_t<sizeof(Number) == sizeof(std::uint64_t), std::uint64_t, std::uint32_t>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
 } // namespace QV::DSP

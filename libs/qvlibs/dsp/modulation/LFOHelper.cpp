@@ -1,8 +1,8 @@
 #include "dsp/modulation/LFOHelper.h"
 
+#include "dsp/Values.h"
+
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 namespace QV::DSP {
 namespace {
@@ -11,10 +11,6 @@ constexpr double correctionStepsPerUnit = 5000;
 
 /// Only an absurd tempo asks for more, and a sweep at audio rate blows the filters up for good.
 constexpr double fastestHz = 50;
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 } // namespace
 

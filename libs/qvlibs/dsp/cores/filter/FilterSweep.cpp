@@ -1,10 +1,9 @@
 #include "dsp/cores/filter/FilterSweep.h"
 
 #include "dsp/HotPath.h"
+#include "dsp/Values.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace QV::DSP {
@@ -14,10 +13,6 @@ constexpr float concertNote = 69;
 constexpr float concertHz = 440;
 
 using Float2 = float __attribute__((vector_size(8)));
-
-bool sameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 } // namespace
 
